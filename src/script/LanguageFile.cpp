@@ -1,0 +1,158 @@
+#include "script/LanguageFile.h"
+
+#include "script/ByteStream.h"
+#include "script/ExtensionBlock.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quillmark {
+namespace {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+constexpr const char* kLabel = "File di lingua";
+constexpr std::size_t kHeaderSize = 12;
+
+std::uint8_t encodeByte(std::uint8_t c) {
+    return c == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(c ^ kStringXorKey);
+}
+// The same operation both ways; the name says which way the code means.
+std::uint8_t decodeByte(std::uint8_t b) {
+    return encodeByte(b);
+}
+
+} // namespace
+
+StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
+    StringTable table;
+    const std::size_t extensionSize = extensionBlockSize(bytes);
+    const auto extension = bytes.last(extensionSize);
+    table.ExtensionBlock.assign(extension.begin(), extension.end());
+
+    ByteReader in(bytes.first(bytes.size() - extensionSize), kLabel);
+    table.NumGeneric = in.i16();
+    table.NumPSX = in.i16();
+    table.NumPC = in.i16();
+    if (table.NumGeneric < 0 || table.NumPSX < 0 || table.NumPC < 0)
+        throw ScriptError(ScriptErrorCode::BadHeader,
+                          std::string(kLabel) + ", offset 0: un numero di stringhe è negativo (" +
+                              std::to_string(table.NumGeneric) + ", " +
+                              std::to_string(table.NumPSX) + ", " + std::to_string(table.NumPC) +
+                              ").");
+    const std::size_t count = static_cast<std::size_t>(table.NumGeneric) +
+                              static_cast<std::size_t>(table.NumPSX) +
+                              static_cast<std::size_t>(table.NumPC);
+    if (count > kMaxStrings)
+        throw ScriptError(ScriptErrorCode::TableFull,
+                          std::string(kLabel) + ", offset 0: dichiara " + std::to_string(count) +
+                              " stringhe, al massimo ne sono ammesse " +
+                              std::to_string(kMaxStrings) + ".");
+    // The three group lengths are not needed to read the strings; a save recomputes them.
+    table.GenericLength = in.i16();
+    table.PSXLength = in.i16();
+    table.PCLength = in.i16();
+
+    const std::size_t offsetsAt = in.fileOffset();
+    table.Offsets.resize(count);
+    for (auto& offset : table.Offsets)
+        offset = in.i16();
+    const std::size_t dataSize = in.remaining();
+
+    if (count == 0 && dataSize != 0)
+        in.fail(ScriptErrorCode::TrailingBytes,
+                std::to_string(dataSize) +
+                    " byte dopo l'intestazione, ma il file non ha stringhe.");
+    for (std::size_t i = 0; i < count; ++i) {
+        const int offset = table.Offsets[i];
+        const int previous = i == 0 ? 0 : table.Offsets[i - 1];
+        const bool inOrder = i == 0 ? offset == 0 : offset >= previous;
+        if (!inOrder || static_cast<std::size_t>(offset) > dataSize)
+            throw ScriptError(
+                ScriptErrorCode::BadOffsets,
+                std::string(kLabel) + ", offset " + std::to_string(offsetsAt + 2 * i) +
+                    ": l'offset della stringa " + std::to_string(i) + " (" +
+                    std::to_string(offset) + ") " +
+                    (i == 0 && offset != 0 ? "deve essere 0"
+                     : !inOrder
+                         ? "è minore del precedente (" + std::to_string(previous) + ")"
+                         : "va oltre la fine dei dati (" + std::to_string(dataSize) + " byte)") +
+                    ".");
+    }
+
+    const auto data = in.take(dataSize);
+    table.Strings.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto begin = static_cast<std::size_t>(table.Offsets[i]);
+        const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
+        Text& text = table.Strings[i];
+        text.resize(end - begin);
+        for (std::size_t k = 0; k < text.size(); ++k)
+            text[k] = static_cast<char>(decodeByte(data[begin + k]));
+    }
+    return table;
+}
+
+std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
+    const std::size_t count = table.Strings.size();
+    const std::size_t groups[3] = {static_cast<std::size_t>(std::max<int>(table.NumGeneric, 0)),
+                                   static_cast<std::size_t>(std::max<int>(table.NumPSX, 0)),
+                                   static_cast<std::size_t>(std::max<int>(table.NumPC, 0))};
+    if (groups[0] + groups[1] + groups[2] != count || count > kMaxStrings)
+        throw ScriptError(ScriptErrorCode::ValueOutOfRange,
+                          "La tabella delle stringhe ha " + std::to_string(count) +
+                              " stringhe, ma i tre gruppi ne contano " +
+                              std::to_string(groups[0] + groups[1] + groups[2]) + ".");
+
+    std::vector<std::int16_t> offsets(count);
+    std::int16_t lengths[3] = {};
+    std::size_t offset = 0;
+    std::size_t index = 0;
+    for (int group = 0; group < 3; ++group) {
+        std::size_t groupLength = 0;
+        for (std::size_t n = 0; n < groups[group]; ++n, ++index) {
+            if (offset > static_cast<std::size_t>(kMaxOffset))
+                throw ScriptError(ScriptErrorCode::ValueOutOfRange,
+                                  "Le stringhe fino alla " + std::to_string(index) + " occupano " +
+                                      std::to_string(offset) +
+                                      " byte: il file di lingua ne ammette al massimo " +
+                                      std::to_string(kMaxOffset) + " prima dell'ultima stringa.");
+            offsets[index] = static_cast<std::int16_t>(offset);
+            offset += table.Strings[index].size();
+            groupLength += table.Strings[index].size();
+        }
+        if (groupLength > static_cast<std::size_t>(kMaxOffset))
+            throw ScriptError(ScriptErrorCode::ValueOutOfRange,
+                              std::string("Le stringhe del gruppo ") +
+                                  (group == 0   ? "generico"
+                                   : group == 1 ? "PSX"
+                                                : "PC") +
+                                  " occupano " + std::to_string(groupLength) + " byte, più dei " +
+                                  std::to_string(kMaxOffset) + " che il file di lingua ammette.");
+        lengths[group] = static_cast<std::int16_t>(groupLength);
+    }
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kHeaderSize + 2 * count + offset + table.ExtensionBlock.size());
+    ByteWriter out(bytes);
+    out.i16(table.NumGeneric);
+    out.i16(table.NumPSX);
+    out.i16(table.NumPC);
+    for (const auto length : lengths)
+        out.i16(length);
+    for (const auto stringOffset : offsets)
+        out.i16(stringOffset);
+    for (const Text& text : table.Strings)
+        for (const char c : text)
+            out.u8(encodeByte(static_cast<std::uint8_t>(c)));
+    out.bytes(table.ExtensionBlock);
+
+    table.GenericLength = lengths[0];
+    table.PSXLength = lengths[1];
+    table.PCLength = lengths[2];
+    table.Offsets = std::move(offsets);
+    return bytes;
+}
+
+} // namespace quillmark

@@ -1,0 +1,347 @@
+#include "script/LevelBlock.h"
+
+#include "script/ByteStream.h"
+#include "script/ObjectList.h"
+#include "script/Opcodes.h"
+
+#include <string>
+#include <type_traits>
+
+namespace quillmark {
+namespace {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+// The first opcode of each kind's range, indexed by ObjectKind. Combo kinds use two
+// opcodes per ID (piece 1, piece 2).
+constexpr std::uint8_t kFirstOpcode[kObjectKindCount] = {
+    opcode::Puzzle1,   opcode::Key1,         opcode::Pickup1,  opcode::PuzzleCombo1,
+    opcode::KeyCombo1, opcode::PickupCombo1, opcode::Examine1,
+};
+
+int opcodeCount(ObjectKind kind) {
+    return objectKindIdCount(kind) * (objectKindHasPieces(kind) ? 2 : 1);
+}
+
+// Calls f with the table that holds the kind's entries.
+template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
+    switch (kind) {
+    case ObjectKind::Puzzle:
+        f(tables.Puzzles);
+        break;
+    case ObjectKind::Key:
+        f(tables.Keys);
+        break;
+    case ObjectKind::Pickup:
+        f(tables.Pickups);
+        break;
+    case ObjectKind::PuzzleCombo:
+        f(tables.PuzzlesCombo);
+        break;
+    case ObjectKind::KeyCombo:
+        f(tables.KeysCombo);
+        break;
+    case ObjectKind::PickupCombo:
+        f(tables.PickupsCombo);
+        break;
+    case ObjectKind::Examine:
+        f(tables.Examines);
+        break;
+    }
+}
+
+std::string levelLabel(std::size_t levelIndex) {
+    return "SCRIPT.DAT, livello " + std::to_string(levelIndex);
+}
+
+std::string levelSubject(std::size_t levelIndex) {
+    return levelIndex == 0 ? std::string("Il livello 0 (titoli di testa)")
+                           : "Il livello " + std::to_string(levelIndex);
+}
+
+bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
+    for (int k = 0; k < kObjectKindCount; ++k) {
+        const auto kind = static_cast<ObjectKind>(k);
+        const int first = kFirstOpcode[k];
+        if (op < first || op >= first + opcodeCount(kind))
+            continue;
+        const bool pieces = objectKindHasPieces(kind);
+        const int step = pieces ? 2 : 1;
+        const auto id = static_cast<std::uint8_t>(1 + (op - first) / step);
+        const auto piece = static_cast<std::uint8_t>(pieces ? 1 + (op - first) % 2 : 0);
+        const auto operandsAt = in.fileOffset();
+        const std::int16_t stringIndex = in.i16();
+        ItemValues values{};
+        for (auto& value : values)
+            value = in.i16();
+        withTable(tables, kind, [&](auto& table) {
+            if (table.size() >= objectKindCapacity(kind))
+                throw ScriptError(ScriptErrorCode::TableFull,
+                                  in.label() + ", offset " + std::to_string(operandsAt - 1) +
+                                      ": più di " + std::to_string(objectKindCapacity(kind)) +
+                                      " oggetti " + std::string(objectKindName(kind)) + ".");
+            using Slot = typename std::decay_t<decltype(table)>::value_type;
+            if constexpr (std::is_same_v<Slot, ComboSlot>)
+                table.push_back({values, id, stringIndex, piece});
+            else
+                table.push_back({values, id, stringIndex});
+        });
+        return true;
+    }
+    return false;
+}
+
+std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
+                        std::size_t levelIndex) {
+    const bool pieces = objectKindHasPieces(kind);
+    if (id < 1 || id > objectKindIdCount(kind) || (pieces && piece != 1 && piece != 2)) {
+        std::string what = std::string(objectKindName(kind)) + " con ID " + std::to_string(id);
+        if (pieces)
+            what += " e pezzo " + std::to_string(piece);
+        throw ScriptError(ScriptErrorCode::NoOpcode,
+                          levelSubject(levelIndex) + " ha un oggetto " + what +
+                              ", che il formato non può scrivere: gli ID vanno da 1 a " +
+                              std::to_string(objectKindIdCount(kind)) +
+                              (pieces ? ", i pezzi sono 1 o 2." : "."));
+    }
+    const int offset = pieces ? 2 * (id - 1) + (piece - 1) : id - 1;
+    return static_cast<std::uint8_t>(kFirstOpcode[static_cast<int>(kind)] + offset);
+}
+
+void encodeItems(ByteWriter& out, ObjectKind kind, const auto& table, std::size_t levelIndex) {
+    for (const auto& slot : table) {
+        std::uint8_t piece = 0;
+        if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, ComboSlot>)
+            piece = slot.Piece;
+        out.u8(itemOpcode(kind, slot.ID, piece, levelIndex));
+        out.i16(slot.StringIndex);
+        for (const auto value : slot.Values)
+            out.i16(value);
+    }
+}
+
+void writeLayer(ByteWriter& out, std::uint8_t op, const SkyLayer& layer) {
+    out.u8(op);
+    out.u8(layer.Red);
+    out.u8(layer.Green);
+    out.u8(layer.Blue);
+    out.u8(layer.CloudsSpeed);
+}
+
+SkyLayer readLayer(ByteReader& in) {
+    SkyLayer layer;
+    layer.Red = in.u8();
+    layer.Green = in.u8();
+    layer.Blue = in.u8();
+    layer.CloudsSpeed = in.u8();
+    return layer;
+}
+
+} // namespace
+
+LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
+                             std::size_t fileOffset) {
+    ByteReader in(block, levelLabel(levelIndex), fileOffset);
+    LevelRecord level;
+    while (!in.atEnd()) {
+        const std::uint8_t op = in.u8();
+        switch (op) {
+        case opcode::FMV:
+            level.FMV = in.u8();
+            break;
+        case opcode::Level:
+        case opcode::Title: {
+            if (op == opcode::Level)
+                level.Info.StringID = in.u8();
+            level.Info.Flags = in.i16();
+            level.Info.FileNameID = in.u8();
+            level.Info.AudioTrack = in.u8();
+            if (in.atEnd() || in.u8() != opcode::End)
+                throw ScriptError(ScriptErrorCode::MissingEnd,
+                                  std::string(kMissingEndMessage) + "\n" + in.label() +
+                                      ", offset " + std::to_string(in.fileOffset() - 1) + ".");
+            if (!in.atEnd())
+                in.fail(ScriptErrorCode::TrailingBytes,
+                        std::to_string(in.remaining()) +
+                            " byte dopo la fine del livello (opcode 0x83), dentro il suo blocco.");
+            return level;
+        }
+        case opcode::Cut:
+            level.Cut = in.u8();
+            break;
+        case opcode::ResidentCut1:
+        case opcode::ResidentCut1 + 1:
+        case opcode::ResidentCut1 + 2:
+        case opcode::ResidentCut1 + 3:
+            if (level.ResidentCuts.size() >= kMaxResidentCuts)
+                in.fail(ScriptErrorCode::TableFull, "più di 100 cutscene residenti.");
+            level.ResidentCuts.push_back(
+                {static_cast<std::uint8_t>(op - opcode::ResidentCut1 + 1), in.u8()});
+            break;
+        case opcode::Layer1:
+            level.Layer1Ex = true;
+            level.Layer1 = readLayer(in);
+            break;
+        case opcode::Layer2:
+            level.Layer2Ex = true;
+            level.Layer2 = readLayer(in);
+            break;
+        case opcode::UVRotate:
+            level.UVRotate = in.u8();
+            level.UVRotateEx = true;
+            break;
+        case opcode::Legend:
+            level.Legend = in.u8();
+            level.LegendEx = true;
+            break;
+        case opcode::LensFlare:
+            level.LensFlareEx = true;
+            level.LensFlare.X = in.i16();
+            level.LensFlare.Y = in.i16();
+            level.LensFlare.Z = in.i16();
+            level.LensFlare.Red = in.u8();
+            level.LensFlare.Green = in.u8();
+            level.LensFlare.Blue = in.u8();
+            break;
+        case opcode::Mirror:
+            level.MirrorEx = true;
+            level.Mirror.Room = in.u8();
+            level.Mirror.Value = in.i32();
+            break;
+        case opcode::Fog:
+            level.FogEx = true;
+            level.Fog.Red = in.u8();
+            level.Fog.Green = in.u8();
+            level.Fog.Blue = in.u8();
+            break;
+        case opcode::AnimatedTexture:
+            level.AnimatedTextures.push_back(in.u8());
+            break;
+        case opcode::LoadCamera:
+            level.LoadCamera.SrcX = in.i32();
+            level.LoadCamera.SrcY = in.i32();
+            level.LoadCamera.SrcZ = in.i32();
+            level.LoadCamera.DestX = in.i32();
+            level.LoadCamera.DestY = in.i32();
+            level.LoadCamera.DestZ = in.i32();
+            level.LoadCamera.Room = in.u8();
+            break;
+        case opcode::ResetHUB:
+            level.ResetHUB = in.u8();
+            break;
+        default:
+            // An End before Level/Title and bytes that are no opcode are passed over,
+            // as the game's reader does.
+            decodeItem(op, in, level);
+            break;
+        }
+    }
+    throw ScriptError(ScriptErrorCode::MissingEnd,
+                      std::string(kMissingEndMessage) + "\n" + in.label() +
+                          ": il blocco finisce all'offset " + std::to_string(in.fileOffset()) +
+                          " senza l'opcode Level o Title seguito da 0x83.");
+}
+
+std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
+                                           std::size_t levelIndex) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(128);
+    ByteWriter out(bytes);
+
+    // Items first, as the game needs every opcode before Level/Title and no more.
+    encodeItems(out, ObjectKind::Key, items.Keys, levelIndex);
+    encodeItems(out, ObjectKind::Puzzle, items.Puzzles, levelIndex);
+    encodeItems(out, ObjectKind::Pickup, items.Pickups, levelIndex);
+    encodeItems(out, ObjectKind::Examine, items.Examines, levelIndex);
+    encodeItems(out, ObjectKind::KeyCombo, items.KeysCombo, levelIndex);
+    encodeItems(out, ObjectKind::PuzzleCombo, items.PuzzlesCombo, levelIndex);
+    encodeItems(out, ObjectKind::PickupCombo, items.PickupsCombo, levelIndex);
+
+    if (level.FMV != 0) {
+        out.u8(opcode::FMV);
+        out.u8(level.FMV);
+    }
+    if (level.UVRotate != 0) {
+        out.u8(opcode::UVRotate);
+        out.u8(level.UVRotate);
+    }
+    if (level.Layer1Ex)
+        writeLayer(out, opcode::Layer1, level.Layer1);
+    if (level.Layer2Ex)
+        writeLayer(out, opcode::Layer2, level.Layer2);
+    if (level.LegendEx) {
+        out.u8(opcode::Legend);
+        out.u8(level.Legend);
+    }
+    if (level.Cut != 0) {
+        out.u8(opcode::Cut);
+        out.u8(level.Cut);
+    }
+    for (const auto& cut : level.ResidentCuts) {
+        if (cut.ID < 1 || cut.ID > 4)
+            throw ScriptError(
+                ScriptErrorCode::NoOpcode,
+                levelSubject(levelIndex) + " ha una cutscene residente (numero " +
+                    std::to_string(cut.Cutscene) + ") nella posizione " + std::to_string(cut.ID) +
+                    ", che il formato non può scrivere: le posizioni vanno da 1 a 4.");
+        out.u8(static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1));
+        out.u8(cut.Cutscene);
+    }
+    if (level.LensFlareEx) {
+        out.u8(opcode::LensFlare);
+        out.i16(level.LensFlare.X);
+        out.i16(level.LensFlare.Y);
+        out.i16(level.LensFlare.Z);
+        out.u8(level.LensFlare.Red);
+        out.u8(level.LensFlare.Green);
+        out.u8(level.LensFlare.Blue);
+    }
+    if (level.FogEx) {
+        out.u8(opcode::Fog);
+        out.u8(level.Fog.Red);
+        out.u8(level.Fog.Green);
+        out.u8(level.Fog.Blue);
+    }
+    if (level.MirrorEx) {
+        out.u8(opcode::Mirror);
+        out.u8(level.Mirror.Room);
+        out.i32(level.Mirror.Value);
+    }
+    out.u8(opcode::LoadCamera);
+    out.i32(level.LoadCamera.SrcX);
+    out.i32(level.LoadCamera.SrcY);
+    out.i32(level.LoadCamera.SrcZ);
+    out.i32(level.LoadCamera.DestX);
+    out.i32(level.LoadCamera.DestY);
+    out.i32(level.LoadCamera.DestZ);
+    out.u8(level.LoadCamera.Room);
+    if (level.ResetHUB != 0) {
+        out.u8(opcode::ResetHUB);
+        out.u8(level.ResetHUB);
+    }
+    for (const auto setting : level.AnimatedTextures) {
+        out.u8(opcode::AnimatedTexture);
+        out.u8(setting);
+    }
+    // The title level keeps its options word and file name: the game reads both.
+    if (levelIndex == 0) {
+        out.u8(opcode::Title);
+    } else {
+        out.u8(opcode::Level);
+        out.u8(level.Info.StringID);
+    }
+    out.i16(level.Info.Flags);
+    out.u8(level.Info.FileNameID);
+    out.u8(level.Info.AudioTrack);
+    out.u8(opcode::End);
+
+    if (bytes.size() > kMaxLevelBlockBytes)
+        throw ScriptError(ScriptErrorCode::BlockTooLong,
+                          levelSubject(levelIndex) + " occupa " + std::to_string(bytes.size()) +
+                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
+                              " che il gioco accetta per un livello.");
+    return bytes;
+}
+
+} // namespace quillmark

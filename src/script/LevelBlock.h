@@ -1,0 +1,32 @@
+#pragma once
+
+// One level's opcode block <-> its LevelRecord.
+
+#include "script/ScriptDocument.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quillmark {
+
+// Decodes the bytes of one level block (exactly the block, nothing after it).
+// levelIndex and fileOffset (the block's position in SCRIPT.DAT) only serve the
+// error messages. The item tables are filled; Objects is left empty.
+LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
+                             std::size_t fileOffset);
+
+// Encodes a level with the given item tables, in the editor's fixed emit order.
+// Level 0 is written with the Title opcode, every other level with Level.
+// Throws when an item or resident cutscene has no opcode, or the block would not
+// fit the game's 1025-byte level buffer.
+std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
+                                           std::size_t levelIndex);
+
+// Encodes a level with its own item tables.
+inline std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level,
+                                                  std::size_t levelIndex) {
+    return encodeLevelBlock(level, level, levelIndex);
+}
+
+} // namespace quillmark

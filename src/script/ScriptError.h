@@ -1,0 +1,41 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quillmark {
+
+// Why a pair could not be read or saved. The numbers are stable: the user sees them
+// in "Errore <number>" messages and may quote them in a bug report.
+enum class ScriptErrorCode : int {
+    Truncated = 101,     // the file ends before the data it announces
+    BadHeader = 102,     // a header field holds a value the format does not allow
+    BadOffsets = 103,    // an offset table that is not in ascending order, or a length past the end
+    TableFull = 104,     // more entries than a table of the format can hold
+    MissingEnd = 105,    // a Level or Title opcode not followed by End
+    TrailingBytes = 106, // bytes the format has no place for
+    ValueOutOfRange = 107, // a value too large for its field when saving
+    NoOpcode = 108,        // an item or cutscene the level-block format cannot express
+    BlockTooLong = 109,    // an encoded level block over 1025 bytes
+};
+
+// The one error type of the script core. description() is a complete sentence in the
+// program's language that says what is wrong and where (file, offset, level, table).
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(ScriptErrorCode code, const std::string& description)
+        : std::runtime_error(description), code_(code) {}
+
+    ScriptErrorCode code() const noexcept { return code_; }
+    int number() const noexcept { return static_cast<int>(code_); }
+    std::string description() const { return what(); }
+
+private:
+    ScriptErrorCode code_;
+};
+
+// The game's own wording for a level block whose Level or Title opcode is not
+// followed by End; shown to the user as it stands.
+inline constexpr const char* kMissingEndMessage = "Error: 0x83 opcode (End-of-data) not found!";
+
+} // namespace quillmark

@@ -1,0 +1,250 @@
+#include "script/ScriptIo.h"
+
+#include "script/ByteStream.h"
+#include "script/ExtensionBlock.h"
+#include "script/LanguageFile.h"
+#include "script/LevelBlock.h"
+#include "script/ObjectList.h"
+
+#include <string>
+
+namespace quillmark {
+namespace {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+constexpr const char* kLabel = "SCRIPT.DAT";
+constexpr std::size_t kSpareExtensionSize = 5;
+
+// Reads an int16 offset or length that must lie in 0..32767.
+std::int16_t readLength(ByteReader& in, const char* what) {
+    const std::int16_t value = in.i16();
+    if (value < 0)
+        throw ScriptError(ScriptErrorCode::BadHeader,
+                          std::string(kLabel) + ", offset " + std::to_string(in.fileOffset() - 2) +
+                              ": " + what + " vale " +
+                              std::to_string(static_cast<std::uint16_t>(value)) +
+                              ", oltre il massimo di " + std::to_string(kMaxOffset) + ".");
+    return value;
+}
+
+std::vector<std::int16_t> readOffsetTable(ByteReader& in, std::size_t count) {
+    std::vector<std::int16_t> offsets(count);
+    for (auto& offset : offsets)
+        offset = in.i16();
+    return offsets;
+}
+
+// The offsets must cut a block of `blockSize` bytes into consecutive pieces: the
+// first at 0, each not before the previous, none past the end. The game and the
+// reader take the pieces one after the other, so nothing else reads right.
+void checkOffsets(const std::vector<std::int16_t>& offsets, std::size_t blockSize,
+                  std::size_t tableAt, const char* table) {
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const int offset = offsets[i];
+        std::string fault;
+        if (i == 0 && offset != 0)
+            fault = "deve essere 0";
+        else if (i > 0 && offset < offsets[i - 1])
+            fault = "è minore del precedente (" + std::to_string(offsets[i - 1]) + ")";
+        else if (static_cast<std::size_t>(offset) > blockSize)
+            fault = "va oltre la fine del blocco (" + std::to_string(blockSize) + " byte)";
+        if (!fault.empty())
+            throw ScriptError(ScriptErrorCode::BadOffsets,
+                              std::string(kLabel) + ", offset " + std::to_string(tableAt + 2 * i) +
+                                  ": nella tabella " + table + " l'offset " + std::to_string(i) +
+                                  " (" + std::to_string(offset) + ") " + fault + ".");
+    }
+}
+
+// The bytes from offsets[i] to the next offset, or to the block's end for the last.
+std::span<const std::uint8_t> piece(std::span<const std::uint8_t> block,
+                                    const std::vector<std::int16_t>& offsets, std::size_t i) {
+    const auto begin = static_cast<std::size_t>(offsets[i]);
+    const auto end =
+        i + 1 < offsets.size() ? static_cast<std::size_t>(offsets[i + 1]) : block.size();
+    return block.subspan(begin, end - begin);
+}
+
+// Up to eight zero-terminated names; the last one may lack its zero when the bytes
+// run out. Each is kept exactly as read.
+std::vector<Text> readLanguageFileNames(ByteReader& in) {
+    std::vector<Text> names;
+    while (!in.atEnd() && names.size() < kMaxLanguageFiles) {
+        Text name;
+        std::uint8_t c = 0;
+        do {
+            c = in.u8();
+            name.push_back(static_cast<char>(c));
+        } while (c != 0 && !in.atEnd());
+        names.push_back(std::move(name));
+    }
+    if (!in.atEnd())
+        in.fail(ScriptErrorCode::TrailingBytes,
+                std::to_string(in.remaining()) +
+                    " byte dopo l'ottavo nome di file di lingua, che il formato non prevede.");
+    return names;
+}
+
+ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
+    ScriptDocument document;
+    const std::size_t extensionSize = extensionBlockSize(bytes);
+    const auto extension = bytes.last(extensionSize);
+    document.ExtensionBlock.assign(extension.begin(), extension.end());
+
+    ByteReader in(bytes.first(bytes.size() - extensionSize), kLabel);
+    ScriptHeader& header = document.Header;
+    header.Flags = in.i16();
+    if (const std::int16_t reserved = in.i16(); reserved != 0)
+        throw ScriptError(ScriptErrorCode::BadHeader,
+                          std::string(kLabel) +
+                              ", offset 2: la seconda parola dell'intestazione "
+                              "deve essere 0, vale " +
+                              std::to_string(static_cast<std::uint16_t>(reserved)) +
+                              ". Non è un file SCRIPT.DAT di Tomb Raider IV.");
+    header.FrameRate = in.i32();
+    header.Security = in.u8();
+    const std::size_t levelCount = in.u8();
+    const std::size_t fileNameCount = in.u8();
+    in.u8(); // filler
+    header.FileNamesLength = readLength(in, "la lunghezza dei nomi file");
+    header.LevelsLength = readLength(in, "la lunghezza dei livelli");
+
+    ExtensionSet& ext = document.Extensions;
+    ext.PSXLevel = in.array<5>();
+    ext.PSXFMV = in.array<5>();
+    ext.PSXCut = in.array<5>();
+    in.take(kSpareExtensionSize);
+    ext.PCLevel = in.array<5>();
+    ext.PCFMV = in.array<5>();
+    ext.PCCut = in.array<5>();
+    in.take(kSpareExtensionSize);
+
+    const std::size_t fileNameTableAt = in.fileOffset();
+    document.FileNameOffsets = readOffsetTable(in, fileNameCount);
+    const auto fileNameBlock = in.take(static_cast<std::size_t>(header.FileNamesLength));
+    checkOffsets(document.FileNameOffsets, fileNameBlock.size(), fileNameTableAt, "dei nomi file");
+    document.FileNames.reserve(fileNameCount);
+    for (std::size_t i = 0; i < fileNameCount; ++i) {
+        const auto name = piece(fileNameBlock, document.FileNameOffsets, i);
+        document.FileNames.emplace_back(name.begin(), name.end());
+    }
+
+    const std::size_t levelTableAt = in.fileOffset();
+    document.LevelOffsets = readOffsetTable(in, levelCount);
+    const std::size_t levelsAt = in.fileOffset();
+    const auto levelArea = in.take(static_cast<std::size_t>(header.LevelsLength));
+    checkOffsets(document.LevelOffsets, levelArea.size(), levelTableAt, "dei livelli");
+    document.Levels.reserve(levelCount);
+    for (std::size_t i = 0; i < levelCount; ++i) {
+        const auto block = piece(levelArea, document.LevelOffsets, i);
+        LevelRecord& level = document.Levels.emplace_back(decodeLevelBlock(
+            block, i, levelsAt + static_cast<std::size_t>(document.LevelOffsets[i])));
+        level.Objects = flattenObjects(level);
+    }
+
+    document.LanguageFiles = readLanguageFileNames(in);
+    return document;
+}
+
+std::int16_t checkedLength(std::size_t value, const std::string& what) {
+    if (value > static_cast<std::size_t>(kMaxOffset))
+        throw ScriptError(ScriptErrorCode::ValueOutOfRange,
+                          what + " occupano " + std::to_string(value) + " byte, più dei " +
+                              std::to_string(kMaxOffset) + " che SCRIPT.DAT ammette.");
+    return static_cast<std::int16_t>(value);
+}
+
+void checkCount(std::size_t count, std::size_t limit, const std::string& what) {
+    if (count > limit)
+        throw ScriptError(ScriptErrorCode::TableFull, "Ci sono " + std::to_string(count) + " " +
+                                                          what + ", al massimo " +
+                                                          std::to_string(limit) + ".");
+}
+
+} // namespace
+
+ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
+                              std::span<const std::uint8_t> languageBytes) {
+    ScriptDocument document = readScript(scriptBytes);
+    document.Texts = readLanguageFile(languageBytes);
+    return document;
+}
+
+ScriptPairBytes writeScriptPair(ScriptDocument& document) {
+    checkCount(document.Levels.size(), kMaxLevels, "livelli");
+    checkCount(document.FileNames.size(), kMaxFileNames, "nomi file");
+    checkCount(document.LanguageFiles.size(), kMaxLanguageFiles, "nomi di file di lingua");
+
+    // Everything is built and checked before the document or any output changes.
+    const std::size_t levelCount = document.Levels.size();
+    std::vector<ItemTables> tables(levelCount);
+    std::vector<std::vector<std::uint8_t>> blocks(levelCount);
+    std::vector<std::int16_t> levelOffsets(levelCount);
+    std::size_t levelsLength = 0;
+    for (std::size_t i = 0; i < levelCount; ++i) {
+        const LevelRecord& level = document.Levels[i];
+        tables[i] = rebuildItemTables(level.Objects, i);
+        blocks[i] = encodeLevelBlock(level, tables[i], i);
+        levelOffsets[i] =
+            checkedLength(levelsLength, "I livelli prima del livello " + std::to_string(i));
+        levelsLength += blocks[i].size();
+    }
+    const std::int16_t levelsLength16 = checkedLength(levelsLength, "I blocchi dei livelli");
+
+    std::vector<std::int16_t> fileNameOffsets(document.FileNames.size());
+    std::size_t fileNamesLength = 0;
+    for (std::size_t i = 0; i < document.FileNames.size(); ++i) {
+        fileNameOffsets[i] = checkedLength(fileNamesLength, "I nomi file");
+        fileNamesLength += document.FileNames[i].size();
+    }
+    const std::int16_t fileNamesLength16 = checkedLength(fileNamesLength, "I nomi file");
+
+    ScriptPairBytes out;
+    ByteWriter script(out.script);
+    const ScriptHeader& header = document.Header;
+    script.i16(header.Flags);
+    script.i16(0);
+    script.i32(header.FrameRate);
+    script.u8(header.Security);
+    script.u8(static_cast<std::uint8_t>(levelCount));
+    script.u8(static_cast<std::uint8_t>(document.FileNames.size()));
+    script.u8(0); // filler
+    script.i16(fileNamesLength16);
+    script.i16(levelsLength16);
+    const ExtensionSet& ext = document.Extensions;
+    script.bytes(ext.PSXLevel);
+    script.bytes(ext.PSXFMV);
+    script.bytes(ext.PSXCut);
+    script.zeros(kSpareExtensionSize);
+    script.bytes(ext.PCLevel);
+    script.bytes(ext.PCFMV);
+    script.bytes(ext.PCCut);
+    script.zeros(kSpareExtensionSize);
+    for (const auto offset : fileNameOffsets)
+        script.i16(offset);
+    for (const Text& name : document.FileNames)
+        script.text(name);
+    for (const auto offset : levelOffsets)
+        script.i16(offset);
+    for (const auto& block : blocks)
+        script.bytes(block);
+    for (const Text& name : document.LanguageFiles)
+        script.text(name);
+    script.bytes(document.ExtensionBlock);
+
+    // The last step that can fail; it leaves the string table unchanged when it does.
+    out.language = writeLanguageFile(document.Texts);
+
+    document.Header.FileNamesLength = fileNamesLength16;
+    document.Header.LevelsLength = levelsLength16;
+    document.FileNameOffsets = std::move(fileNameOffsets);
+    document.LevelOffsets = std::move(levelOffsets);
+    document.LevelBlocks = std::move(blocks);
+    for (std::size_t i = 0; i < levelCount; ++i)
+        static_cast<ItemTables&>(document.Levels[i]) = std::move(tables[i]);
+    return out;
+}
+
+} // namespace quillmark
