@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the seed corpora of the fuzz targets in $1: the real script pairs (when
+# ../shared/realscripts exists) and small valid files.
+set -euo pipefail
+out=$1
+here=$(cd "$(dirname "$0")" && pwd)
+real=$here/../../shared/realscripts
+mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record}
+
+# A pair input is a 2-byte little-endian length of SCRIPT.DAT, SCRIPT.DAT, then the language file.
+pair_seed() {
+    local script=$1 language=$2 target=$3
+    python3 - "$script" "$language" "$target" <<'PY'
+import sys
+script = open(sys.argv[1], 'rb').read()
+language = open(sys.argv[2], 'rb').read()
+open(sys.argv[3], 'wb').write(len(script).to_bytes(2, 'little') + script + language)
+PY
+}
+
+if [[ -d $real ]]; then
+    n=0
+    for folder in "$real"/*/; do
+        scripts=("$folder"*[sS][cC][rR][iI][pP][tT].[dD][aA][tT])
+        for language in "$folder"*.[dD][aA][tT]; do
+            case $(basename "$language") in *[sS][cC][rR][iI][pP][tT].[dD][aA][tT]) continue ;; esac
+            cp "$language" "$out/fuzz_language_file/real$((n++))"
+            pair_seed "${scripts[0]}" "$language" "$out/fuzz_script_pair/real$n"
+        done
+    done
+fi
+
+# A valid settings record, checked and unchecked.
+printf 'QUILLMARK\xcd\x00\x00\xcd\x00\xcd\xff\xff\x00\x00\x00\x00\xcd\xcd\xcd\xcd\x02\x00\x01\x00\x02\x00\x00\x00\x02\x00\x10\x00' \
+    > "$out/fuzz_settings_record/checked"
+printf 'QUILLMARK\xcd\x00\x00\xcd\x00\xcd\x00\x00\x00\x00\x00\x00\xcd\xcd\xcd\xcd\x02\x00\x00\x00\x02\x00\x09\x00\x02\x00\x63\x00' \
+    > "$out/fuzz_settings_record/unchecked"
