@@ -5,29 +5,31 @@
 
 #include "script/ScriptError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace quillmark::detail {
 
 class ByteReader {
 public:
-    // fileLabel names the file in error messages ("SCRIPT.DAT"); baseOffset is the
-    // position of bytes[0] inside that file, so that messages give file offsets.
-    ByteReader(std::span<const std::uint8_t> bytes, std::string fileLabel,
-               std::size_t baseOffset = 0)
-        : bytes_(bytes), label_(std::move(fileLabel)), base_(baseOffset) {}
+    // file names the file in error messages ("SCRIPT.DAT"), level the level whose
+    // block is read, if any; baseOffset is the position of bytes[0] inside that file,
+    // so that messages give file offsets.
+    ByteReader(std::span<const std::uint8_t> bytes, const char* file, std::size_t baseOffset = 0,
+               std::optional<std::size_t> level = std::nullopt)
+        : bytes_(bytes), file_(file), level_(level), base_(baseOffset) {}
 
-    std::size_t position() const { return pos_; }
     std::size_t fileOffset() const { return base_ + pos_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
     bool atEnd() const { return pos_ == bytes_.size(); }
-    const std::string& label() const { return label_; }
+    // "SCRIPT.DAT" or "SCRIPT.DAT, livello 3": where the reader is, for messages.
+    std::string label() const;
 
     std::uint8_t u8() {
         require(1);
@@ -60,55 +62,71 @@ public:
         return out;
     }
 
-    [[noreturn]] void fail(ScriptErrorCode code, const std::string& what) const {
-        throw ScriptError(code, label_ + ", offset " + std::to_string(fileOffset()) + ": " + what);
-    }
+    // Throws ScriptError(code, "<label>, offset <n>: <what>"), where n is the current
+    // offset less `back` (to point at an opcode whose operands were read).
+    [[noreturn]] void fail(ScriptErrorCode code, const std::string& what,
+                           std::size_t back = 0) const;
 
 private:
     void require(std::size_t count) const {
-        if (count > remaining())
-            throw ScriptError(ScriptErrorCode::Truncated,
-                              label_ + ": all'offset " + std::to_string(fileOffset()) +
-                                  " servono " + std::to_string(count) +
-                                  " byte, ma i dati finiscono all'offset " +
-                                  std::to_string(base_ + bytes_.size()) + ".");
+        if (count > remaining()) [[unlikely]]
+            failTruncated(count);
     }
+    [[noreturn]] void failTruncated(std::size_t count) const;
 
     std::span<const std::uint8_t> bytes_;
-    std::string label_;
+    const char* file_;
+    std::optional<std::size_t> level_;
     std::size_t base_;
     std::size_t pos_ = 0;
 };
 
+// Appends to a byte vector. The vector is grown ahead (to `expectedSize` more bytes,
+// doubling when that runs out) and trimmed to what was written when the writer ends,
+// so that each field costs one compare and a store: the writers are on the save's
+// hot path, and std::vector::push_back does not reliably inline there.
 class ByteWriter {
 public:
-    explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+    ByteWriter(std::vector<std::uint8_t>& out, std::size_t expectedSize)
+        : out_(out), pos_(out.size()) {
+        out_.resize(pos_ + expectedSize);
+    }
+    ~ByteWriter() { out_.resize(pos_); }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
 
-    std::size_t size() const { return out_.size(); }
-    void u8(std::uint8_t value) { out_.push_back(value); }
-    void i16(std::int16_t value) {
-        const auto bits = static_cast<std::uint16_t>(value);
-        out_.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-        out_.push_back(static_cast<std::uint8_t>(bits >> 8));
-    }
-    void i32(std::int32_t value) {
-        auto bits = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i, bits >>= 8)
-            out_.push_back(static_cast<std::uint8_t>(bits & 0xFF));
-    }
+    std::size_t size() const { return pos_; }
+    void u8(std::uint8_t value) { *room(1) = value; }
+    void i16(std::int16_t value) { put<2>(static_cast<std::uint16_t>(value)); }
+    void i32(std::int32_t value) { put<4>(static_cast<std::uint32_t>(value)); }
     void bytes(std::span<const std::uint8_t> data) {
-        out_.insert(out_.end(), data.begin(), data.end());
+        if (!data.empty())
+            std::memcpy(room(data.size()), data.data(), data.size());
     }
-    void text(const std::string& data) { out_.insert(out_.end(), data.begin(), data.end()); }
-    void zeros(std::size_t count) { out_.insert(out_.end(), count, std::uint8_t{0}); }
-    void patchI16(std::size_t at, std::int16_t value) {
-        const auto bits = static_cast<std::uint16_t>(value);
-        out_[at] = static_cast<std::uint8_t>(bits & 0xFF);
-        out_[at + 1] = static_cast<std::uint8_t>(bits >> 8);
+    void text(const std::string& data) {
+        if (!data.empty())
+            std::memcpy(room(data.size()), data.data(), data.size());
     }
+    void zeros(std::size_t count) { std::memset(room(count), 0, count); }
+    // The place of `count` new bytes, for the caller to fill at once.
+    std::uint8_t* append(std::size_t count) { return room(count); }
 
 private:
+    std::uint8_t* room(std::size_t count) {
+        if (count > out_.size() - pos_) [[unlikely]]
+            out_.resize(std::max(2 * out_.size(), pos_ + count));
+        std::uint8_t* at = out_.data() + pos_;
+        pos_ += count;
+        return at;
+    }
+    template <std::size_t N> void put(std::uint32_t bits) {
+        std::uint8_t* at = room(N);
+        for (std::size_t i = 0; i < N; ++i, bits >>= 8)
+            at[i] = static_cast<std::uint8_t>(bits & 0xFF);
+    }
+
     std::vector<std::uint8_t>& out_;
+    std::size_t pos_;
 };
 
 } // namespace quillmark::detail

@@ -88,8 +88,9 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
         const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
         Text& text = table.Strings[i];
         text.resize(end - begin);
-        for (std::size_t k = 0; k < text.size(); ++k)
-            text[k] = static_cast<char>(decodeByte(data[begin + k]));
+        char* out = text.data();
+        for (const std::uint8_t stored : data.subspan(begin, end - begin))
+            *out++ = static_cast<char>(decodeByte(stored));
     }
     return table;
 }
@@ -134,19 +135,21 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
     }
 
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(kHeaderSize + 2 * count + offset + table.ExtensionBlock.size());
-    ByteWriter out(bytes);
-    out.i16(table.NumGeneric);
-    out.i16(table.NumPSX);
-    out.i16(table.NumPC);
-    for (const auto length : lengths)
-        out.i16(length);
-    for (const auto stringOffset : offsets)
-        out.i16(stringOffset);
-    for (const Text& text : table.Strings)
-        for (const char c : text)
-            out.u8(encodeByte(static_cast<std::uint8_t>(c)));
-    out.bytes(table.ExtensionBlock);
+    {
+        ByteWriter out(bytes, kHeaderSize + 2 * count + offset + table.ExtensionBlock.size());
+        out.i16(table.NumGeneric);
+        out.i16(table.NumPSX);
+        out.i16(table.NumPC);
+        for (const auto length : lengths)
+            out.i16(length);
+        for (const auto stringOffset : offsets)
+            out.i16(stringOffset);
+        std::uint8_t* data = out.append(offset);
+        for (const Text& text : table.Strings)
+            for (const char c : text)
+                *data++ = encodeByte(static_cast<std::uint8_t>(c));
+        out.bytes(table.ExtensionBlock);
+    }
 
     table.GenericLength = lengths[0];
     table.PSXLength = lengths[1];

@@ -4,6 +4,7 @@
 #include "script/ObjectList.h"
 #include "script/Opcodes.h"
 
+#include <array>
 #include <string>
 #include <type_traits>
 
@@ -20,9 +21,27 @@ constexpr std::uint8_t kFirstOpcode[kObjectKindCount] = {
     opcode::KeyCombo1, opcode::PickupCombo1, opcode::Examine1,
 };
 
-int opcodeCount(ObjectKind kind) {
-    return objectKindIdCount(kind) * (objectKindHasPieces(kind) ? 2 : 1);
+// What an item opcode stands for; kind -1 for a byte that is no item opcode.
+struct ItemOpcode {
+    int kind = -1;
+    std::uint8_t id = 0;
+    std::uint8_t piece = 0;
+};
+
+constexpr std::array<ItemOpcode, 256> makeItemOpcodeTable() {
+    std::array<ItemOpcode, 256> table{};
+    for (int k = 0; k < kObjectKindCount; ++k) {
+        const auto kind = static_cast<ObjectKind>(k);
+        const bool pieces = objectKindHasPieces(kind);
+        const int step = pieces ? 2 : 1;
+        for (int n = 0; n < objectKindIdCount(kind) * step; ++n)
+            table[static_cast<std::size_t>(kFirstOpcode[k] + n)] = {
+                k, static_cast<std::uint8_t>(1 + n / step),
+                static_cast<std::uint8_t>(pieces ? 1 + n % 2 : 0)};
+    }
+    return table;
 }
+constexpr auto kItemOpcodes = makeItemOpcodeTable();
 
 // Calls f with the table that holds the kind's entries.
 template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
@@ -51,45 +70,34 @@ template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
     }
 }
 
-std::string levelLabel(std::size_t levelIndex) {
-    return "SCRIPT.DAT, livello " + std::to_string(levelIndex);
-}
-
 std::string levelSubject(std::size_t levelIndex) {
     return levelIndex == 0 ? std::string("Il livello 0 (titoli di testa)")
                            : "Il livello " + std::to_string(levelIndex);
 }
 
+// Appends the item of an item opcode to its table; false for any other byte.
 bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
-    for (int k = 0; k < kObjectKindCount; ++k) {
-        const auto kind = static_cast<ObjectKind>(k);
-        const int first = kFirstOpcode[k];
-        if (op < first || op >= first + opcodeCount(kind))
-            continue;
-        const bool pieces = objectKindHasPieces(kind);
-        const int step = pieces ? 2 : 1;
-        const auto id = static_cast<std::uint8_t>(1 + (op - first) / step);
-        const auto piece = static_cast<std::uint8_t>(pieces ? 1 + (op - first) % 2 : 0);
-        const auto operandsAt = in.fileOffset();
-        const std::int16_t stringIndex = in.i16();
-        ItemValues values{};
-        for (auto& value : values)
-            value = in.i16();
-        withTable(tables, kind, [&](auto& table) {
-            if (table.size() >= objectKindCapacity(kind))
-                throw ScriptError(ScriptErrorCode::TableFull,
-                                  in.label() + ", offset " + std::to_string(operandsAt - 1) +
-                                      ": più di " + std::to_string(objectKindCapacity(kind)) +
-                                      " oggetti " + std::string(objectKindName(kind)) + ".");
-            using Slot = typename std::decay_t<decltype(table)>::value_type;
-            if constexpr (std::is_same_v<Slot, ComboSlot>)
-                table.push_back({values, id, stringIndex, piece});
-            else
-                table.push_back({values, id, stringIndex});
-        });
-        return true;
-    }
-    return false;
+    const ItemOpcode item = kItemOpcodes[op];
+    if (item.kind < 0)
+        return false;
+    const auto kind = static_cast<ObjectKind>(item.kind);
+    const std::int16_t stringIndex = in.i16();
+    ItemValues values{};
+    for (auto& value : values)
+        value = in.i16();
+    withTable(tables, kind, [&](auto& table) {
+        if (table.size() >= objectKindCapacity(kind))
+            in.fail(ScriptErrorCode::TableFull,
+                    "più di " + std::to_string(objectKindCapacity(kind)) + " oggetti " +
+                        std::string(objectKindName(kind)) + ".",
+                    1 + opcode::kItemOperandBytes);
+        using Slot = typename std::decay_t<decltype(table)>::value_type;
+        if constexpr (std::is_same_v<Slot, ComboSlot>)
+            table.push_back({values, item.id, stringIndex, item.piece});
+        else
+            table.push_back({values, item.id, stringIndex});
+    });
+    return true;
 }
 
 std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
@@ -142,7 +150,7 @@ SkyLayer readLayer(ByteReader& in) {
 
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset) {
-    ByteReader in(block, levelLabel(levelIndex), fileOffset);
+    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
     LevelRecord level;
     while (!in.atEnd()) {
         const std::uint8_t op = in.u8();
@@ -243,11 +251,10 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
                           " senza l'opcode Level o Title seguito da 0x83.");
 }
 
-std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
-                                           std::size_t levelIndex) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(128);
-    ByteWriter out(bytes);
+namespace {
+
+void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
+                     std::size_t levelIndex) {
 
     // Items first, as the game needs every opcode before Level/Title and no more.
     encodeItems(out, ObjectKind::Key, items.Keys, levelIndex);
@@ -335,7 +342,18 @@ std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemT
     out.u8(level.Info.FileNameID);
     out.u8(level.Info.AudioTrack);
     out.u8(opcode::End);
+}
 
+} // namespace
+
+std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
+                                           std::size_t levelIndex) {
+    constexpr std::size_t kTypicalBlockSize = 256;
+    std::vector<std::uint8_t> bytes;
+    {
+        ByteWriter out(bytes, kTypicalBlockSize);
+        writeLevelBlock(out, level, items, levelIndex);
+    }
     if (bytes.size() > kMaxLevelBlockBytes)
         throw ScriptError(ScriptErrorCode::BlockTooLong,
                           levelSubject(levelIndex) + " occupa " + std::to_string(bytes.size()) +

@@ -8,31 +8,6 @@
 namespace quillmark {
 namespace {
 
-struct KindInfo {
-    std::string_view name;
-    int idCount;
-    bool hasPieces;
-};
-
-constexpr std::array<KindInfo, kObjectKindCount> kKinds{{
-    {"Puzzle", 12, false},
-    {"Key", 12, false},
-    {"Pickup", 4, false},
-    {"PuzzleCombo", 8, true},
-    {"KeyCombo", 8, true},
-    {"PickupCombo", 4, true},
-    {"Examine", 3, false},
-}};
-
-bool isValidKind(ObjectKind kind) {
-    const auto value = static_cast<std::int32_t>(kind);
-    return value >= 0 && value < kObjectKindCount;
-}
-
-const KindInfo& info(ObjectKind kind) {
-    return kKinds[static_cast<std::size_t>(kind)];
-}
-
 ItemSlot toSlot(const ObjectEntry& entry) {
     return {entry.Values, entry.ID, entry.StringIndex};
 }
@@ -51,22 +26,6 @@ void appendAll(std::vector<ObjectEntry>& out, ObjectKind kind,
 }
 
 } // namespace
-
-std::string_view objectKindName(ObjectKind kind) {
-    return isValidKind(kind) ? info(kind).name : std::string_view("?");
-}
-
-int objectKindIdCount(ObjectKind kind) {
-    return isValidKind(kind) ? info(kind).idCount : 0;
-}
-
-bool objectKindHasPieces(ObjectKind kind) {
-    return isValidKind(kind) && info(kind).hasPieces;
-}
-
-std::size_t objectKindCapacity(ObjectKind kind) {
-    return kind == ObjectKind::Examine ? kMaxExamineSlots : kMaxItemSlots;
-}
 
 std::vector<ObjectEntry> flattenObjects(const ItemTables& tables) {
     std::vector<ObjectEntry> objects;
@@ -88,7 +47,7 @@ ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t l
     std::array<std::size_t, kObjectKindCount> counts{};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectEntry& entry = objects[i];
-        if (!isValidKind(entry.Kind))
+        if (!isValidObjectKind(entry.Kind))
             throw ScriptError(ScriptErrorCode::NoOpcode,
                               "Il livello " + std::to_string(levelIndex) + " ha un oggetto (riga " +
                                   std::to_string(i + 1) + ") di tipo sconosciuto " +

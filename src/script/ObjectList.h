@@ -10,16 +10,42 @@
 
 namespace quillmark {
 
+namespace detail {
+struct ObjectKindInfo {
+    std::string_view name;
+    int idCount;
+    bool hasPieces;
+};
+inline constexpr ObjectKindInfo kObjectKinds[kObjectKindCount] = {
+    {"Puzzle", 12, false},    {"Key", 12, false},    {"Pickup", 4, false},
+    {"PuzzleCombo", 8, true}, {"KeyCombo", 8, true}, {"PickupCombo", 4, true},
+    {"Examine", 3, false},
+};
+} // namespace detail
+
+constexpr bool isValidObjectKind(ObjectKind kind) {
+    const auto value = static_cast<std::int32_t>(kind);
+    return value >= 0 && value < kObjectKindCount;
+}
+
 // The kind's name as the format notes and the error messages use it ("KeyCombo").
-std::string_view objectKindName(ObjectKind kind);
+constexpr std::string_view objectKindName(ObjectKind kind) {
+    return isValidObjectKind(kind) ? detail::kObjectKinds[static_cast<int>(kind)].name : "?";
+}
 
 // Number of IDs a kind has opcodes for (12 keys, 8 key combos, ...).
-int objectKindIdCount(ObjectKind kind);
+constexpr int objectKindIdCount(ObjectKind kind) {
+    return isValidObjectKind(kind) ? detail::kObjectKinds[static_cast<int>(kind)].idCount : 0;
+}
 
-bool objectKindHasPieces(ObjectKind kind);
+constexpr bool objectKindHasPieces(ObjectKind kind) {
+    return isValidObjectKind(kind) && detail::kObjectKinds[static_cast<int>(kind)].hasPieces;
+}
 
 // How many entries of the kind one level can hold: 13, or 4 for Examine.
-std::size_t objectKindCapacity(ObjectKind kind);
+constexpr std::size_t objectKindCapacity(ObjectKind kind) {
+    return kind == ObjectKind::Examine ? kMaxExamineSlots : kMaxItemSlots;
+}
 
 // The list after a load: Puzzles, Keys, Pickups, PuzzlesCombo, KeysCombo,
 // PickupsCombo, Examines, each table in slot order.

@@ -6,6 +6,7 @@
 #include "script/LevelBlock.h"
 #include "script/ObjectList.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quillmark {
@@ -16,6 +17,8 @@ using detail::ByteWriter;
 
 constexpr const char* kLabel = "SCRIPT.DAT";
 constexpr std::size_t kSpareExtensionSize = 5;
+constexpr std::size_t kHeaderSize = 56; // up to the file-name offset table
+constexpr auto kMaxLength = static_cast<std::size_t>(kMaxOffset);
 
 // Reads an int16 offset or length that must lie in 0..32767.
 std::int16_t readLength(ByteReader& in, const char* what) {
@@ -148,11 +151,12 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     return document;
 }
 
-std::int16_t checkedLength(std::size_t value, const std::string& what) {
+std::int16_t checkedLength(std::size_t value, const char* what) {
     if (value > static_cast<std::size_t>(kMaxOffset))
         throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                          what + " occupano " + std::to_string(value) + " byte, più dei " +
-                              std::to_string(kMaxOffset) + " che SCRIPT.DAT ammette.");
+                          std::string(what) + " occupano " + std::to_string(value) +
+                              " byte, più dei " + std::to_string(kMaxOffset) +
+                              " che SCRIPT.DAT ammette.");
     return static_cast<std::int16_t>(value);
 }
 
@@ -187,8 +191,8 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
         const LevelRecord& level = document.Levels[i];
         tables[i] = rebuildItemTables(level.Objects, i);
         blocks[i] = encodeLevelBlock(level, tables[i], i);
-        levelOffsets[i] =
-            checkedLength(levelsLength, "I livelli prima del livello " + std::to_string(i));
+        // Every offset is below the total, which is checked once all are known.
+        levelOffsets[i] = static_cast<std::int16_t>(std::min(levelsLength, kMaxLength));
         levelsLength += blocks[i].size();
     }
     const std::int16_t levelsLength16 = checkedLength(levelsLength, "I blocchi dei livelli");
@@ -196,43 +200,51 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     std::vector<std::int16_t> fileNameOffsets(document.FileNames.size());
     std::size_t fileNamesLength = 0;
     for (std::size_t i = 0; i < document.FileNames.size(); ++i) {
-        fileNameOffsets[i] = checkedLength(fileNamesLength, "I nomi file");
+        fileNameOffsets[i] = static_cast<std::int16_t>(std::min(fileNamesLength, kMaxLength));
         fileNamesLength += document.FileNames[i].size();
     }
     const std::int16_t fileNamesLength16 = checkedLength(fileNamesLength, "I nomi file");
 
-    ScriptPairBytes out;
-    ByteWriter script(out.script);
-    const ScriptHeader& header = document.Header;
-    script.i16(header.Flags);
-    script.i16(0);
-    script.i32(header.FrameRate);
-    script.u8(header.Security);
-    script.u8(static_cast<std::uint8_t>(levelCount));
-    script.u8(static_cast<std::uint8_t>(document.FileNames.size()));
-    script.u8(0); // filler
-    script.i16(fileNamesLength16);
-    script.i16(levelsLength16);
-    const ExtensionSet& ext = document.Extensions;
-    script.bytes(ext.PSXLevel);
-    script.bytes(ext.PSXFMV);
-    script.bytes(ext.PSXCut);
-    script.zeros(kSpareExtensionSize);
-    script.bytes(ext.PCLevel);
-    script.bytes(ext.PCFMV);
-    script.bytes(ext.PCCut);
-    script.zeros(kSpareExtensionSize);
-    for (const auto offset : fileNameOffsets)
-        script.i16(offset);
-    for (const Text& name : document.FileNames)
-        script.text(name);
-    for (const auto offset : levelOffsets)
-        script.i16(offset);
-    for (const auto& block : blocks)
-        script.bytes(block);
+    std::size_t languageFileNamesLength = 0;
     for (const Text& name : document.LanguageFiles)
-        script.text(name);
-    script.bytes(document.ExtensionBlock);
+        languageFileNamesLength += name.size();
+
+    ScriptPairBytes out;
+    {
+        ByteWriter script(out.script, kHeaderSize + 2 * document.FileNames.size() +
+                                          fileNamesLength + 2 * levelCount + levelsLength +
+                                          languageFileNamesLength + document.ExtensionBlock.size());
+        const ScriptHeader& header = document.Header;
+        script.i16(header.Flags);
+        script.i16(0);
+        script.i32(header.FrameRate);
+        script.u8(header.Security);
+        script.u8(static_cast<std::uint8_t>(levelCount));
+        script.u8(static_cast<std::uint8_t>(document.FileNames.size()));
+        script.u8(0); // filler
+        script.i16(fileNamesLength16);
+        script.i16(levelsLength16);
+        const ExtensionSet& ext = document.Extensions;
+        script.bytes(ext.PSXLevel);
+        script.bytes(ext.PSXFMV);
+        script.bytes(ext.PSXCut);
+        script.zeros(kSpareExtensionSize);
+        script.bytes(ext.PCLevel);
+        script.bytes(ext.PCFMV);
+        script.bytes(ext.PCCut);
+        script.zeros(kSpareExtensionSize);
+        for (const auto offset : fileNameOffsets)
+            script.i16(offset);
+        for (const Text& name : document.FileNames)
+            script.text(name);
+        for (const auto offset : levelOffsets)
+            script.i16(offset);
+        for (const auto& block : blocks)
+            script.bytes(block);
+        for (const Text& name : document.LanguageFiles)
+            script.text(name);
+        script.bytes(document.ExtensionBlock);
+    }
 
     // The last step that can fail; it leaves the string table unchanged when it does.
     out.language = writeLanguageFile(document.Texts);

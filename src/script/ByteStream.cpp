@@ -1,0 +1,24 @@
+#include "script/ByteStream.h"
+
+namespace quillmark::detail {
+
+std::string ByteReader::label() const {
+    std::string label = file_;
+    if (level_)
+        label += ", livello " + std::to_string(*level_);
+    return label;
+}
+
+void ByteReader::fail(ScriptErrorCode code, const std::string& what, std::size_t back) const {
+    throw ScriptError(code,
+                      label() + ", offset " + std::to_string(fileOffset() - back) + ": " + what);
+}
+
+void ByteReader::failTruncated(std::size_t count) const {
+    throw ScriptError(ScriptErrorCode::Truncated,
+                      label() + ": all'offset " + std::to_string(fileOffset()) + " servono " +
+                          std::to_string(count) + " byte, ma i dati finiscono all'offset " +
+                          std::to_string(base_ + bytes_.size()) + ".");
+}
+
+} // namespace quillmark::detail
