@@ -1,0 +1,307 @@
+#include "app/frmEditor.h"
+
+#include "app/PairFiles.h"
+#include "app/SettingsFile.h"
+#include "ui/CenterForm.h"
+#include "ui/Cp1252.h"
+#include "ui/ProgramVersion.h"
+#include "ui_frmEditor.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <utility>
+
+namespace quillmark::app {
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Errore");
+const QString kTooManyLevels = QStringLiteral("Impossibile aggiungere più di 256 livelli");
+const QString kInvalidName = QStringLiteral("Nome file non valido");
+const QString kDataPrefix = QStringLiteral("DATA\\");
+
+// An index the list has no entry for (a name removed after a level chose it) shows
+// as an empty choice; the stored index is left as it is.
+void selectEntry(QComboBox& combo, int index) {
+    combo.setCurrentIndex(index < combo.count() ? index : -1);
+}
+
+QString textOrEmpty(const std::vector<Text>& texts, std::size_t index) {
+    return index < texts.size() ? ui::shownText(texts[index]) : QString();
+}
+
+QString removalQuestion(const QString& entry) {
+    return QStringLiteral("Sei sicuro di rimuovere '") + entry + QStringLiteral("'?");
+}
+
+} // namespace
+
+frmEditor::frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
+      programFolder_(std::move(programFolder)) {
+    ui_->setupUi(this);
+    // Movable and minimisable, never resized: no maximise button and a fixed size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(884, 711);
+    ui::CenterForm(*this);
+
+    connect(ui_->Command7, &QPushButton::clicked, this, &frmEditor::loadCommand);
+    connect(ui_->Command15, &QPushButton::clicked, this, &frmEditor::saveCommand);
+    connect(ui_->cmdHelp, &QPushButton::clicked, this, &frmEditor::showAbout);
+    connect(ui_->Command8, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui_->lstLevels, &QListWidget::currentRowChanged, this, &frmEditor::Update3);
+    connect(ui_->cmdAddLevel, &QPushButton::clicked, this, &frmEditor::addLevel);
+    connect(ui_->cmdLevelDelete, &QPushButton::clicked, this, &frmEditor::removeLevel);
+    connect(ui_->Command1, &QPushButton::clicked, this, &frmEditor::addFileName);
+    connect(ui_->Command2, &QPushButton::clicked, this, &frmEditor::removeFileName);
+    connect(ui_->Command16, &QPushButton::clicked, this, &frmEditor::changeFileName);
+
+    ui_->Check2->setChecked(readSettingsFile(programFolder_, prompter_));
+}
+
+frmEditor::~frmEditor() = default;
+
+void frmEditor::closeEvent(QCloseEvent* event) {
+    writeSettingsFile(programFolder_, ui_->Check2->isChecked());
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void frmEditor::Update3() {
+    const int row = ui_->lstLevels->currentRow();
+    if (!loaded_ || row < 0 || static_cast<std::size_t>(row) >= document_.Levels.size())
+        return;
+    const LevelRecord& level = document_.Levels[static_cast<std::size_t>(row)];
+    selectEntry(*ui_->cmbFN, level.Info.FileNameID);
+    selectEntry(*ui_->cmbName, level.Info.StringID);
+    selectEntry(*ui_->cmbLegend, level.LegendEx ? level.Legend + 1 : 0);
+}
+
+void frmEditor::loadCommand() {
+    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"));
+    if (!scriptPath)
+        return;
+    const auto languagePath = prompter_.openPath(QStringLiteral("Apri <language>.DAT"));
+    if (!languagePath)
+        return;
+    auto loaded = loadPair(*scriptPath, *languagePath);
+    if (const auto* failure = std::get_if<ui::Failure>(&loaded)) {
+        ui::showFailure(prompter_, *failure);
+        refuse(scriptPath->toUpper() + QStringLiteral(" non è stato caricato correttamente"));
+        return;
+    }
+    showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath);
+}
+
+void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath) {
+    document_ = std::move(document);
+    clipboard_.Filled = false; // what was copied stays, but belongs to the old pair
+    loaded_ = true;
+
+    rebuildFileNameList();
+    ui_->cmbFN->clear();
+    ui_->cmbName->clear();
+    ui_->cmbLegend->clear();
+    ui_->cmbString->clear();
+    ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
+    for (const Text& string : document_.Texts.Strings) {
+        const QString shown = ui::shownText(string);
+        ui_->cmbName->addItem(shown);
+        ui_->cmbLegend->addItem(shown);
+        ui_->cmbString->addItem(shown);
+    }
+    rebuildFileNameCombo();
+    rebuildLevelList();
+    ui_->lstLevels->setCurrentRow(0); // shows the title level through Update3
+    setWindowTitle(QStringLiteral("Quillmark - ") + scriptPath);
+
+    for (QWidget* control :
+         {static_cast<QWidget*>(ui_->Frame3), static_cast<QWidget*>(ui_->lstLevels),
+          static_cast<QWidget*>(ui_->Command1), static_cast<QWidget*>(ui_->Command2),
+          static_cast<QWidget*>(ui_->Command16), static_cast<QWidget*>(ui_->Command6),
+          static_cast<QWidget*>(ui_->Command11), static_cast<QWidget*>(ui_->Command13),
+          static_cast<QWidget*>(ui_->Command15), static_cast<QWidget*>(ui_->cmdAddLevel),
+          static_cast<QWidget*>(ui_->cmdLevelDelete)})
+        control->setEnabled(true);
+}
+
+void frmEditor::saveCommand() {
+    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"));
+    if (!scriptPath)
+        return;
+    const auto languagePath = prompter_.savePath(QStringLiteral("Salva <language>.DAT"));
+    if (!languagePath)
+        return;
+    if (const auto failure =
+            savePair(document_, *scriptPath, *languagePath, ui_->Check2->isChecked())) {
+        ui::showFailure(prompter_, *failure);
+        return;
+    }
+    leaveScratchFile(document_, programFolder_);
+    prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
+                      scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));
+}
+
+void frmEditor::showAbout() {
+    prompter_.message(ui::MessageIcon::Information, QStringLiteral("Informazioni"),
+                      QStringLiteral("Quillmark ") + ui::programVersionText() +
+                          QStringLiteral("\n\nHelp: Start -> Programmi -> Quillmark -> "
+                                         "Manuale.pdf"));
+}
+
+void frmEditor::rebuildLevelList() {
+    ui_->lstLevels->clear();
+    ui_->lstLevels->addItem(QStringLiteral("Titoli di testa"));
+    for (std::size_t i = 1; i < document_.Levels.size(); ++i)
+        ui_->lstLevels->addItem(
+            textOrEmpty(document_.Texts.Strings, document_.Levels[i].Info.StringID));
+}
+
+void frmEditor::rebuildFileNameList() {
+    ui_->lstFileNames->clear();
+    for (const Text& name : document_.FileNames)
+        ui_->lstFileNames->addItem(ui::shownText(name));
+}
+
+void frmEditor::rebuildFileNameCombo() {
+    ui_->cmbFN->clear();
+    for (const Text& name : document_.FileNames)
+        ui_->cmbFN->addItem(ui::shownText(name));
+    const int row = ui_->lstLevels->currentRow();
+    if (row >= 0 && static_cast<std::size_t>(row) < document_.Levels.size())
+        selectEntry(*ui_->cmbFN, document_.Levels[static_cast<std::size_t>(row)].Info.FileNameID);
+}
+
+// The selected file name, or -1. A list can have a current row without a selection
+// (keyboard focus alone sets one), so the selection decides.
+int frmEditor::selectedFileName() const {
+    const auto selected = ui_->lstFileNames->selectedItems();
+    return selected.isEmpty() ? -1 : ui_->lstFileNames->row(selected.front());
+}
+
+void frmEditor::refuse(const QString& text) {
+    prompter_.message(ui::MessageIcon::Error, kErrorTitle, text);
+}
+
+// A name as the file will hold it, with its terminating zero. The file has one byte
+// per character, so a character outside its code page is refused by name.
+std::optional<Text> frmEditor::fileText(const QString& name) {
+    char32_t refused = 0;
+    auto bytes = ui::toCp1252(name, &refused);
+    if (!bytes) {
+        refuse(kInvalidName + QStringLiteral("\n\nIl carattere '") +
+               QString::fromUcs4(&refused, 1) +
+               QStringLiteral("' non può essere scritto nel file"));
+        return std::nullopt;
+    }
+    return *bytes + '\0';
+}
+
+void frmEditor::addLevel() {
+    if (document_.Levels.size() >= kMaxLevels) {
+        refuse(kTooManyLevels);
+        return;
+    }
+    ui_->lstLevels->addItem(QStringLiteral("Level ") + QString::number(document_.Levels.size()));
+    document_.Levels.emplace_back();
+    ui_->lstLevels->setCurrentRow(ui_->lstLevels->count() - 1);
+}
+
+void frmEditor::removeLevel() {
+    const int row = ui_->lstLevels->currentRow();
+    if (row < 0)
+        return;
+    if (!prompter_.askYesNo(QStringLiteral("Conferma"),
+                            removalQuestion(ui_->lstLevels->item(row)->text())))
+        return;
+    if (row == 0) {
+        refuse(QStringLiteral("Impossibile eliminare i titoli di testa"));
+        return;
+    }
+    document_.Levels.erase(document_.Levels.begin() + row);
+    rebuildLevelList();
+    ui_->lstLevels->setCurrentRow(0);
+}
+
+void frmEditor::addFileName() {
+    if (document_.Levels.size() >= kMaxLevels) {
+        refuse(kTooManyLevels);
+        return;
+    }
+    // The table's count is one byte.
+    if (document_.FileNames.size() >= kMaxFileNames) {
+        refuse(QStringLiteral("Impossibile aggiungere più di 255 nomi file"));
+        return;
+    }
+    const QString answer =
+        prompter_.askText(QStringLiteral("Aggiungi nome file"),
+                          QStringLiteral("Inserire nome (senza ''DATA\\''):"), QString());
+    if (answer.isEmpty())
+        return;
+    if (answer.left(5).compare(kDataPrefix, Qt::CaseInsensitive) == 0) {
+        refuse(kInvalidName);
+        return;
+    }
+    const auto name = fileText(kDataPrefix + answer);
+    if (!name)
+        return;
+    document_.FileNames.push_back(*name);
+    ui_->lstFileNames->addItem(ui::shownText(document_.FileNames.back()));
+    rebuildFileNameCombo();
+}
+
+void frmEditor::removeFileName() {
+    const int row = selectedFileName();
+    if (row < 0) {
+        refuse(QStringLiteral("Selezionare un nome file"));
+        return;
+    }
+    if (!prompter_.askYesNo(QStringLiteral("Conferma"),
+                            removalQuestion(ui_->lstFileNames->item(row)->text())))
+        return;
+    if (document_.FileNames.size() <= document_.Levels.size()) {
+        refuse(QStringLiteral("Impossibile eliminare il file: i nomi file devono essere non meno "
+                              "dello stesso numero dei livelli"));
+        return;
+    }
+    if (row == 0) {
+        refuse(QStringLiteral("Impossibile eliminare il file dei titoli di testa"));
+        return;
+    }
+    // The levels keep their indices: those past the removed name now point one name on.
+    document_.FileNames.erase(document_.FileNames.begin() + row);
+    rebuildFileNameList();
+    rebuildFileNameCombo();
+}
+
+void frmEditor::changeFileName() {
+    const int row = selectedFileName();
+    if (row < 0) {
+        refuse(QStringLiteral("Selezionare un nome file"));
+        return;
+    }
+    const QString answer =
+        prompter_.askText(QStringLiteral("Aggiungi nome file"), QStringLiteral("Inserire nome:"),
+                          ui_->lstFileNames->item(row)->text());
+    if (answer.isEmpty())
+        return;
+    const QString upper = answer.toUpper();
+    if (upper == kDataPrefix) {
+        refuse(kInvalidName);
+        return;
+    }
+    if (!upper.startsWith(kDataPrefix)) {
+        refuse(kInvalidName +
+               QStringLiteral("\n\nDevi usare il seguente formato: DATA\\<nome file>"));
+        return;
+    }
+    const auto name = fileText(answer);
+    if (!name)
+        return;
+    document_.FileNames[static_cast<std::size_t>(row)] = *name;
+    rebuildFileNameCombo();
+    rebuildFileNameList();
+}
+
+} // namespace quillmark::app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "script/ScriptDocument.h"
+#include "ui/Prompter.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QListWidget;
+
+namespace Ui {
+class frmEditor;
+}
+
+namespace quillmark::app {
+
+// The main window. It owns the one ScriptDocument of the run and the object
+// clipboard; its handlers gather what the user chose, call one operation and show
+// the result.
+class frmEditor final : public QWidget {
+    Q_OBJECT
+public:
+    // `programFolder` holds SETTINGS.DAT and the scratch file of the save.
+    frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* parent = nullptr);
+    ~frmEditor() override;
+
+    // Shows the selected level in the level panel. Does nothing before the first load.
+    void Update3();
+
+    ScriptDocument& document() { return document_; }
+    ObjectClipboard& clipboard() { return clipboard_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadCommand();
+    void saveCommand();
+    void showAbout();
+    void addLevel();
+    void removeLevel();
+    void addFileName();
+    void removeFileName();
+    void changeFileName();
+
+    void showLoadedDocument(ScriptDocument document, const QString& scriptPath);
+    void rebuildLevelList();
+    void rebuildFileNameList();
+    void rebuildFileNameCombo();
+    int selectedFileName() const;
+    void refuse(const QString& text);
+    std::optional<Text> fileText(const QString& name);
+
+    std::unique_ptr<Ui::frmEditor> ui_;
+    ui::Prompter& prompter_;
+    QString programFolder_;
+    ScriptDocument document_;
+    ObjectClipboard clipboard_;
+    // Set by the first successful load; until then the level panel shows nothing.
+    bool loaded_ = false;
+};
+
+} // namespace quillmark::app

@@ -1,0 +1,30 @@
+// Quillmark: an editor for the script files of Tomb Raider IV.
+
+#include "app/Artwork.h"
+#include "app/Form1.h"
+#include "app/frmEditor.h"
+#include "ui/ProgramFont.h"
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <memory>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Quillmark"));
+    application.setFont(quillmark::ui::programFont());
+    application.setWindowIcon(quillmark::app::programIcon());
+    // The splash window closes before the editor opens; the editor ends the program.
+    application.setQuitOnLastWindowClosed(false);
+
+    quillmark::ui::QtPrompter prompter;
+    std::unique_ptr<quillmark::app::frmEditor> editor;
+    quillmark::app::Form1 splash;
+    QObject::connect(&splash, &quillmark::app::Form1::timeUp, [&] {
+        editor = std::make_unique<quillmark::app::frmEditor>(
+            prompter, QCoreApplication::applicationDirPath());
+        editor->show();
+    });
+    splash.show();
+    return application.exec();
+}

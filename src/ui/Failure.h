@@ -1,0 +1,29 @@
+#pragma once
+
+// Why a command failed, in the form the user reads it: "Errore <number>", an empty
+// line and a description that names the file and the fault. Format faults come from
+// the script core as ScriptError; file faults carry the operating system's number.
+
+#include "script/ScriptError.h"
+#include "ui/Prompter.h"
+
+#include <QString>
+
+namespace quillmark::ui {
+
+struct Failure {
+    int number = 0;
+    QString description;
+    // A Level or Title opcode without its End: shown in the game's own wording,
+    // without icon and without "Errore".
+    bool missingEnd = false;
+};
+
+Failure failureOf(const ScriptError& error);
+
+// "Errore " + number + two line feeds + description.
+QString errorMessageText(const Failure& failure);
+
+void showFailure(Prompter& prompter, const Failure& failure);
+
+} // namespace quillmark::ui

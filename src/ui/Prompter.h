@@ -1,0 +1,29 @@
+#pragma once
+
+// Every modal question and message of the program goes through this interface, so
+// that tests can answer it from a script and check the exact words the user sees.
+
+#include <QString>
+#include <optional>
+
+namespace quillmark::ui {
+
+enum class MessageIcon { None, Information, Question, Error };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A message box with an OK button only.
+    virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
+    // Yes and No buttons and the question icon; true only for Yes.
+    virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // A one-line input box; "" when the user cancels.
+    virtual QString askText(const QString& title, const QString& prompt,
+                            const QString& proposed) = 0;
+    // The file dialogs of "Carica" and "Salva"; nothing when cancelled.
+    virtual std::optional<QString> openPath(const QString& title) = 0;
+    virtual std::optional<QString> savePath(const QString& title) = 0;
+};
+
+} // namespace quillmark::ui

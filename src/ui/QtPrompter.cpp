@@ -1,0 +1,71 @@
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace quillmark::ui {
+namespace {
+
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+const QString kFilter = QStringLiteral("Tomb Raider IV DAT files (*.dat);;All files (*)");
+
+} // namespace
+
+void QtPrompter::message(MessageIcon icon, const QString& title, const QString& text) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+bool QtPrompter::askYesNo(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtPrompter::askText(const QString& title, const QString& prompt, const QString& proposed) {
+    bool accepted = false;
+    QString answer = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal,
+                                           proposed, &accepted);
+    return accepted ? answer : QString();
+}
+
+std::optional<QString> QtPrompter::openPath(const QString& title) {
+    return choosePath(title, false);
+}
+
+std::optional<QString> QtPrompter::savePath(const QString& title) {
+    return choosePath(title, true);
+}
+
+std::optional<QString> QtPrompter::choosePath(const QString& title, bool forSaving) {
+    const QString path =
+        forSaving ? QFileDialog::getSaveFileName(dialogParent(), title, lastPath_, kFilter)
+                  : QFileDialog::getOpenFileName(dialogParent(), title, lastPath_, kFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    lastPath_ = path;
+    return path;
+}
+
+} // namespace quillmark::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/Prompter.h"
+
+namespace quillmark::ui {
+
+// The real dialogs. They open over the window that is active at the time, so the
+// prompter needs no window of its own and can be made before any window exists.
+class QtPrompter final : public Prompter {
+public:
+    void message(MessageIcon icon, const QString& title, const QString& text) override;
+    bool askYesNo(const QString& title, const QString& text) override;
+    QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
+    std::optional<QString> openPath(const QString& title) override;
+    std::optional<QString> savePath(const QString& title) override;
+
+private:
+    std::optional<QString> choosePath(const QString& title, bool forSaving);
+
+    // Both commands share one file dialog, whose name field starts with the name
+    // chosen last.
+    QString lastPath_;
+};
+
+} // namespace quillmark::ui

@@ -1,0 +1,90 @@
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmark::test {
+
+Prompt message(ui::MessageIcon icon, const QString& title, const QString& text) {
+    return {PromptKind::Message, icon, title, text, {}};
+}
+
+Prompt error(const QString& text) {
+    return message(ui::MessageIcon::Error, QStringLiteral("Errore"), text);
+}
+
+Prompt question(const QString& title, const QString& text) {
+    return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}};
+}
+
+Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
+    return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
+}
+
+Prompt openDialog(const QString& title) {
+    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, {}};
+}
+
+Prompt saveDialog(const QString& title) {
+    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, {}};
+}
+
+void PrintTo(const Prompt& prompt, std::ostream* out) {
+    static const char* const kinds[] = {"message", "yes/no", "text", "open", "save"};
+    static const char* const icons[] = {"none", "information", "question", "error"};
+    *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
+         << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
+         << prompt.text.toStdString() << "\"";
+    if (!prompt.proposed.isEmpty())
+        *out << ", proposed \"" << prompt.proposed.toStdString() << "\"";
+    *out << "}";
+}
+
+ScriptedPrompter::~ScriptedPrompter() {
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " queued answers were never asked for";
+    // Every prompt must be looked at: one the test did not take was not expected.
+    for (const Prompt& prompt : prompts_)
+        ADD_FAILURE() << "prompt not checked by the test: " << ::testing::PrintToString(prompt);
+}
+
+std::vector<Prompt> ScriptedPrompter::take() {
+    return std::exchange(prompts_, {});
+}
+
+template <typename T> std::optional<T> ScriptedPrompter::next(const Prompt& prompt) {
+    prompts_.push_back(prompt);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected prompt: " << ::testing::PrintToString(prompt);
+        return std::nullopt;
+    }
+    Answer answer = answers_.front();
+    answers_.pop_front();
+    if (!std::holds_alternative<T>(answer)) {
+        ADD_FAILURE() << "queued answer of another kind for " << ::testing::PrintToString(prompt);
+        return std::nullopt;
+    }
+    return std::get<T>(answer);
+}
+
+void ScriptedPrompter::message(ui::MessageIcon icon, const QString& title, const QString& text) {
+    // A message needs no answer; the test checks the recorded list instead.
+    prompts_.push_back(test::message(icon, title, text));
+}
+
+bool ScriptedPrompter::askYesNo(const QString& title, const QString& text) {
+    return next<bool>(question(title, text)).value_or(false);
+}
+
+QString ScriptedPrompter::askText(const QString& title, const QString& prompt,
+                                  const QString& proposed) {
+    return next<QString>(input(title, prompt, proposed)).value_or(QString());
+}
+
+std::optional<QString> ScriptedPrompter::openPath(const QString& title) {
+    return next<std::optional<QString>>(openDialog(title)).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedPrompter::savePath(const QString& title) {
+    return next<std::optional<QString>>(saveDialog(title)).value_or(std::nullopt);
+}
+
+} // namespace quillmark::test

@@ -1,0 +1,98 @@
+#pragma once
+
+// The main window over a temporary program folder, shown offscreen, with a scripted
+// prompter; helpers to reach its controls by name and to read what they show.
+
+#include "app/frmEditor.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestPairs.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quillmark::test {
+
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programFolder.isValid() && work.isValid());
+        openWindow();
+    }
+
+    void openWindow() {
+        window = std::make_unique<app::frmEditor>(prompter, programFolder.path());
+        window->show();
+    }
+
+    template <typename T> T* find(const char* name) const {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QListWidget* list(const char* name) const { return find<QListWidget>(name); }
+    QComboBox* combo(const char* name) const { return find<QComboBox>(name); }
+    void click(const char* name) const { find<QAbstractButton>(name)->click(); }
+
+    // Clicks an entry of a list with the mouse, as the user selects it.
+    void clickRow(const char* name, int row) const {
+        QListWidget* widget = list(name);
+        const QRect rect = widget->visualItemRect(widget->item(row));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    static QStringList entries(const QListWidget* widget) {
+        QStringList texts;
+        for (int i = 0; i < widget->count(); ++i)
+            texts << widget->item(i)->text();
+        return texts;
+    }
+    static QStringList entries(const QComboBox* widget) {
+        QStringList texts;
+        for (int i = 0; i < widget->count(); ++i)
+            texts << widget->itemText(i);
+        return texts;
+    }
+
+    PairFiles writeSmallPair() { return writePair(work.path(), smallDocument()); }
+
+    // "Carica" with both paths answered; the prompts of the two dialogs are checked
+    // and dropped, so what remains are the load's own messages.
+    void load(const PairFiles& pair) {
+        prompter.answerPath(pair.script);
+        prompter.answerPath(pair.language);
+        click("Command7");
+        auto prompts = prompter.take();
+        ASSERT_GE(prompts.size(), 2u);
+        EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT")));
+        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.DAT")));
+        loadMessages.assign(prompts.begin() + 2, prompts.end());
+    }
+
+    // "Salva" with both paths answered; returns the messages after the two dialogs.
+    std::vector<Prompt> save(const QString& scriptPath, const QString& languagePath) {
+        prompter.answerPath(scriptPath);
+        prompter.answerPath(languagePath);
+        click("Command15");
+        auto prompts = prompter.take();
+        EXPECT_GE(prompts.size(), 2u);
+        if (prompts.size() < 2)
+            return {};
+        EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT")));
+        EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT")));
+        return {prompts.begin() + 2, prompts.end()};
+    }
+
+    QTemporaryDir programFolder;
+    QTemporaryDir work;
+    ScriptedPrompter prompter;
+    std::vector<Prompt> loadMessages;
+    std::unique_ptr<app::frmEditor> window;
+};
+
+} // namespace quillmark::test

@@ -1,0 +1,396 @@
+// "Carica" and "Salva" through the main window: what a load shows, that a failed
+// load or save changes nothing, backups, the scratch file and the real pairs.
+
+#include "EditorFixture.h"
+#include "script/ScriptError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+
+namespace quillmark::test {
+namespace {
+
+using namespace std::string_literals;
+
+// Everything a failed command must leave as it was.
+struct WindowState {
+    QString caption;
+    QStringList levels, fileNames, fn, names, legends, strings;
+    int level = -1, fnIndex = -1, nameIndex = -1, legendIndex = -1;
+    std::vector<bool> enabled;
+    std::vector<LevelRecord> records;
+    std::vector<Text> documentNames;
+
+    friend bool operator==(const WindowState&, const WindowState&) = default;
+};
+
+const char* const kEnabledAfterLoad[] = {"Frame3",    "lstLevels",   "Command1",      "Command2",
+                                         "Command16", "Command6",    "Command11",     "Command13",
+                                         "Command15", "cmdAddLevel", "cmdLevelDelete"};
+
+class LoadSaveTest : public EditorFixture {
+protected:
+    WindowState state() {
+        WindowState s{window->windowTitle(),
+                      entries(list("lstLevels")),
+                      entries(list("lstFileNames")),
+                      entries(combo("cmbFN")),
+                      entries(combo("cmbName")),
+                      entries(combo("cmbLegend")),
+                      entries(combo("cmbString")),
+                      list("lstLevels")->currentRow(),
+                      combo("cmbFN")->currentIndex(),
+                      combo("cmbName")->currentIndex(),
+                      combo("cmbLegend")->currentIndex(),
+                      {},
+                      window->document().Levels,
+                      window->document().FileNames};
+        for (const char* name : kEnabledAfterLoad)
+            s.enabled.push_back(find<QWidget>(name)->isEnabled());
+        return s;
+    }
+
+    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
+};
+
+TEST_F(LoadSaveTest, LoadShowsListsCaptionAndTitleLevelAndEnablesTheEditor) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    EXPECT_TRUE(loadMessages.empty());
+
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(entries(list("lstLevels")),
+              (QStringList{"Titoli di testa", QStringLiteral("Città perduta"), "Tempio"}));
+    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+    const QStringList names{"DATA\\TITLE", "DATA\\CITY", "DATA\\TEMPLE"};
+    EXPECT_EQ(entries(list("lstFileNames")), names);
+    EXPECT_EQ(entries(combo("cmbFN")), names);
+    const QStringList strings{"Quillmark", QStringLiteral("Città perduta"), "Tempio",
+                              QStringLiteral("Chiave d’oro"), "Leggenda"};
+    EXPECT_EQ(entries(combo("cmbName")), strings);
+    EXPECT_EQ(entries(combo("cmbString")), strings);
+    EXPECT_EQ(entries(combo("cmbLegend")), QStringList{"Nessuna"} + strings);
+    for (const char* name : kEnabledAfterLoad)
+        EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+
+    // The title level is shown; choosing another level shows its file, name and legend.
+    EXPECT_EQ(combo("cmbFN")->currentIndex(), 0);
+    EXPECT_EQ(combo("cmbLegend")->currentIndex(), 0);
+    clickRow("lstLevels", 2);
+    EXPECT_EQ(combo("cmbFN")->currentText(), QStringLiteral("DATA\\TEMPLE"));
+    EXPECT_EQ(combo("cmbName")->currentText(), QStringLiteral("Tempio"));
+    EXPECT_EQ(combo("cmbLegend")->currentText(), QStringLiteral("Leggenda"));
+}
+
+TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
+    struct Case {
+        const char* name;
+        bool loadedBefore;
+        bool cancelFirst;
+    };
+    for (const Case& c : {Case{"first dialog, nothing loaded", false, true},
+                          Case{"second dialog, nothing loaded", false, false},
+                          Case{"first dialog, pair loaded", true, true},
+                          Case{"second dialog, pair loaded", true, false}}) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        openWindow();
+        const PairFiles pair = writeSmallPair();
+        if (c.loadedBefore) {
+            load(pair);
+            clickRow("lstLevels", 1);
+        }
+        const WindowState before = state();
+
+        if (c.cancelFirst) {
+            prompter.cancelPath();
+        } else {
+            prompter.answerPath(pair.script);
+            prompter.cancelPath();
+        }
+        click("Command7");
+        std::vector<Prompt> expected{openDialog(QStringLiteral("Apri SCRIPT.DAT"))};
+        if (!c.cancelFirst)
+            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT")));
+        EXPECT_EQ(prompter.take(), expected);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(find<QWidget>("Frame3")->isEnabled(), c.loadedBefore);
+    }
+}
+
+TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
+    const PairFiles good = writeSmallPair();
+    const QByteArray script = readBytes(good.script);
+    const QByteArray language = readBytes(good.language);
+    // The title level's block ends the level area just before the language-file names;
+    // its last byte is the End opcode.
+    QByteArray withoutEnd = script;
+    withoutEnd[script.indexOf(QByteArray("ENGLISH.DAT")) - 1] = '\0';
+    const QString missing = path(QStringLiteral("nowhere/SCRIPT.DAT"));
+
+    struct Case {
+        const char* name;
+        QByteArray script, language;
+        bool scriptMissing;
+        Prompt first;
+    };
+    const Case cases[] = {
+        {"truncated SCRIPT.DAT", script.left(30), language, false,
+         error("Errore 101\n\nSCRIPT.DAT")},
+        {"truncated language file", script, language.left(7), false,
+         error("Errore 101\n\nFile di lingua")},
+        {"Level opcode without End", withoutEnd, language, false,
+         message(ui::MessageIcon::None, "Quillmark", QString::fromLatin1(kMissingEndMessage))},
+        {"SCRIPT.DAT that does not exist",
+         {},
+         language,
+         true,
+         error("Errore 2\n\nImpossibile aprire il file " + QDir::toNativeSeparators(missing) +
+               ": No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool loadedBefore : {false, true}) {
+            SCOPED_TRACE(loadedBefore ? "after a good load" : "as the first load");
+            window.reset();
+            openWindow();
+            if (loadedBefore) {
+                load(good);
+                clickRow("lstLevels", 2);
+                click("cmdAddLevel");
+            }
+            const WindowState before = state();
+
+            const PairFiles bad{c.scriptMissing ? missing : path("BAD_SCRIPT.DAT"),
+                                path("BAD_ENGLISH.DAT")};
+            if (!c.scriptMissing)
+                writeBytes(bad.script, c.script);
+            writeBytes(bad.language, c.language);
+            load(bad);
+            ASSERT_EQ(loadMessages.size(), 2u);
+            // Format faults carry the core's description; only its start is fixed here.
+            EXPECT_EQ(loadMessages[0].kind, c.first.kind);
+            EXPECT_EQ(loadMessages[0].icon, c.first.icon);
+            EXPECT_EQ(loadMessages[0].title, c.first.title);
+            EXPECT_TRUE(loadMessages[0].text.startsWith(c.first.text))
+                << loadMessages[0].text.toStdString();
+            EXPECT_EQ(loadMessages[1],
+                      error(bad.script.toUpper() + " non è stato caricato correttamente"));
+            EXPECT_EQ(state(), before);
+        }
+    }
+}
+
+TEST_F(LoadSaveTest, LoadKeepsTheCopiedObjectButMarksTheClipboardEmpty) {
+    ObjectEntry copied;
+    copied.Kind = ObjectKind::Key;
+    copied.ID = 3;
+    window->clipboard() = {copied, true};
+    load(writeSmallPair());
+    EXPECT_FALSE(window->clipboard().Filled);
+    EXPECT_EQ(window->clipboard().Entry, copied);
+}
+
+TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    QDir(work.path()).mkdir("out");
+    const QString script = path("out/script.dat");
+    const QString language = path("out/english.dat");
+
+    EXPECT_EQ(save(script, language),
+              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
+                                          script.toUpper() + " salvato correttamente")});
+    EXPECT_EQ(readBytes(script), readBytes(pair.script));
+    EXPECT_EQ(readBytes(language), readBytes(pair.language));
+    // The scratch file holds the last level's block, which in SCRIPT.DAT stands right
+    // before the language-file names.
+    const QByteArray scratch = readBytes(QDir(programFolder.path()).filePath("scriptdata.tmp"));
+    ASSERT_FALSE(scratch.isEmpty());
+    EXPECT_TRUE(readBytes(script).endsWith(scratch + QByteArray("ENGLISH.DAT", 12)));
+    // Saving changes neither the caption nor the selection.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+}
+
+TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
+    load(writeSmallPair());
+    for (const bool cancelFirst : {true, false}) {
+        SCOPED_TRACE(cancelFirst ? "first dialog" : "second dialog");
+        const QString script = path("new_script.dat");
+        if (cancelFirst) {
+            prompter.cancelPath();
+        } else {
+            prompter.answerPath(script);
+            prompter.cancelPath();
+        }
+        click("Command15");
+        std::vector<Prompt> expected{saveDialog("Salva SCRIPT.DAT")};
+        if (!cancelFirst)
+            expected.push_back(saveDialog("Salva <language>.DAT"));
+        EXPECT_EQ(prompter.take(), expected);
+        EXPECT_FALSE(QFileInfo::exists(script));
+        EXPECT_FALSE(QFileInfo::exists(QDir(programFolder.path()).filePath("scriptdata.tmp")));
+    }
+}
+
+TEST_F(LoadSaveTest, BackupCopiesTheOldFilesWhenCreaBackupIsChecked) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    click("cmdAddLevel"); // so that the saved files differ from the old ones
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup ? "checked" : "unchecked");
+        const QDir out(path(backup ? "with" : "without"));
+        QDir().mkpath(out.path());
+        const QString script = out.filePath("SCRIPT.DAT");
+        const QString language = out.filePath("ENGLISH.DAT");
+        writeBytes(script, "old script");
+        // The language target does not exist yet: there is nothing to copy.
+        find<QAbstractButton>("Check2")->setChecked(backup);
+
+        const auto messages = save(script, language);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Salvataggio completato"));
+        EXPECT_NE(readBytes(script), QByteArray("old script"));
+        EXPECT_EQ(QFileInfo::exists(script + ".bak"), backup);
+        if (backup) {
+            EXPECT_EQ(readBytes(script + ".bak"), QByteArray("old script"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(language + ".bak"));
+    }
+}
+
+TEST_F(LoadSaveTest, RefusedSaveLeavesTheFilesOnDiskUntouched) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    const QString script = path("SCRIPT.DAT");
+    const QString language = path("ENGLISH.DAT");
+    const QByteArray oldScript = readBytes(script);
+    const QByteArray oldLanguage = readBytes(language);
+    find<QAbstractButton>("Check2")->setChecked(true);
+
+    struct Case {
+        const char* name;
+        QString script, language;
+        QString expectedStart;
+    };
+    const QString intoMissingFolder = path("missing/ENGLISH.DAT");
+    const QString intoFolder = path("folder");
+    QDir().mkpath(intoFolder);
+    // Where the system reports the fault its number is shown; where Qt finds it
+    // (a folder in place of the file) QFileDevice's code stands in.
+    const Case cases[] = {
+        {"a level with 14 Key objects", script, language,
+         "Errore 104\n\nIl livello 1 ha più di 13 oggetti Key"},
+        {"language file into a missing folder", script, intoMissingFolder,
+         "Errore 2\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(intoMissingFolder) +
+             ": No such file or directory"},
+        {"language file over a folder", script, intoFolder,
+         QStringLiteral("Errore %1\n\nImpossibile scrivere il file ")
+                 .arg(static_cast<int>(QFileDevice::WriteError)) +
+             QDir::toNativeSeparators(intoFolder) + ": "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& objects = window->document().Levels[1].Objects;
+        objects.clear();
+        if (QString::fromLatin1(c.name).contains("Key")) {
+            ObjectEntry key;
+            key.Kind = ObjectKind::Key;
+            for (int i = 0; i < 14; ++i) {
+                key.ID = static_cast<std::uint8_t>(i % 12 + 1);
+                objects.push_back(key);
+            }
+        }
+        const auto messages = save(c.script, c.language);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, ui::MessageIcon::Error);
+        EXPECT_EQ(messages[0].title, QStringLiteral("Errore"));
+        EXPECT_TRUE(messages[0].text.startsWith(c.expectedStart)) << messages[0].text.toStdString();
+        EXPECT_EQ(readBytes(script), oldScript);
+        EXPECT_EQ(readBytes(language), oldLanguage);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::Files),
+                  (QStringList{"ENGLISH.DAT", "SCRIPT.DAT"}));
+        EXPECT_FALSE(QFileInfo::exists(QDir(programFolder.path()).filePath("scriptdata.tmp")));
+    }
+}
+
+TEST_F(LoadSaveTest, ScratchFileThatCannotBeWrittenDoesNotFailTheSave) {
+    QDir(programFolder.path()).mkdir("scriptdata.tmp"); // a folder where the file should go
+    load(writeSmallPair());
+    const QString script = path("out_script.dat");
+    const auto messages = save(script, path("out_english.dat"));
+    EXPECT_EQ(messages,
+              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
+                                          script.toUpper() + " salvato correttamente")});
+    EXPECT_TRUE(QFileInfo::exists(script));
+}
+
+// The real pairs published by level builders: each loads, shows as many levels and
+// file names as its header counts and every string of its language file once, and
+// comes back the same after a save and a second load.
+TEST_F(LoadSaveTest, RealPairsLoadAndSurviveASave) {
+    const auto pairs = realPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real script pairs beside the repository";
+    for (const PairFiles& pair : pairs) {
+        SCOPED_TRACE(pair.script.toStdString());
+        window.reset();
+        openWindow();
+        load(pair);
+        ASSERT_TRUE(loadMessages.empty()) << ::testing::PrintToString(loadMessages);
+
+        const QByteArray script = readBytes(pair.script);
+        const QByteArray language = readBytes(pair.language);
+        const auto byteAt = [](const QByteArray& bytes, int at) {
+            return static_cast<unsigned char>(bytes[at]);
+        };
+        const auto word = [&](const QByteArray& bytes, int at) {
+            return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8;
+        };
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+        EXPECT_EQ(list("lstLevels")->count(), byteAt(script, 9));
+        EXPECT_EQ(list("lstLevels")->item(0)->text(), QStringLiteral("Titoli di testa"));
+        EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+        EXPECT_EQ(list("lstFileNames")->count(), byteAt(script, 10));
+        const int strings = word(language, 0) + word(language, 2) + word(language, 4);
+        EXPECT_EQ(combo("cmbString")->count(), strings);
+        EXPECT_EQ(combo("cmbLegend")->count(), strings + 1);
+
+        const WindowState loaded = state();
+        const QString savedScript = path("saved_script.dat");
+        const QString savedLanguage = path("saved_language.dat");
+        ASSERT_EQ(save(savedScript, savedLanguage).size(), 1u);
+        load({savedScript, savedLanguage});
+        ASSERT_TRUE(loadMessages.empty());
+        WindowState reloaded = state();
+        reloaded.caption = loaded.caption;
+        // The item tables are rebuilt by a save from the object lists; what the user
+        // sees and edits is the same.
+        for (std::size_t i = 0; i < reloaded.records.size(); ++i) {
+            EXPECT_EQ(reloaded.records[i].Objects, loaded.records[i].Objects);
+            reloaded.records[i] = loaded.records[i];
+        }
+        EXPECT_EQ(reloaded, loaded);
+    }
+}
+
+// Names the level builders gave their levels, as the text sources of the pair say.
+TEST_F(LoadSaveTest, RealPairShowsTheLevelNamesOfItsSource) {
+    const QString folder = realScriptsFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "no real script pairs beside the repository";
+    const QDir dir(QDir(folder).filePath("TRLE_TRFR"));
+    load({dir.filePath("Script_SCRIPT.DAT"), dir.filePath("Script_ENGLISH.DAT")});
+    ASSERT_TRUE(loadMessages.empty());
+    const QStringList levels = entries(list("lstLevels"));
+    ASSERT_GE(levels.size(), 3);
+    EXPECT_EQ(levels.mid(0, 3),
+              (QStringList{"Titoli di testa", "Abandoned Mines", "Lux Veritatis Sanctum"}));
+    EXPECT_EQ(list("lstFileNames")->item(0)->text(), QStringLiteral("DATA\\TITLE"));
+}
+
+} // namespace
+} // namespace quillmark::test
