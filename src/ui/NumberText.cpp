@@ -118,17 +118,24 @@ std::optional<double> numericValue(const QString& text, const QLocale& locale) {
     return value;
 }
 
-std::int32_t leadingHex32(QStringView text) {
+std::int32_t leadingHex32(QStringView text, bool* clamped) {
+    constexpr std::uint64_t kMax = 0xFFFFFFFFu;
     std::uint64_t value = 0;
+    bool overflow = false;
     for (const QChar c : text) {
         if (isBlank(c))
             continue;
         const int digit = hexDigit(c);
         if (digit < 0)
             break;
-        value =
-            std::min<std::uint64_t>(value * 16 + static_cast<std::uint64_t>(digit), 0xFFFFFFFFu);
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > kMax) {
+            overflow = true;
+            value = kMax;
+        }
     }
+    if (clamped != nullptr)
+        *clamped = overflow;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 

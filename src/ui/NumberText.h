@@ -36,8 +36,8 @@ template <class T> T wholeNumberOf(double value) {
 std::optional<double> numericValue(const QString& text, const QLocale& locale = QLocale());
 
 // The leading hexadecimal digits of `text` (blanks ignored) as a 32-bit pattern; more
-// digits than 32 bits hold give FFFFFFFF. No leading digit gives 0.
-std::int32_t leadingHex32(QStringView text);
+// digits than 32 bits hold give FFFFFFFF and set `clamped`. No leading digit gives 0.
+std::int32_t leadingHex32(QStringView text, bool* clamped = nullptr);
 
 // A 32-bit pattern in upper-case hexadecimal, no prefix, no leading zeros.
 QString formatHex32(std::int32_t value);

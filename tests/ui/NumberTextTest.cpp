@@ -80,6 +80,11 @@ TEST(NumberText, HexadecimalTextsOfTheMirrorValue) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(leadingHex32(QString::fromUtf8(c.text)), c.expected);
     }
+    bool clamped = false;
+    EXPECT_EQ(leadingHex32(u"FFFFFFFF", &clamped), -1);
+    EXPECT_FALSE(clamped);
+    EXPECT_EQ(leadingHex32(u"100000000", &clamped), -1);
+    EXPECT_TRUE(clamped);
     EXPECT_EQ(formatHex32(-4096), u"FFFFF000");
     EXPECT_EQ(formatHex32(32768), u"8000");
     EXPECT_EQ(formatHex32(0), u"0");

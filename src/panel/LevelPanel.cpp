@@ -1,0 +1,542 @@
+#include "panel/LevelPanel.h"
+
+#include "ui/Cp1252.h"
+#include "ui/NumberText.h"
+#include "ui_LevelPanel.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+#include <limits>
+
+namespace quillmark::panel {
+namespace {
+
+using ui::leadingNumber;
+using ui::numericValue;
+using ui::wholeNumber;
+
+constexpr int kMaxResidentCutsShown = 4;
+constexpr int kMaxByte = 255;
+
+const QString kOver255 = QStringLiteral("Impossibile impostare un numero maggiore di 255");
+const QString kNotNumeric = QStringLiteral("Devi inserire un valore numerico");
+const QString kRoomOver255 = QStringLiteral("Il numero massimo di stanze in Tomb Raider è 255");
+
+// The small film frame shown beside each resident cutscene.
+QIcon cutsceneIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x30, 0x30, 0x38));
+    painter.drawRoundedRect(QRectF(1, 2, 14, 12), 2, 2);
+    painter.setBrush(QColor(0xF0, 0xE6, 0xC8));
+    for (int x = 3; x < 14; x += 3) {
+        painter.drawRect(QRectF(x, 3, 1.5, 1.5));
+        painter.drawRect(QRectF(x, 11.5, 1.5, 1.5));
+    }
+    painter.setBrush(QColor(0x6C, 0xA8, 0xD8));
+    painter.drawRect(QRectF(3, 5.5, 10, 5));
+    return QIcon(picture);
+}
+
+// The value a box of a field of width [min, max] stores. A box whose number lies
+// outside the width is clamped, and then shows the clamped value: nothing wraps.
+std::int64_t storedValue(QLineEdit* box, std::int64_t min, std::int64_t max) {
+    const double typed = leadingNumber(box->text());
+    const std::int64_t value = wholeNumber(typed, min, max);
+    if (static_cast<double>(value) != std::nearbyint(typed))
+        box->setText(QString::number(value));
+    return value;
+}
+
+template <class T> T storedValueOf(QLineEdit* box) {
+    return static_cast<T>(
+        storedValue(box, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
+void showNumber(QLineEdit* box, std::int64_t value) {
+    box->setText(QString::number(value));
+}
+
+// Selects `entry`, or nothing when the list has no such entry: the stored index is
+// kept as it is and shown as an empty selection.
+void selectEntry(QComboBox* combo, int entry) {
+    combo->setCurrentIndex(entry < combo->count() ? entry : -1);
+}
+
+} // namespace
+
+LevelPanel::LevelPanel(ui::Prompter& prompter, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::LevelPanel>()), prompter_(prompter) {
+    ui_->setupUi(this);
+    camera_ = {ui_->txtCamera_0, ui_->txtCamera_1, ui_->txtCamera_2, ui_->txtCamera_3,
+               ui_->txtCamera_4, ui_->txtCamera_5, ui_->txtCamera_6};
+    layer1_ = {ui_->txtLayer1_0, ui_->txtLayer1_1, ui_->txtLayer1_2, ui_->txtLayer1_3};
+    layer2_ = {ui_->txtLayer2_0, ui_->txtLayer2_1, ui_->txtLayer2_2, ui_->txtLayer2_3};
+    lensFlare_ = {ui_->txtL_0, ui_->txtL_1, ui_->txtL_2, ui_->txtL_3, ui_->txtL_4, ui_->txtL_5};
+    fog_ = {ui_->txtFog_0, ui_->txtFog_1, ui_->txtFog_2};
+
+    for (int fmv = 31; fmv <= 127; ++fmv)
+        ui_->cmbFMV->addItem(QString::number(fmv));
+
+    // Boxes that share one label are told apart by their position.
+    const auto name = [](const auto& boxes, const QString& label) {
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setAccessibleName(label + QStringLiteral(": ") + QString::number(i + 1));
+    };
+    name(camera_, QStringLiteral("Telecamera di caricamento"));
+    name(layer1_, QStringLiteral("Layer1"));
+    name(layer2_, QStringLiteral("Layer2"));
+    name(lensFlare_, QStringLiteral("LensFlare"));
+    name(fog_, QStringLiteral("Nebbia"));
+    ui_->txtResetHUB->setAccessibleName(QStringLiteral("ResetHUB"));
+    ui_->txtUV->setAccessibleName(QStringLiteral("UVRotate"));
+    ui_->txtMirrorRoom->setAccessibleName(QStringLiteral("Specchio: stanza"));
+    ui_->txtMirrorValue->setAccessibleName(QStringLiteral("Specchio: valore"));
+
+    ui_->lstCuts->header()->setStretchLastSection(true);
+    ui_->lstCuts->setColumnWidth(0, 50);
+    connectHandlers();
+}
+
+LevelPanel::~LevelPanel() = default;
+
+QGroupBox* LevelPanel::objectFrame() const {
+    return ui_->Frame6;
+}
+
+void LevelPanel::setDocument(ScriptDocument* document) {
+    document_ = document;
+    levelIndex_ = 0;
+}
+
+LevelRecord* LevelPanel::level() {
+    if (document_ == nullptr || levelIndex_ >= document_->Levels.size())
+        return nullptr;
+    return &document_->Levels[levelIndex_];
+}
+
+void LevelPanel::enableCommands() {
+    ui_->Command10->setEnabled(true);
+    ui_->Command3->setEnabled(true);
+    ui_->Command4->setEnabled(true);
+}
+
+void LevelPanel::fillFileNames() {
+    ui_->cmbFN->clear();
+    if (document_ == nullptr)
+        return;
+    for (const Text& name : document_->FileNames)
+        ui_->cmbFN->addItem(ui::shownText(name));
+}
+
+void LevelPanel::fillStrings() {
+    ui_->cmbName->clear();
+    ui_->cmbLegend->clear();
+    ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
+    if (document_ == nullptr)
+        return;
+    QStringList strings;
+    strings.reserve(static_cast<qsizetype>(document_->Texts.Strings.size()));
+    for (const Text& text : document_->Texts.Strings)
+        strings.push_back(ui::shownText(text));
+    ui_->cmbName->addItems(strings);
+    ui_->cmbLegend->addItems(strings);
+}
+
+void LevelPanel::showLevel(std::size_t levelIndex) {
+    levelIndex_ = levelIndex;
+    const LevelRecord* record = level();
+    if (record == nullptr)
+        return;
+    const LevelRecord& lvl = *record;
+    const auto flag = [&](std::uint16_t bit) {
+        return (lvl.Info.Flags & bit) != 0;
+    };
+
+    showNumber(ui_->txtTrack, lvl.Info.AudioTrack);
+    selectEntry(ui_->cmbFN, lvl.Info.FileNameID);
+    selectEntry(ui_->cmbName, lvl.Info.StringID);
+    const LoadCameraInfo& camera = lvl.LoadCamera;
+    const std::int64_t cameraValues[7] = {camera.SrcX,  camera.SrcY,  camera.SrcZ, camera.DestX,
+                                          camera.DestY, camera.DestZ, camera.Room};
+    for (std::size_t i = 0; i < camera_.size(); ++i)
+        showNumber(camera_[i], cameraValues[i]);
+    selectEntry(ui_->cmbCut, lvl.Cut);
+    ui_->chkY->setChecked(flag(LevelFlag::YoungLara));
+    ui_->chkLight->setChecked(flag(LevelFlag::Lightning));
+    ui_->chkHorizon->setChecked(flag(LevelFlag::Horizon));
+    ui_->chkTrain->setChecked(flag(LevelFlag::Train));
+    ui_->chkPulse->setChecked(flag(LevelFlag::Pulse));
+    ui_->chkCol->setChecked(flag(LevelFlag::ColAddHorizon));
+    ui_->chkHorus->setChecked(flag(LevelFlag::RemoveAmulet));
+    ui_->chkTimer->setChecked(flag(LevelFlag::Timer));
+    ui_->chkNo->setChecked(flag(LevelFlag::NoLevel));
+    // The top bit of the FMV byte is kept but shown nowhere.
+    ui_->cmbFMV->setCurrentIndex(lvl.FMV & 0x7F);
+    ui_->lstCuts->clear();
+
+    ui_->check1->setChecked(lvl.ResetHUB != 0);
+    showNumber(ui_->txtResetHUB, lvl.ResetHUB);
+    ui_->chkUV->setChecked(lvl.UVRotateEx);
+    showNumber(ui_->txtUV, lvl.UVRotateEx ? lvl.UVRotate : 0);
+    // The mirror value box carries Mirror.Value: setting its text stores it, so a
+    // level without a mirror gets the 0 it shows.
+    ui_->chkMirror->setChecked(lvl.MirrorEx);
+    showNumber(ui_->txtMirrorRoom, lvl.MirrorEx ? lvl.Mirror.Room : 0);
+    ui_->txtMirrorValue->setText(lvl.MirrorEx ? ui::formatHex32(lvl.Mirror.Value)
+                                              : QStringLiteral("0"));
+    selectEntry(ui_->cmbLegend, lvl.LegendEx ? lvl.Legend + 1 : 0);
+
+    const auto showLayer = [](QCheckBox* box, const std::array<QLineEdit*, 4>& boxes, bool present,
+                              const SkyLayer& layer) {
+        box->setChecked(present);
+        const int values[4] = {layer.Red, layer.Green, layer.Blue, layer.CloudsSpeed};
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            showNumber(boxes[i], present ? values[i] : 0);
+    };
+    showLayer(ui_->chkLayer1, layer1_, lvl.Layer1Ex, lvl.Layer1);
+    showLayer(ui_->chkLayer2, layer2_, lvl.Layer2Ex, lvl.Layer2);
+    ui_->chkLens->setChecked(lvl.LensFlareEx);
+    const LensFlareInfo& lens = lvl.LensFlare;
+    const int lensValues[6] = {lens.X, lens.Y, lens.Z, lens.Red, lens.Green, lens.Blue};
+    for (std::size_t i = 0; i < lensFlare_.size(); ++i)
+        showNumber(lensFlare_[i], lvl.LensFlareEx ? lensValues[i] : 0);
+    ui_->chkFog->setChecked(lvl.FogEx);
+    showNumber(fog_[0], lvl.Fog.Red);
+    showNumber(fog_[1], lvl.Fog.Green);
+    showNumber(fog_[2], lvl.Fog.Blue);
+    showResidentCuts();
+}
+
+void LevelPanel::showResidentCuts() {
+    ui_->lstCuts->clear();
+    const LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    static const QIcon icon = cutsceneIcon();
+    for (const ResidentCut& cut : lvl->ResidentCuts) {
+        auto* row = new QTreeWidgetItem(ui_->lstCuts);
+        row->setText(0, QString::number(cut.ID));
+        row->setIcon(0, icon);
+        row->setText(1, QString::number(cut.Cutscene));
+    }
+}
+
+void LevelPanel::connectHandlers() {
+    // A press inverts the bit whatever the box shows; a present flag takes the state
+    // the box is going to (`checked` is that state).
+    const auto flagBox = [this](QCheckBox* box, std::uint16_t bit) {
+        connect(box, &QCheckBox::clicked, this, [this, bit] { invertFlag(bit); });
+    };
+    flagBox(ui_->chkY, LevelFlag::YoungLara);
+    flagBox(ui_->chkHorizon, LevelFlag::Horizon);
+    flagBox(ui_->chkLight, LevelFlag::Lightning);
+    flagBox(ui_->chkTrain, LevelFlag::Train);
+    flagBox(ui_->chkPulse, LevelFlag::Pulse);
+    flagBox(ui_->chkCol, LevelFlag::ColAddHorizon);
+    flagBox(ui_->check1, LevelFlag::ResetHub);
+    flagBox(ui_->chkTimer, LevelFlag::Timer);
+    flagBox(ui_->chkHorus, LevelFlag::RemoveAmulet);
+    const auto presentBox = [this](QCheckBox* box, std::uint16_t bit, bool LevelRecord::*present) {
+        connect(box, &QCheckBox::clicked, this, [this, bit, present](bool checked) {
+            if (LevelRecord* lvl = level()) {
+                if (bit != 0)
+                    invertFlag(bit);
+                lvl->*present = checked;
+            }
+        });
+    };
+    presentBox(ui_->chkLayer1, LevelFlag::Layer1, &LevelRecord::Layer1Ex);
+    presentBox(ui_->chkLayer2, LevelFlag::Layer2, &LevelRecord::Layer2Ex);
+    presentBox(ui_->chkLens, LevelFlag::LensFlare, &LevelRecord::LensFlareEx);
+    presentBox(ui_->chkUV, 0, &LevelRecord::UVRotateEx);
+    presentBox(ui_->chkMirror, 0, &LevelRecord::MirrorEx);
+    presentBox(ui_->chkFog, 0, &LevelRecord::FogEx);
+
+    connect(ui_->txtTrack, &QLineEdit::textEdited, this, [this] { storeTrack(); });
+    for (QLineEdit* box : camera_)
+        connect(box, &QLineEdit::textEdited, this, [this] { storeCamera(); });
+    for (QLineEdit* box : layer1_)
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (LevelRecord* lvl = level())
+                storeLayer(layer1_, lvl->Layer1);
+        });
+    for (QLineEdit* box : layer2_)
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (LevelRecord* lvl = level())
+                storeLayer(layer2_, lvl->Layer2);
+        });
+    for (QLineEdit* box : lensFlare_)
+        connect(box, &QLineEdit::textEdited, this, [this] { storeLensFlare(); });
+    for (std::size_t i = 0; i < fog_.size(); ++i)
+        connect(fog_[i], &QLineEdit::textEdited, this, [this, i] { storeFog(i); });
+    connect(ui_->txtResetHUB, &QLineEdit::textEdited, this, [this] { storeResetHub(); });
+    connect(ui_->txtUV, &QLineEdit::textEdited, this, [this] { storeUVRotate(); });
+    connect(ui_->txtMirrorRoom, &QLineEdit::textEdited, this, [this] { storeMirrorRoom(); });
+    connect(ui_->txtMirrorValue, &QLineEdit::textChanged, this, [this] { storeMirrorValue(); });
+
+    connect(ui_->cmbFN, &QComboBox::activated, this, [this](int entry) {
+        if (LevelRecord* lvl = level())
+            lvl->Info.FileNameID = static_cast<std::uint8_t>(entry);
+    });
+    connect(ui_->cmbName, &QComboBox::activated, this, [this](int entry) { chooseName(entry); });
+    connect(ui_->cmbLegend, &QComboBox::activated, this,
+            [this](int entry) { chooseLegend(entry); });
+    connect(ui_->cmbCut, &QComboBox::activated, this, [this](int entry) {
+        if (LevelRecord* lvl = level())
+            lvl->Cut = static_cast<std::uint8_t>(entry);
+    });
+    // A choice stores the number alone: the FMV byte's top bit is cleared.
+    connect(ui_->cmbFMV, &QComboBox::activated, this, [this](int entry) {
+        if (LevelRecord* lvl = level())
+            lvl->FMV = static_cast<std::uint8_t>(entry);
+    });
+
+    connect(ui_->Command10, &QPushButton::clicked, this, [this] { askMirror(); });
+    connect(ui_->Command3, &QPushButton::clicked, this, [this] { addResidentCut(); });
+    connect(ui_->Command4, &QPushButton::clicked, this, [this] { removeResidentCut(); });
+}
+
+void LevelPanel::refuse(const QString& text) {
+    prompter_.message(ui::MessageIcon::Error, QStringLiteral("Errore"), text);
+}
+
+void LevelPanel::invertFlag(std::uint16_t bit) {
+    if (LevelRecord* lvl = level())
+        lvl->Info.Flags = static_cast<std::int16_t>(lvl->Info.Flags ^ bit);
+}
+
+void LevelPanel::storeTrack() {
+    if (LevelRecord* lvl = level())
+        lvl->Info.AudioTrack = storedValueOf<std::uint8_t>(ui_->txtTrack);
+}
+
+void LevelPanel::storeCamera() {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    LoadCameraInfo& camera = lvl->LoadCamera;
+    std::int32_t* const fields[6] = {&camera.SrcX,  &camera.SrcY,  &camera.SrcZ,
+                                     &camera.DestX, &camera.DestY, &camera.DestZ};
+    for (std::size_t i = 0; i < 6; ++i)
+        *fields[i] = storedValueOf<std::int32_t>(camera_[i]);
+    camera.Room = storedValueOf<std::uint8_t>(camera_[6]);
+}
+
+void LevelPanel::storeLayer(const std::array<QLineEdit*, 4>& boxes, SkyLayer& layer) {
+    layer.Red = storedValueOf<std::uint8_t>(boxes[0]);
+    layer.Green = storedValueOf<std::uint8_t>(boxes[1]);
+    layer.Blue = storedValueOf<std::uint8_t>(boxes[2]);
+    layer.CloudsSpeed = storedValueOf<std::uint8_t>(boxes[3]);
+}
+
+void LevelPanel::storeLensFlare() {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    LensFlareInfo& lens = lvl->LensFlare;
+    lens.X = storedValueOf<std::int16_t>(lensFlare_[0]);
+    lens.Y = storedValueOf<std::int16_t>(lensFlare_[1]);
+    lens.Z = storedValueOf<std::int16_t>(lensFlare_[2]);
+    lens.Red = storedValueOf<std::uint8_t>(lensFlare_[3]);
+    lens.Green = storedValueOf<std::uint8_t>(lensFlare_[4]);
+    lens.Blue = storedValueOf<std::uint8_t>(lensFlare_[5]);
+}
+
+void LevelPanel::storeFog(std::size_t editedBox) {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    if (leadingNumber(fog_[editedBox]->text()) > kMaxByte)
+        fog_[editedBox]->setText(QStringLiteral("255"));
+    lvl->Fog.Red = storedValueOf<std::uint8_t>(fog_[0]);
+    lvl->Fog.Green = storedValueOf<std::uint8_t>(fog_[1]);
+    lvl->Fog.Blue = storedValueOf<std::uint8_t>(fog_[2]);
+}
+
+void LevelPanel::storeResetHub() {
+    LevelRecord* lvl = level();
+    QLineEdit* box = ui_->txtResetHUB;
+    if (lvl == nullptr || box->text().isEmpty())
+        return;
+    if (leadingNumber(box->text()) > kMaxByte) {
+        refuse(kOver255);
+        box->setText(QStringLiteral("255"));
+    }
+    const auto value = storedValueOf<std::uint8_t>(box);
+    // Checking the box here shows the state; it is no press, so bit 0x0400 stays.
+    if (numericValue(box->text())) {
+        ui_->check1->setChecked(true);
+        if (value != 0) {
+            lvl->ResetHUB = value;
+            return;
+        }
+    } else {
+        refuse(kNotNumeric);
+    }
+    ui_->check1->setChecked(false);
+}
+
+void LevelPanel::storeUVRotate() {
+    LevelRecord* lvl = level();
+    QLineEdit* box = ui_->txtUV;
+    if (lvl == nullptr)
+        return;
+    if (leadingNumber(box->text()) > kMaxByte) {
+        refuse(kOver255);
+        box->setText(QStringLiteral("255"));
+    }
+    lvl->UVRotate = storedValueOf<std::uint8_t>(box);
+    // As with ResetHUB, the box shows the state; UVRotateEx changes only by a press.
+    if (lvl->UVRotate > 0)
+        ui_->chkUV->setChecked(true);
+    if (!box->text().isEmpty()) {
+        if (numericValue(box->text()))
+            return;
+        refuse(kNotNumeric);
+    }
+    ui_->chkUV->setChecked(false);
+}
+
+void LevelPanel::storeMirrorRoom() {
+    LevelRecord* lvl = level();
+    QLineEdit* box = ui_->txtMirrorRoom;
+    if (lvl == nullptr)
+        return;
+    if (leadingNumber(box->text()) > kMaxByte) {
+        refuse(kRoomOver255);
+        box->setText(QStringLiteral("255"));
+        return;
+    }
+    lvl->Mirror.Room = storedValueOf<std::uint8_t>(box);
+}
+
+void LevelPanel::storeMirrorValue() {
+    LevelRecord* lvl = level();
+    QLineEdit* box = ui_->txtMirrorValue;
+    if (lvl == nullptr)
+        return;
+    bool clamped = false;
+    lvl->Mirror.Value = ui::leadingHex32(box->text(), &clamped);
+    // More digits than 32 bits hold: the box shows the value kept.
+    if (clamped)
+        box->setText(ui::formatHex32(lvl->Mirror.Value));
+}
+
+void LevelPanel::chooseName(int entry) {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    if (entry > kMaxByte) {
+        refuse(
+            QStringLiteral("Il nome di un livello può essere solo una delle prime 256 stringhe"));
+        selectEntry(ui_->cmbName, lvl->Info.StringID);
+        return;
+    }
+    lvl->Info.StringID = static_cast<std::uint8_t>(entry);
+    emit levelNameChanged();
+}
+
+void LevelPanel::chooseLegend(int entry) {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    if (entry == 0) {
+        lvl->LegendEx = false;
+        return;
+    }
+    if (entry - 1 > kMaxByte) {
+        refuse(QStringLiteral("La legenda può essere solo una delle prime 256 stringhe"));
+        selectEntry(ui_->cmbLegend, lvl->LegendEx ? lvl->Legend + 1 : 0);
+        return;
+    }
+    lvl->LegendEx = true;
+    lvl->Legend = static_cast<std::uint8_t>(entry - 1);
+}
+
+void LevelPanel::askMirror() {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    const QString title = QStringLiteral("Effetto specchio");
+    const QString xText =
+        prompter_.askText(title, QStringLiteral("Coordinata X:"), QStringLiteral("0"));
+    if (xText.isEmpty())
+        return;
+    const auto x = numericValue(xText);
+    if (!x) {
+        refuse(QStringLiteral("La coordinata X deve essere un valore numerico"));
+        return;
+    }
+    const QString roomText =
+        prompter_.askText(title, QStringLiteral("Stanza:"), QStringLiteral("0"));
+    if (roomText.isEmpty())
+        return;
+    const auto room = numericValue(roomText);
+    if (!room) {
+        refuse(QStringLiteral("La stanza deve essere un valore numerico"));
+        return;
+    }
+    if (*room > kMaxByte) {
+        refuse(kRoomOver255);
+        ui_->txtMirrorRoom->setText(QStringLiteral("255"));
+        return;
+    }
+    // The mirror plane lies 1024 units past the given X; the value is clamped to the
+    // 32-bit field. The box carries it into the record.
+    const auto plane = static_cast<std::int32_t>(
+        wholeNumber((*x + 1) * 1024, std::numeric_limits<std::int32_t>::min(),
+                    std::numeric_limits<std::int32_t>::max()));
+    ui_->txtMirrorValue->setText(ui::formatHex32(plane));
+    lvl->MirrorEx = true;
+    lvl->Mirror.Room = ui::wholeNumberOf<std::uint8_t>(*room);
+    emit refreshRequested();
+}
+
+void LevelPanel::addResidentCut() {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    if (lvl->ResidentCuts.size() >= kMaxResidentCutsShown) {
+        refuse(QStringLiteral("Impossibile aggiungere più di 4 cutscene per livello"));
+        return;
+    }
+    const QString answer =
+        prompter_.askText(QStringLiteral("Aggiungi cutscene all'interno del livello"),
+                          QStringLiteral("ID cutscene:"), QStringLiteral("0"));
+    const auto cutscene = numericValue(answer);
+    if (!cutscene) {
+        refuse(QStringLiteral("Devi inserire un numero come ID cutscene"));
+        return;
+    }
+    lvl->ResidentCuts.push_back({static_cast<std::uint8_t>(ui_->lstCuts->topLevelItemCount() + 1),
+                                 ui::wholeNumberOf<std::uint8_t>(*cutscene)});
+    showResidentCuts();
+}
+
+void LevelPanel::removeResidentCut() {
+    LevelRecord* lvl = level();
+    QTreeWidgetItem* row = ui_->lstCuts->currentItem();
+    if (lvl == nullptr || row == nullptr || !row->isSelected())
+        return;
+    const auto position = static_cast<std::size_t>(ui_->lstCuts->indexOfTopLevelItem(row));
+    if (position >= lvl->ResidentCuts.size())
+        return;
+    if (!prompter_.askYesNo(QStringLiteral("Conferma"),
+                            QStringLiteral("Sei sicuro di rimuovere Cutscene #") + row->text(0) +
+                                QStringLiteral("?")))
+        return;
+    // The cutscenes behind the removed one move up a place, their numbers one lower.
+    auto& cuts = lvl->ResidentCuts;
+    cuts.erase(cuts.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t i = position; i < cuts.size(); ++i)
+        if (cuts[i].ID != 0)
+            --cuts[i].ID;
+    showResidentCuts();
+}
+
+} // namespace quillmark::panel

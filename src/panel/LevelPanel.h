@@ -1,0 +1,90 @@
+#pragma once
+
+#include "script/ScriptDocument.h"
+#include "ui/Prompter.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace Ui {
+class LevelPanel;
+}
+
+namespace quillmark::panel {
+
+// The level panel: every attribute of the selected level, shown by showLevel() and
+// stored into the level's record by the handlers of the user's own edits. Filling a
+// control never stores, with one exception the file format's editor has always had:
+// the mirror value box carries Mirror.Value, which follows its text whatever sets it.
+class LevelPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit LevelPanel(ui::Prompter& prompter, QWidget* parent = nullptr);
+    ~LevelPanel() override;
+
+    // The document whose levels the panel shows; null before the first load.
+    void setDocument(ScriptDocument* document);
+
+    // Refill the lists from the document: cmbFN from the file names; cmbName and
+    // cmbLegend ("Nessuna" first) from the strings.
+    void fillFileNames();
+    void fillStrings();
+
+    // Shows the level at `levelIndex` in every control of the panel (the object
+    // list is the object panel's). The index must be a level of the document.
+    void showLevel(std::size_t levelIndex);
+
+    // Enables the commands that need a loaded pair: the mirror dialog and the
+    // resident-cutscene buttons.
+    void enableCommands();
+
+    // The frame "Oggetti", where the object panel lives.
+    QGroupBox* objectFrame() const;
+
+signals:
+    // The selected level's name changed: the level list must be rebuilt.
+    void levelNameChanged();
+    // A command changed the level behind the panel's back: the whole level must be
+    // shown again (the main window's refresh, which includes the object list).
+    void refreshRequested();
+
+private:
+    LevelRecord* level();
+    void connectHandlers();
+
+    void invertFlag(std::uint16_t bit);
+    void storeTrack();
+    void storeCamera();
+    void storeLayer(const std::array<QLineEdit*, 4>& boxes, SkyLayer& layer);
+    void storeLensFlare();
+    void storeFog(std::size_t editedBox);
+    void storeResetHub();
+    void storeUVRotate();
+    void storeMirrorRoom();
+    void storeMirrorValue();
+    void chooseName(int entry);
+    void chooseLegend(int entry);
+    void askMirror();
+    void addResidentCut();
+    void removeResidentCut();
+    void showResidentCuts();
+    void refuse(const QString& text);
+
+    std::unique_ptr<Ui::LevelPanel> ui_;
+    ui::Prompter& prompter_;
+    ScriptDocument* document_ = nullptr;
+    std::size_t levelIndex_ = 0;
+
+    std::array<QLineEdit*, 7> camera_{};
+    std::array<QLineEdit*, 4> layer1_{};
+    std::array<QLineEdit*, 4> layer2_{};
+    std::array<QLineEdit*, 6> lensFlare_{};
+    std::array<QLineEdit*, 3> fog_{};
+};
+
+} // namespace quillmark::panel

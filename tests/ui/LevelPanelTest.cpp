@@ -1,0 +1,552 @@
+// The level panel driven through its real widgets: what a level shows, what each
+// edit stores, and the messages of the boxes and commands.
+
+#include "panel/LevelPanel.h"
+
+#include "script/ScriptIo.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestPairs.h"
+
+#include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace quillmark::panel {
+namespace {
+
+using test::error;
+using test::input;
+using test::question;
+
+class LevelPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        document = test::smallDocument();
+        // A level that uses every attribute, with values that catch slips.
+        LevelRecord& lvl = document.Levels[1];
+        lvl.Info.Flags = static_cast<std::int16_t>(0x1341 | 0x0022); // plus two bits without a box
+        lvl.Info.AudioTrack = 105;
+        lvl.LoadCamera = {-1000, 2000, -300000, 4, 5, 6, 77};
+        lvl.FMV = 0x85;
+        lvl.Cut = 12;
+        lvl.ResetHUB = 3;
+        lvl.UVRotateEx = true;
+        lvl.UVRotate = 8;
+        lvl.MirrorEx = true;
+        lvl.Mirror = {9, -4096};
+        lvl.LegendEx = true;
+        lvl.Legend = 2;
+        lvl.Layer1Ex = false;
+        lvl.Layer1 = {10, 20, 30, 40};
+        lvl.Layer2Ex = true;
+        lvl.Layer2 = {1, 2, 3, 250};
+        lvl.LensFlareEx = true;
+        lvl.LensFlare = {-5, 6, -7, 8, 9, 10};
+        lvl.FogEx = false;
+        lvl.Fog = {100, 110, 120};
+        lvl.ResidentCuts = {{3, 21}};
+
+        panel = std::make_unique<LevelPanel>(prompter);
+        panel->setDocument(&document);
+        panel->fillFileNames();
+        panel->fillStrings();
+        panel->enableCommands();
+        panel->showLevel(1);
+    }
+
+    template <class T> T* child(const char* name) {
+        T* widget = panel->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* box(const char* name) { return child<QLineEdit>(name); }
+    QCheckBox* check(const char* name) { return child<QCheckBox>(name); }
+    QComboBox* combo(const char* name) { return child<QComboBox>(name); }
+    QTreeWidget* cuts() { return child<QTreeWidget>("lstCuts"); }
+
+    // Replaces the box's text by typing, as a user does.
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+    }
+    // Replaces the box's text in one edit, as a paste does.
+    static void paste(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        edit->insert(text);
+    }
+    // Opens the list and picks entry n with the keyboard, as a user does: the combo
+    // reports one choice, even of the entry it already shows.
+    static void choose(QComboBox* list, int n) {
+        list->showPopup();
+        QAbstractItemView* popup = list->view();
+        popup->setCurrentIndex(popup->model()->index(n, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+        ASSERT_EQ(list->currentIndex(), n);
+    }
+    std::vector<std::pair<QString, QString>> cutRows() {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int i = 0; i < cuts()->topLevelItemCount(); ++i)
+            rows.emplace_back(cuts()->topLevelItem(i)->text(0), cuts()->topLevelItem(i)->text(1));
+        return rows;
+    }
+    LevelRecord& level() { return document.Levels[1]; }
+
+    ScriptDocument document;
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<LevelPanel> panel;
+};
+
+TEST_F(LevelPanelTest, ShowsEveryAttributeAndStoresNothing) {
+    const LevelRecord before = level();
+    panel->showLevel(1);
+
+    EXPECT_EQ(box("txtTrack")->text(), "105");
+    EXPECT_EQ(combo("cmbFN")->currentIndex(), before.Info.FileNameID);
+    EXPECT_EQ(combo("cmbName")->currentIndex(), before.Info.StringID);
+    const char* camera[] = {"-1000", "2000", "-300000", "4", "5", "6", "77"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(box(("txtCamera_" + std::to_string(i)).c_str())->text(), camera[i]) << i;
+    EXPECT_EQ(combo("cmbCut")->currentText(), "12");
+    EXPECT_EQ(combo("cmbFMV")->currentText(), "5"); // the top bit is shown nowhere
+    EXPECT_TRUE(check("chkY")->isChecked());
+    EXPECT_TRUE(check("chkLight")->isChecked());
+    EXPECT_TRUE(check("chkPulse")->isChecked());
+    EXPECT_TRUE(check("chkTimer")->isChecked());
+    EXPECT_FALSE(check("chkHorizon")->isChecked());
+    EXPECT_FALSE(check("chkNo")->isChecked());
+    EXPECT_FALSE(check("chkNo")->isEnabled());
+    EXPECT_TRUE(check("check1")->isChecked()); // follows ResetHUB, not bit 0x0400
+    EXPECT_EQ(box("txtResetHUB")->text(), "3");
+    EXPECT_TRUE(check("chkUV")->isChecked());
+    EXPECT_EQ(box("txtUV")->text(), "8");
+    EXPECT_TRUE(check("chkMirror")->isChecked());
+    EXPECT_EQ(box("txtMirrorRoom")->text(), "9");
+    EXPECT_EQ(box("txtMirrorValue")->text(), "FFFFF000");
+    EXPECT_EQ(combo("cmbLegend")->currentIndex(), 3);
+    EXPECT_FALSE(check("chkLayer1")->isChecked());
+    for (const char* name : {"txtLayer1_0", "txtLayer1_1", "txtLayer1_2", "txtLayer1_3"})
+        EXPECT_EQ(box(name)->text(), "0") << name;
+    EXPECT_TRUE(check("chkLayer2")->isChecked());
+    EXPECT_EQ(box("txtLayer2_3")->text(), "250");
+    EXPECT_TRUE(check("chkLens")->isChecked()); // follows LensFlareEx, not bit 0x0800
+    EXPECT_EQ(box("txtL_0")->text(), "-5");
+    EXPECT_EQ(box("txtL_5")->text(), "10");
+    EXPECT_FALSE(check("chkFog")->isChecked());
+    EXPECT_EQ(box("txtFog_0")->text(), "100"); // shown whether or not fog is on
+    EXPECT_EQ(box("txtFog_2")->text(), "120");
+    EXPECT_EQ(cutRows(), (std::vector<std::pair<QString, QString>>{{"3", "21"}}));
+    EXPECT_FALSE(cuts()->topLevelItem(0)->icon(0).isNull());
+
+    EXPECT_EQ(level(), before); // FMV still 0x85, Layer1 bytes kept
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(LevelPanelTest, MirrorValueBoxCarriesTheValueEvenWhenShown) {
+    level().MirrorEx = false;
+    level().Mirror.Value = 1234;
+    panel->showLevel(1);
+    EXPECT_EQ(box("txtMirrorValue")->text(), "0");
+    EXPECT_EQ(level().Mirror.Value, 0);
+
+    document.Levels[2].MirrorEx = true;
+    document.Levels[2].Mirror.Value = 32768;
+    panel->showLevel(2);
+    EXPECT_EQ(box("txtMirrorValue")->text(), "8000");
+    EXPECT_EQ(document.Levels[2].Mirror.Value, 32768);
+}
+
+TEST_F(LevelPanelTest, IndicesWithoutAnEntryShowNothingAndAreKept) {
+    level().Info.FileNameID = 200;
+    level().Info.StringID = 250;
+    level().Legend = 240;
+    level().Cut = 99;
+    panel->showLevel(1);
+    EXPECT_EQ(combo("cmbFN")->currentIndex(), -1);
+    EXPECT_EQ(combo("cmbName")->currentIndex(), -1);
+    EXPECT_EQ(combo("cmbLegend")->currentIndex(), -1);
+    EXPECT_EQ(combo("cmbCut")->currentIndex(), -1);
+    EXPECT_EQ(level().Info.FileNameID, 200);
+    EXPECT_EQ(level().Info.StringID, 250);
+    EXPECT_EQ(level().Legend, 240);
+    EXPECT_EQ(level().Cut, 99);
+}
+
+TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
+    struct Case {
+        const char* box;
+        std::uint16_t bit;
+        bool LevelRecord::*present;
+    };
+    const Case cases[] = {
+        {"chkY", 0x0001, nullptr},
+        {"chkHorizon", 0x0004, nullptr},
+        {"chkLight", 0x0040, nullptr},
+        {"chkTrain", 0x0080, nullptr},
+        {"chkPulse", 0x0100, nullptr},
+        {"chkCol", 0x0200, nullptr},
+        {"check1", 0x0400, nullptr},
+        {"chkTimer", 0x1000, nullptr},
+        {"chkHorus", 0x4000, nullptr},
+        {"chkLayer1", 0x0008, &LevelRecord::Layer1Ex},
+        {"chkLayer2", 0x0010, &LevelRecord::Layer2Ex},
+        {"chkLens", 0x0800, &LevelRecord::LensFlareEx},
+        {"chkUV", 0, &LevelRecord::UVRotateEx},
+        {"chkMirror", 0, &LevelRecord::MirrorEx},
+        {"chkFog", 0, &LevelRecord::FogEx},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const LevelRecord before = level();
+        QCheckBox* target = check(c.box);
+        const bool wasChecked = target->isChecked();
+        target->click();
+        EXPECT_EQ(level().Info.Flags, static_cast<std::int16_t>(before.Info.Flags ^ c.bit));
+        if (c.present != nullptr) {
+            EXPECT_EQ(level().*c.present, !wasChecked);
+        }
+        target->click();
+        EXPECT_EQ(level(), before);
+    }
+    // The ResetHUB box's value is not touched by its check box.
+    EXPECT_EQ(level().ResetHUB, 3);
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(LevelPanelTest, PlainBoxesStoreWholeNumbersClampedToTheirWidth) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* shown;
+        std::function<std::int64_t(const LevelRecord&)> field;
+        std::int64_t expected;
+    };
+    const auto track = [](const LevelRecord& l) {
+        return l.Info.AudioTrack;
+    };
+    const Case cases[] = {
+        {"txtTrack", "12abc", "12abc", track, 12},
+        {"txtTrack", "", "", track, 0},
+        {"txtTrack", "2.5", "2.5", track, 2},
+        {"txtTrack", "3.5", "3.5", track, 4},
+        {"txtTrack", "&H1F", "&H1F", track, 31},
+        {"txtTrack", "300", "255", track, 255},
+        {"txtTrack", "-5", "0", track, 0},
+        {"txtCamera_0", "-2147483649", "-2147483648",
+         [](const LevelRecord& l) { return l.LoadCamera.SrcX; }, INT32_MIN},
+        {"txtCamera_6", "256", "255", [](const LevelRecord& l) { return l.LoadCamera.Room; }, 255},
+        {"txtL_1", "40000", "32767", [](const LevelRecord& l) { return l.LensFlare.Y; }, 32767},
+        {"txtL_2", "-40000", "-32768", [](const LevelRecord& l) { return l.LensFlare.Z; }, -32768},
+        {"txtL_4", "1e2", "1e2", [](const LevelRecord& l) { return l.LensFlare.Green; }, 100},
+        {"txtLayer2_3", "-1", "0", [](const LevelRecord& l) { return l.Layer2.CloudsSpeed; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " <- " + c.typed);
+        type(box(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.field(level()), c.expected);
+        EXPECT_EQ(box(c.box)->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(LevelPanelTest, AKeyInOneBoxOfAnArrayStoresTheWholeArray) {
+    panel->showLevel(2); // a level whose camera is all zeros
+    const char* values[] = {"11", "-12", "13", "14", "15", "16", "17"};
+    // Filling the boxes without a key press stores nothing...
+    for (int i = 0; i < 7; ++i)
+        box(("txtCamera_" + std::to_string(i)).c_str())->setText(values[i]);
+    EXPECT_EQ(document.Levels[2].LoadCamera, LoadCameraInfo{});
+    // ...and one key in box 3 stores all seven.
+    type(box("txtCamera_3"), "14");
+    EXPECT_EQ(document.Levels[2].LoadCamera, (LoadCameraInfo{11, -12, 13, 14, 15, 16, 17}));
+
+    box("txtLayer1_0")->setText("7");
+    box("txtLayer1_2")->setText("9");
+    type(box("txtLayer1_1"), "8");
+    EXPECT_EQ(document.Levels[2].Layer1, (SkyLayer{7, 8, 9, 0}));
+    EXPECT_FALSE(document.Levels[2].Layer1Ex); // no text box changes a present flag
+}
+
+TEST_F(LevelPanelTest, FogBoxesClampSilentlyAndStoreTogether) {
+    box("txtFog_0")->setText("1");
+    box("txtFog_2")->setText("3");
+    type(box("txtFog_1"), "400");
+    EXPECT_EQ(box("txtFog_1")->text(), "255");
+    EXPECT_EQ(level().Fog, (FogColour{1, 255, 3}));
+    type(box("txtFog_0"), "-4");
+    EXPECT_EQ(box("txtFog_0")->text(), "0");
+    EXPECT_EQ(level().Fog, (FogColour{0, 255, 3}));
+    EXPECT_FALSE(level().FogEx);
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(LevelPanelTest, ResetHubAndUVRotateBoxesWithTheirMessages) {
+    const QString over255 = "Impossibile impostare un numero maggiore di 255";
+    const QString notNumeric = "Devi inserire un valore numerico";
+    const std::int16_t flags = level().Info.Flags;
+
+    type(box("txtResetHUB"), "");
+    EXPECT_EQ(level().ResetHUB, 3);
+    EXPECT_TRUE(check("check1")->isChecked());
+
+    type(box("txtResetHUB"), "0");
+    EXPECT_EQ(level().ResetHUB, 3);
+    EXPECT_FALSE(check("check1")->isChecked());
+
+    paste(box("txtResetHUB"), "300");
+    EXPECT_EQ(box("txtResetHUB")->text(), "255");
+    EXPECT_EQ(level().ResetHUB, 255);
+    EXPECT_TRUE(check("check1")->isChecked());
+
+    paste(box("txtResetHUB"), "4x");
+    EXPECT_FALSE(check("check1")->isChecked());
+    EXPECT_EQ(level().ResetHUB, 255);
+
+    paste(box("txtUV"), "300");
+    EXPECT_EQ(box("txtUV")->text(), "255");
+    EXPECT_EQ(level().UVRotate, 255);
+    EXPECT_TRUE(check("chkUV")->isChecked());
+
+    type(box("txtUV"), "");
+    EXPECT_EQ(level().UVRotate, 0);
+    EXPECT_FALSE(check("chkUV")->isChecked());
+
+    paste(box("txtUV"), "7q");
+    EXPECT_EQ(level().UVRotate, 7);
+    EXPECT_FALSE(check("chkUV")->isChecked());
+
+    // The boxes show the state; neither bit 0x0400 nor UVRotateEx changed.
+    EXPECT_EQ(level().Info.Flags, flags);
+    EXPECT_TRUE(level().UVRotateEx);
+    EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(over255), error(notNumeric),
+                                                          error(over255), error(notNumeric)}));
+}
+
+TEST_F(LevelPanelTest, MirrorBoxes) {
+    const QString roomMessage = "Il numero massimo di stanze in Tomb Raider è 255";
+    paste(box("txtMirrorRoom"), "300");
+    EXPECT_EQ(box("txtMirrorRoom")->text(), "255");
+    EXPECT_EQ(level().Mirror.Room, 9);
+    EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(roomMessage)}));
+    type(box("txtMirrorRoom"), "12");
+    EXPECT_EQ(level().Mirror.Room, 12);
+
+    struct Case {
+        const char* typed;
+        std::int32_t value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"8000", 32768, "8000"}, {"FFFFF000", -4096, "FFFFF000"}, {"ff zz", 255, "ff zz"},
+        {"zz", 0, "zz"},         {"123456789", -1, "FFFFFFFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(box("txtMirrorValue"), c.typed);
+        EXPECT_EQ(level().Mirror.Value, c.value);
+        EXPECT_EQ(box("txtMirrorValue")->text(), c.shown);
+    }
+    EXPECT_TRUE(level().MirrorEx);
+}
+
+TEST_F(LevelPanelTest, MirrorDialog) {
+    QPushButton* dialog = child<QPushButton>("Command10");
+    const auto asks = [](const char* prompt) {
+        return input("Effetto specchio", QString::fromUtf8(prompt), "0");
+    };
+    panel->showLevel(2);
+    QSignalSpy refreshes(panel.get(), &LevelPanel::refreshRequested);
+
+    prompter.answerText("31");
+    prompter.answerText("5");
+    dialog->click();
+    EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{asks("Coordinata X:"), asks("Stanza:")}));
+    EXPECT_EQ(document.Levels[2].Mirror, (MirrorInfo{5, 32768}));
+    EXPECT_TRUE(document.Levels[2].MirrorEx);
+    EXPECT_EQ(box("txtMirrorValue")->text(), "8000");
+    EXPECT_EQ(refreshes.count(), 1);
+
+    struct Case {
+        std::vector<QString> answers;
+        std::vector<test::Prompt> prompts;
+    };
+    const Case unchanged[] = {
+        {{""}, {asks("Coordinata X:")}},
+        {{"1", ""}, {asks("Coordinata X:"), asks("Stanza:")}},
+        {{"a"}, {asks("Coordinata X:"), error("La coordinata X deve essere un valore numerico")}},
+        {{"1", "b"},
+         {asks("Coordinata X:"), asks("Stanza:"),
+          error("La stanza deve essere un valore numerico")}},
+        {{"1", "256"},
+         {asks("Coordinata X:"), asks("Stanza:"),
+          error("Il numero massimo di stanze in Tomb Raider è 255")}},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.answers.front().toStdString());
+        const LevelRecord before = document.Levels[2];
+        for (const QString& answer : c.answers)
+            prompter.answerText(answer);
+        dialog->click();
+        EXPECT_EQ(prompter.take(), c.prompts);
+        EXPECT_EQ(document.Levels[2], before);
+    }
+    EXPECT_EQ(box("txtMirrorRoom")->text(), "255");
+    EXPECT_EQ(refreshes.count(), 1);
+
+    // X of 0 is 1024; an X whose plane leaves the 32-bit range is clamped to it.
+    prompter.answerText("0");
+    prompter.answerText("0");
+    dialog->click();
+    EXPECT_EQ(document.Levels[2].Mirror.Value, 1024);
+    prompter.answerText("3e9");
+    prompter.answerText("0");
+    dialog->click();
+    EXPECT_EQ(document.Levels[2].Mirror.Value, INT32_MAX);
+    prompter.take();
+}
+
+TEST_F(LevelPanelTest, NameLegendFileAndFilmChoices) {
+    QSignalSpy renamed(panel.get(), &LevelPanel::levelNameChanged);
+    choose(combo("cmbName"), 3);
+    EXPECT_EQ(level().Info.StringID, 3);
+    EXPECT_EQ(renamed.count(), 1);
+
+    choose(combo("cmbLegend"), 0);
+    EXPECT_FALSE(level().LegendEx);
+    EXPECT_EQ(level().Legend, 2);
+    choose(combo("cmbLegend"), 2);
+    EXPECT_TRUE(level().LegendEx);
+    EXPECT_EQ(level().Legend, 1);
+
+    choose(combo("cmbFN"), 2);
+    EXPECT_EQ(level().Info.FileNameID, 2);
+
+    choose(combo("cmbFMV"), 5);
+    EXPECT_EQ(level().FMV, 5); // the top bit is cleared by a choice
+    choose(combo("cmbCut"), 0);
+    EXPECT_EQ(level().Cut, 0);
+    EXPECT_EQ(combo("cmbFMV")->count(), 128);
+    EXPECT_EQ(combo("cmbCut")->count(), 36);
+}
+
+TEST_F(LevelPanelTest, NamesBeyondAByteAreRefused) {
+    document.Texts.Strings.resize(300, Text("x\0", 2));
+    document.Texts.NumPC =
+        static_cast<std::int16_t>(300 - document.Texts.NumGeneric - document.Texts.NumPSX);
+    panel->fillStrings();
+    panel->showLevel(1);
+    const LevelRecord before = level();
+    QComboBox* names = combo("cmbName");
+    names->setCurrentIndex(280);
+    emit names->activated(280); // far down a long list, where the keyboard is slow
+    EXPECT_EQ(level(), before);
+    EXPECT_EQ(names->currentIndex(), before.Info.StringID);
+    EXPECT_EQ(prompter.take().size(), 1u);
+}
+
+TEST_F(LevelPanelTest, ResidentCutscenesAddAndRemove) {
+    QPushButton* add = child<QPushButton>("Command3");
+    QPushButton* remove = child<QPushButton>("Command4");
+    const auto asks = input("Aggiungi cutscene all'interno del livello", "ID cutscene:", "0");
+    using Rows = std::vector<std::pair<QString, QString>>;
+
+    // A loaded level whose cutscene came from the third opcode numbers the next 2.
+    prompter.answerText("7");
+    add->click();
+    EXPECT_EQ(cutRows(), (Rows{{"3", "21"}, {"2", "7"}}));
+
+    panel->showLevel(2);
+    for (const char* answer : {"5", "6", "7", "300"}) {
+        prompter.answerText(answer);
+        add->click();
+    }
+    EXPECT_EQ(cutRows(), (Rows{{"1", "5"}, {"2", "6"}, {"3", "7"}, {"4", "255"}}));
+    prompter.take();
+    add->click();
+    EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{
+                                   error("Impossibile aggiungere più di 4 cutscene per livello")}));
+
+    // Nothing selected: nothing happens.
+    cuts()->clearSelection();
+    remove->click();
+    EXPECT_TRUE(prompter.prompts().empty());
+
+    cuts()->setCurrentItem(cuts()->topLevelItem(0));
+    prompter.answerNo();
+    remove->click();
+    EXPECT_EQ(cutRows().size(), 4u);
+    cuts()->setCurrentItem(cuts()->topLevelItem(0));
+    prompter.answerYes();
+    remove->click();
+    EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{
+                                   question("Conferma", "Sei sicuro di rimuovere Cutscene #1?"),
+                                   question("Conferma", "Sei sicuro di rimuovere Cutscene #1?")}));
+    EXPECT_EQ(cutRows(), (Rows{{"1", "6"}, {"2", "7"}, {"3", "255"}}));
+    EXPECT_EQ(document.Levels[2].ResidentCuts,
+              (std::vector<ResidentCut>{{1, 6}, {2, 7}, {3, 255}}));
+
+    cuts()->setCurrentItem(cuts()->topLevelItem(2));
+    prompter.answerYes();
+    remove->click();
+    EXPECT_EQ(cutRows(), (Rows{{"1", "6"}, {"2", "7"}}));
+    prompter.take();
+
+    for (const QString& answer : {QString(), QString("x")}) {
+        prompter.answerText(answer);
+        add->click();
+        EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{
+                                       asks, error("Devi inserire un numero come ID cutscene")}));
+    }
+    EXPECT_EQ(document.Levels[2].ResidentCuts.size(), 2u);
+}
+
+TEST_F(LevelPanelTest, EditsThroughThePanelReachTheSavedFile) {
+    panel->showLevel(2);
+    check("chkHorizon")->click();
+    check("chkFog")->click();
+    type(box("txtFog_2"), "77");
+    check("chkLayer1")->click();
+    type(box("txtLayer1_3"), "200");
+    type(box("txtCamera_5"), "-123456");
+    type(box("txtTrack"), "42");
+    type(box("txtUV"), "9");
+    check("chkMirror")->click();
+    type(box("txtMirrorValue"), "ABC");
+    type(box("txtMirrorRoom"), "6");
+    choose(combo("cmbFMV"), 17);
+    choose(combo("cmbCut"), 4);
+    choose(combo("cmbLegend"), 1);
+    prompter.answerText("33");
+    child<QPushButton>("Command3")->click();
+    prompter.take();
+
+    const ScriptPairBytes saved = writeScriptPair(document);
+    const LevelRecord reread = readScriptPair(saved.script, saved.language).Levels[2];
+    EXPECT_TRUE(reread.Info.Flags & LevelFlag::Horizon);
+    EXPECT_TRUE(reread.FogEx);
+    EXPECT_EQ(reread.Fog.Blue, 77);
+    EXPECT_TRUE(reread.Layer1Ex);
+    EXPECT_EQ(reread.Layer1.CloudsSpeed, 200);
+    EXPECT_EQ(reread.LoadCamera.DestZ, -123456);
+    EXPECT_EQ(reread.Info.AudioTrack, 42);
+    EXPECT_EQ(reread.UVRotate, 9);
+    EXPECT_EQ(reread.Mirror, (MirrorInfo{6, 0xABC}));
+    EXPECT_TRUE(reread.MirrorEx);
+    EXPECT_EQ(reread.FMV, 17);
+    EXPECT_EQ(reread.Cut, 4);
+    EXPECT_TRUE(reread.LegendEx);
+    EXPECT_EQ(reread.Legend, 0);
+    EXPECT_EQ(reread.ResidentCuts, (std::vector<ResidentCut>{{1, 33}}));
+}
+
+} // namespace
+} // namespace quillmark::panel
