@@ -285,6 +285,12 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
         out.u8(opcode::Cut);
         out.u8(level.Cut);
     }
+    if (level.ResidentCuts.size() > kMaxResidentCuts)
+        throw ScriptError(ScriptErrorCode::TableFull,
+                          levelSubject(levelIndex) + " ha " +
+                              std::to_string(level.ResidentCuts.size()) +
+                              " cutscene residenti, più delle " + std::to_string(kMaxResidentCuts) +
+                              " che un livello può tenere.");
     for (const auto& cut : level.ResidentCuts) {
         if (cut.ID < 1 || cut.ID > 4)
             throw ScriptError(

@@ -59,6 +59,12 @@ void checkOffsets(const std::vector<std::int16_t>& offsets, std::size_t blockSiz
                                   ": nella tabella " + table + " l'offset " + std::to_string(i) +
                                   " (" + std::to_string(offset) + ") " + fault + ".");
     }
+    // With no entries, nothing owns the block's bytes: a save would lose them.
+    if (offsets.empty() && blockSize != 0)
+        throw ScriptError(ScriptErrorCode::TrailingBytes,
+                          std::string(kLabel) + ", offset " + std::to_string(tableAt) +
+                              ": la tabella " + table + " è vuota, ma il suo blocco occupa " +
+                              std::to_string(blockSize) + " byte.");
 }
 
 // The bytes from offsets[i] to the next offset, or to the block's end for the last.

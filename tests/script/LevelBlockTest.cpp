@@ -508,11 +508,16 @@ TEST(LevelBlockEncode, RefusesWhatTheFormatCannotHoldNamingTheLevel) {
          ScriptErrorCode::NoOpcode, "cutscene residente"},
         {"block of 1026 bytes",
          [](LevelRecord& l) {
-             // 33 bytes of a bare level + 15 for the key + 489 resident cuts of 2.
+             // 33 bytes of a bare level + 15 for the key + 489 texture settings of 2.
              l.Keys = {{{}, 1, 0}};
-             l.ResidentCuts.assign(489, {1, 1});
+             l.AnimatedTextures.assign(489, 1);
          },
          ScriptErrorCode::BlockTooLong, "1026 byte"},
+        {"101 resident cuts, which no level can read back",
+         [](LevelRecord& l) {
+             l.ResidentCuts.assign(101, {1, 1});
+         },
+         ScriptErrorCode::TableFull, "101 cutscene residenti"},
         {"every item table full",
          [](LevelRecord& l) {
              l.Keys.assign(13, {{}, 1, 0});
@@ -544,7 +549,7 @@ TEST(LevelBlockEncode, RefusesWhatTheFormatCannotHoldNamingTheLevel) {
 
 TEST(LevelBlockEncode, ABlockOfExactly1025BytesFits) {
     LevelRecord level;
-    level.ResidentCuts.assign(496, {2, 1}); // 33 + 2 * 496 = 1025
+    level.AnimatedTextures.assign(496, 1); // 33 + 2 * 496 = 1025
     EXPECT_EQ(encodeLevelBlock(level, 1).size(), 1025u);
 }
 

@@ -281,6 +281,18 @@ TEST(ScriptRead, FaultyFilesAreRefusedWithTheirReason) {
          ScriptErrorCode::MissingEnd, "livello 0"},
         {"a level without End", [](ScriptFixture& f) { f.blocks[2].back() = 0x00; },
          ScriptErrorCode::MissingEnd, "Error: 0x83 opcode (End-of-data) not found!"},
+        {"bytes in the file-name block but no file names",
+         [](ScriptFixture& f) {
+             f.fileNames = {};
+             f.fileNamesLength = 2;
+         },
+         ScriptErrorCode::TrailingBytes, "dei nomi file è vuota"},
+        {"bytes in the level area but no levels",
+         [](ScriptFixture& f) {
+             f.blocks = {};
+             f.levelsLength = 4;
+         },
+         ScriptErrorCode::TrailingBytes, "dei livelli è vuota"},
         {"more than eight language names",
          [](ScriptFixture& f) {
              f.languageNames = {"A\0"s, "B\0"s, "C\0"s, "D\0"s, "E\0"s,
