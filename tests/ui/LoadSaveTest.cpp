@@ -84,6 +84,24 @@ TEST_F(LoadSaveTest, LoadShowsListsCaptionAndTitleLevelAndEnablesTheEditor) {
     EXPECT_EQ(combo("cmbLegend")->currentText(), QStringLiteral("Leggenda"));
 }
 
+// A pair may hold indices its lists have no entry for: they show as empty and stay.
+TEST_F(LoadSaveTest, IndicesWithoutAnEntryShowAsEmptyChoices) {
+    ScriptDocument document = smallDocument();
+    LevelInfo& info = document.Levels[1].Info;
+    info.StringID = 9;
+    info.FileNameID = 7;
+    document.Levels[1].LegendEx = true;
+    document.Levels[1].Legend = 20;
+    load(writePair(work.path(), document));
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_EQ(list("lstLevels")->item(1)->text(), QString());
+    clickRow("lstLevels", 1);
+    for (const char* name : {"cmbFN", "cmbName", "cmbLegend"})
+        EXPECT_EQ(combo(name)->currentIndex(), -1) << name;
+    EXPECT_EQ(window->document().Levels[1].Info, info);
+    EXPECT_EQ(window->document().Levels[1].Legend, 20);
+}
+
 TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
     struct Case {
         const char* name;
