@@ -84,6 +84,28 @@ TEST_F(LoadSaveTest, LoadShowsListsCaptionAndTitleLevelAndEnablesTheEditor) {
     EXPECT_EQ(combo("cmbLegend")->currentText(), QStringLiteral("Leggenda"));
 }
 
+TEST_F(LoadSaveTest, SecondLoadReplacesEveryListAndTheCaption) {
+    load(writeSmallPair());
+    clickRow("lstLevels", 2);
+    QDir(work.path()).mkdir("other");
+    ScriptDocument other = smallDocument();
+    other.Levels.resize(2);
+    other.FileNames = {"DATA\\ALTRO\0"s, "DATA\\SECONDO\0"s};
+    other.Texts.Strings = {"Uno\0"s, "Due\0"s};
+    other.Texts.NumGeneric = 2;
+    const PairFiles pair = writePair(path("other"), other);
+    load(pair);
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(entries(list("lstLevels")), (QStringList{"Titoli di testa", "Due"}));
+    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+    EXPECT_EQ(entries(list("lstFileNames")), (QStringList{"DATA\\ALTRO", "DATA\\SECONDO"}));
+    EXPECT_EQ(entries(combo("cmbFN")), entries(list("lstFileNames")));
+    EXPECT_EQ(entries(combo("cmbName")), (QStringList{"Uno", "Due"}));
+    EXPECT_EQ(entries(combo("cmbString")), (QStringList{"Uno", "Due"}));
+    EXPECT_EQ(entries(combo("cmbLegend")), (QStringList{"Nessuna", "Uno", "Due"}));
+}
+
 // A pair may hold indices its lists have no entry for: they show as empty and stay.
 TEST_F(LoadSaveTest, IndicesWithoutAnEntryShowAsEmptyChoices) {
     ScriptDocument document = smallDocument();
