@@ -4,7 +4,6 @@
 #include "script/ScriptIo.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,10 +111,18 @@ const ScriptPairBytes& generatedPair() {
     return pair;
 }
 
-void BM_ReadWriteLargestRealPair(benchmark::State& state) { readWrite(state, realPair()); }
-void BM_FloorLargestRealPair(benchmark::State& state) { copyAndChecksum(state, realPair()); }
-void BM_ReadWriteLargestPossiblePair(benchmark::State& state) { readWrite(state, generatedPair()); }
-void BM_FloorLargestPossiblePair(benchmark::State& state) { copyAndChecksum(state, generatedPair()); }
+void BM_ReadWriteLargestRealPair(benchmark::State& state) {
+    readWrite(state, realPair());
+}
+void BM_FloorLargestRealPair(benchmark::State& state) {
+    copyAndChecksum(state, realPair());
+}
+void BM_ReadWriteLargestPossiblePair(benchmark::State& state) {
+    readWrite(state, generatedPair());
+}
+void BM_FloorLargestPossiblePair(benchmark::State& state) {
+    copyAndChecksum(state, generatedPair());
+}
 
 BENCHMARK(BM_ReadWriteLargestRealPair)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorLargestRealPair)->Unit(benchmark::kMicrosecond);

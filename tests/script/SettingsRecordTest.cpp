@@ -64,8 +64,7 @@ struct Case {
 };
 
 TEST(SettingsRecord, ReadingTellsValidFromWrongSizeLaterVersionAndDamaged) {
-    Bytes shorter = kFreshRecord;
-    shorter.pop_back();
+    const Bytes shorter(kFreshRecord.begin(), kFreshRecord.end() - 1);
     Bytes longer = kFreshRecord;
     longer.push_back(0);
     const std::vector<Case> cases = {

@@ -7,8 +7,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestPairs.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
