@@ -2,6 +2,9 @@
 
 #include "app/PairFiles.h"
 #include "app/SettingsFile.h"
+#include "dialogs/frmEx.h"
+#include "dialogs/frmOptions.h"
+#include "dialogs/frmStrings.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui/ProgramVersion.h"
@@ -56,6 +59,9 @@ frmEditor::frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* par
     connect(ui_->Command1, &QPushButton::clicked, this, &frmEditor::addFileName);
     connect(ui_->Command2, &QPushButton::clicked, this, &frmEditor::removeFileName);
     connect(ui_->Command16, &QPushButton::clicked, this, &frmEditor::changeFileName);
+    connect(ui_->Command6, &QPushButton::clicked, this, &frmEditor::openStringEditor);
+    connect(ui_->Command11, &QPushButton::clicked, this, &frmEditor::openOptions);
+    connect(ui_->Command13, &QPushButton::clicked, this, &frmEditor::openExtensions);
 
     ui_->Check2->setChecked(readSettingsFile(programFolder_, prompter_));
 }
@@ -101,16 +107,7 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
 
     rebuildFileNameList();
     ui_->cmbFN->clear();
-    ui_->cmbName->clear();
-    ui_->cmbLegend->clear();
-    ui_->cmbString->clear();
-    ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
-    for (const Text& string : document_.Texts.Strings) {
-        const QString shown = ui::shownText(string);
-        ui_->cmbName->addItem(shown);
-        ui_->cmbLegend->addItem(shown);
-        ui_->cmbString->addItem(shown);
-    }
+    fillStringLists();
     rebuildFileNameCombo();
     rebuildLevelList();
     ui_->lstLevels->setCurrentRow(0); // shows the title level through Update3
@@ -148,6 +145,50 @@ void frmEditor::showAbout() {
                       QStringLiteral("Quillmark ") + ui::programVersionText() +
                           QStringLiteral("\n\nHelp: Start -> Programmi -> Quillmark -> "
                                          "Manuale.pdf"));
+}
+
+// The lists that show strings: the level's name and legend ("Nessuna" first) and the
+// object's name.
+void frmEditor::fillStringLists() {
+    ui_->cmbName->clear();
+    ui_->cmbLegend->clear();
+    ui_->cmbString->clear();
+    ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
+    for (const Text& string : document_.Texts.Strings) {
+        const QString shown = ui::shownText(string);
+        ui_->cmbName->addItem(shown);
+        ui_->cmbLegend->addItem(shown);
+        ui_->cmbString->addItem(shown);
+    }
+}
+
+// "OK" of the string editor: every list that shows a string shows it again.
+void frmEditor::refillStringLists() {
+    fillStringLists();
+    Update3(); // selects the shown level's name and legend in the new lists
+    rebuildLevelList();
+}
+
+// The string editor changes strings in place. Whichever way it closes, the title level
+// is selected and shown again.
+void frmEditor::openStringEditor() {
+    dialogs::frmStrings dialog(document_.Texts, prompter_, this);
+    connect(&dialog, &dialogs::frmStrings::stringsConfirmed, this, &frmEditor::refillStringLists);
+    dialog.exec();
+    if (ui_->lstLevels->currentRow() == 0)
+        Update3();
+    else
+        ui_->lstLevels->setCurrentRow(0);
+}
+
+void frmEditor::openOptions() {
+    dialogs::frmOptions dialog(document_.Header, prompter_, this);
+    dialog.exec();
+}
+
+void frmEditor::openExtensions() {
+    dialogs::frmEx dialog(document_.Extensions, this);
+    dialog.exec();
 }
 
 void frmEditor::rebuildLevelList() {

@@ -44,6 +44,11 @@ private:
     void addFileName();
     void removeFileName();
     void changeFileName();
+    void openStringEditor();
+    void openOptions();
+    void openExtensions();
+    void fillStringLists();
+    void refillStringLists();
 
     void showLoadedDocument(ScriptDocument document, const QString& scriptPath);
     void rebuildLevelList();

@@ -79,6 +79,11 @@ LevelPanel::LevelPanel(ui::Prompter& prompter, QWidget* parent)
     lensFlare_ = {ui_->txtL_0, ui_->txtL_1, ui_->txtL_2, ui_->txtL_3, ui_->txtL_4, ui_->txtL_5};
     fog_ = {ui_->txtFog_0, ui_->txtFog_1, ui_->txtFog_2};
 
+    // Long strings must not widen the panel beyond its frame.
+    for (QComboBox* list : {ui_->cmbFN, ui_->cmbName, ui_->cmbLegend}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(8);
+    }
     for (int fmv = 31; fmv <= 127; ++fmv)
         ui_->cmbFMV->addItem(QString::number(fmv));
 

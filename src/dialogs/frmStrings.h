@@ -1,0 +1,75 @@
+#pragma once
+
+// The string editor "Modifica stringhe": every text of the language file in one list,
+// one of them in an edit box, "Applica" to write the box into the selected string.
+
+#include "script/ScriptDocument.h"
+#include "ui/Prompter.h"
+
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QPushButton;
+
+namespace Ui {
+class frmStrings;
+}
+
+namespace quillmark::dialogs {
+
+// The codes the accent buttons append: à, è, ì, ò and ù in code page 437, whose
+// layout the game's font follows for the codes 128 to 173.
+inline constexpr std::array<char, 5> kAccentCodes = {'\x85', '\x8A', '\x8D', '\x95', '\x97'};
+
+// A string as the edit box shows it (its terminating zero left out), and the string the
+// edit box's text stands for. The box keeps line breaks as line feeds; a carriage
+// return, which a multi-line box would turn into a line break, shows as the symbol ␍
+// (a character the code page has no byte for, so nothing typed is mistaken for it).
+QString editBoxText(const Text& string);
+QString stringOfEditBox(const QString& boxText);
+
+struct ApplyResult {
+    enum Status {
+        Applied,  // the string holds the new text and its zero
+        NoTarget, // no string is selected: nothing changed
+        Refused,  // a character has no byte in the code page: nothing changed
+    };
+    Status status = NoTarget;
+    char32_t refused = 0; // the character, when Refused
+};
+
+// Makes strings[index] the bytes of `text` followed by one terminating zero. An index
+// outside the table (-1 when nothing is selected) changes nothing.
+ApplyResult applyString(std::vector<Text>& strings, int index, const QString& text);
+
+// "Stringa non valida" and the refused character, named and numbered.
+QString refusedCharacterMessage(char32_t character);
+
+class frmStrings final : public QDialog {
+    Q_OBJECT
+public:
+    frmStrings(StringTable& texts, ui::Prompter& prompter, QWidget* parent = nullptr);
+    ~frmStrings() override;
+
+signals:
+    // "OK" was pressed: the lists that show strings must show them again. Emitted just
+    // before the dialog closes; "Annulla" and the close box do not emit it.
+    void stringsConfirmed();
+
+private:
+    void fillList();
+    void showSelectedString(int row);
+    void appendAccent(char code);
+    void applyCommand();
+    void okCommand();
+    int selectedRow() const;
+
+    std::unique_ptr<Ui::frmStrings> ui_;
+    StringTable& texts_;
+    ui::Prompter& prompter_;
+};
+
+} // namespace quillmark::dialogs
