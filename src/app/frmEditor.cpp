@@ -5,6 +5,8 @@
 #include "dialogs/frmEx.h"
 #include "dialogs/frmOptions.h"
 #include "dialogs/frmStrings.h"
+#include "objects/ObjectPanel.h"
+#include "panel/LevelPanel.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui/ProgramVersion.h"
@@ -12,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <utility>
 
 namespace quillmark::app {
@@ -21,12 +25,6 @@ const QString kErrorTitle = QStringLiteral("Errore");
 const QString kTooManyLevels = QStringLiteral("Impossibile aggiungere più di 256 livelli");
 const QString kInvalidName = QStringLiteral("Nome file non valido");
 const QString kDataPrefix = QStringLiteral("DATA\\");
-
-// An index the list has no entry for (a name removed after a level chose it) shows
-// as an empty choice; the stored index is left as it is.
-void selectEntry(QComboBox& combo, int index) {
-    combo.setCurrentIndex(index < combo.count() ? index : -1);
-}
 
 QString textOrEmpty(const std::vector<Text>& texts, std::size_t index) {
     return index < texts.size() ? ui::shownText(texts[index]) : QString();
@@ -63,6 +61,17 @@ frmEditor::frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* par
     connect(ui_->Command11, &QPushButton::clicked, this, &frmEditor::openOptions);
     connect(ui_->Command13, &QPushButton::clicked, this, &frmEditor::openExtensions);
 
+    // The level panel fills Frame3; the object panel fills its frame "Oggetti".
+    levelPanel_ = new panel::LevelPanel(prompter_, ui_->Frame3);
+    ui_->Frame3->layout()->addWidget(levelPanel_);
+    objectPanel_ = new objects::ObjectPanel(prompter_, clipboard_, levelPanel_->objectFrame());
+    auto* objectLayout = new QVBoxLayout(levelPanel_->objectFrame());
+    objectLayout->setContentsMargins(6, 2, 6, 4);
+    objectLayout->addWidget(objectPanel_);
+    connect(levelPanel_, &panel::LevelPanel::levelNameChanged, this, &frmEditor::reselectLevel);
+    connect(levelPanel_, &panel::LevelPanel::refreshRequested, this, &frmEditor::Update3);
+    connect(objectPanel_, &objects::ObjectPanel::refreshRequested, this, &frmEditor::Update3);
+
     ui_->Check2->setChecked(readSettingsFile(programFolder_, prompter_));
 }
 
@@ -78,10 +87,16 @@ void frmEditor::Update3() {
     const int row = ui_->lstLevels->currentRow();
     if (!loaded_ || row < 0 || static_cast<std::size_t>(row) >= document_.Levels.size())
         return;
-    const LevelRecord& level = document_.Levels[static_cast<std::size_t>(row)];
-    selectEntry(*ui_->cmbFN, level.Info.FileNameID);
-    selectEntry(*ui_->cmbName, level.Info.StringID);
-    selectEntry(*ui_->cmbLegend, level.LegendEx ? level.Legend + 1 : 0);
+    const auto level = static_cast<std::size_t>(row);
+    levelPanel_->showLevel(level);
+    objectPanel_->FillObjectList(level);
+}
+
+// A level's name changed: the list shows it, and the same level stays selected.
+void frmEditor::reselectLevel() {
+    const int row = ui_->lstLevels->currentRow();
+    rebuildLevelList();
+    ui_->lstLevels->setCurrentRow(row);
 }
 
 void frmEditor::loadCommand() {
@@ -105,8 +120,9 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
     clipboard_.Filled = false; // what was copied stays, but belongs to the old pair
     loaded_ = true;
 
+    levelPanel_->setDocument(&document_);
+    objectPanel_->setDocument(&document_);
     rebuildFileNameList();
-    ui_->cmbFN->clear();
     fillStringLists();
     rebuildFileNameCombo();
     rebuildLevelList();
@@ -121,6 +137,8 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
           static_cast<QWidget*>(ui_->Command15), static_cast<QWidget*>(ui_->cmdAddLevel),
           static_cast<QWidget*>(ui_->cmdLevelDelete)})
         control->setEnabled(true);
+    levelPanel_->enableCommands();
+    objectPanel_->enableCommands();
 }
 
 void frmEditor::saveCommand() {
@@ -150,16 +168,8 @@ void frmEditor::showAbout() {
 // The lists that show strings: the level's name and legend ("Nessuna" first) and the
 // object's name.
 void frmEditor::fillStringLists() {
-    ui_->cmbName->clear();
-    ui_->cmbLegend->clear();
-    ui_->cmbString->clear();
-    ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
-    for (const Text& string : document_.Texts.Strings) {
-        const QString shown = ui::shownText(string);
-        ui_->cmbName->addItem(shown);
-        ui_->cmbLegend->addItem(shown);
-        ui_->cmbString->addItem(shown);
-    }
+    levelPanel_->fillStrings();
+    objectPanel_->fillStrings();
 }
 
 // "OK" of the string editor: every list that shows a string shows it again.
@@ -206,12 +216,8 @@ void frmEditor::rebuildFileNameList() {
 }
 
 void frmEditor::rebuildFileNameCombo() {
-    ui_->cmbFN->clear();
-    for (const Text& name : document_.FileNames)
-        ui_->cmbFN->addItem(ui::shownText(name));
-    const int row = ui_->lstLevels->currentRow();
-    if (row >= 0 && static_cast<std::size_t>(row) < document_.Levels.size())
-        selectEntry(*ui_->cmbFN, document_.Levels[static_cast<std::size_t>(row)].Info.FileNameID);
+    levelPanel_->fillFileNames();
+    Update3(); // selects the shown level's file name in the new list
 }
 
 // The selected file name, or -1. A list can have a current row without a selection

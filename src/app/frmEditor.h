@@ -7,11 +7,17 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
 class QListWidget;
 
 namespace Ui {
 class frmEditor;
+}
+
+namespace quillmark::panel {
+class LevelPanel;
+}
+namespace quillmark::objects {
+class ObjectPanel;
 }
 
 namespace quillmark::app {
@@ -26,7 +32,8 @@ public:
     frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* parent = nullptr);
     ~frmEditor() override;
 
-    // Shows the selected level in the level panel. Does nothing before the first load.
+    // Shows the selected level in the level panel and its objects in the object
+    // panel. Does nothing before the first load.
     void Update3();
 
     ScriptDocument& document() { return document_; }
@@ -54,6 +61,7 @@ private:
     void rebuildLevelList();
     void rebuildFileNameList();
     void rebuildFileNameCombo();
+    void reselectLevel();
     int selectedFileName() const;
     void refuse(const QString& text);
     std::optional<Text> fileText(const QString& name);
@@ -63,6 +71,8 @@ private:
     QString programFolder_;
     ScriptDocument document_;
     ObjectClipboard clipboard_;
+    panel::LevelPanel* levelPanel_ = nullptr;     // owned by Frame3
+    objects::ObjectPanel* objectPanel_ = nullptr; // owned by the level panel's Frame6
     // Set by the first successful load; until then the level panel shows nothing.
     bool loaded_ = false;
 };

@@ -26,9 +26,10 @@ struct WindowState {
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
-const char* const kEnabledAfterLoad[] = {"Frame3",    "lstLevels",   "Command1",      "Command2",
-                                         "Command16", "Command6",    "Command11",     "Command13",
-                                         "Command15", "cmdAddLevel", "cmdLevelDelete"};
+const char* const kEnabledAfterLoad[] = {
+    "Frame3",    "lstLevels", "Command1",  "Command2", "Command16",   "Command6",
+    "Command11", "Command13", "Command15", "Command3", "Command4",    "Command10",
+    "Command14", "Command5",  "Command12", "lstObj",   "cmdAddLevel", "cmdLevelDelete"};
 
 class LoadSaveTest : public EditorFixture {
 protected:

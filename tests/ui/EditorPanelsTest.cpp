@@ -1,0 +1,103 @@
+// The level and object panels inside the main window: what the window's refresh
+// shows, how the name choice reaches the level list, and edits that reach the files.
+
+#include "EditorFixture.h"
+#include "script/ScriptIo.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace quillmark::test {
+namespace {
+
+class EditorPanelsTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        ScriptDocument document = smallDocument();
+        document.Levels[2].Objects = {{ObjectKind::Key, 2, 3, 0, {1, 2, 3, 4, 5, 6}}};
+        load(writePair(work.path(), document));
+        ASSERT_TRUE(loadMessages.empty());
+    }
+
+    // Opens the list and picks entry n with the keyboard, as a user does.
+    void choose(const char* name, int n) const {
+        QComboBox* list = combo(name);
+        list->showPopup();
+        QAbstractItemView* popup = list->view();
+        popup->setCurrentIndex(popup->model()->index(n, 0));
+        QTest::keyClick(popup, Qt::Key_Return);
+    }
+    int objectRows() const { return find<QTreeWidget>("lstObj")->topLevelItemCount(); }
+};
+
+TEST_F(EditorPanelsTest, SelectingALevelShowsItsAttributesAndObjects) {
+    EXPECT_EQ(objectRows(), 0);
+    clickRow("lstLevels", 2);
+    EXPECT_EQ(objectRows(), 1);
+    EXPECT_EQ(combo("cmbName")->currentText(), QStringLiteral("Tempio"));
+    clickRow("lstLevels", 1);
+    EXPECT_EQ(objectRows(), 0);
+}
+
+TEST_F(EditorPanelsTest, ChoosingANameRenamesTheLevelInTheListAndKeepsItSelected) {
+    clickRow("lstLevels", 2);
+    choose("cmbName", 4); // "Leggenda"
+    EXPECT_EQ(entries(list("lstLevels")),
+              (QStringList{"Titoli di testa", QStringLiteral("Città perduta"), "Leggenda"}));
+    EXPECT_EQ(list("lstLevels")->currentRow(), 2);
+    EXPECT_EQ(window->document().Levels[2].Info.StringID, 4);
+    EXPECT_EQ(objectRows(), 1); // the level is shown again, objects included
+
+    // The title level keeps its caption whatever name it is given.
+    clickRow("lstLevels", 0);
+    choose("cmbName", 2);
+    EXPECT_EQ(list("lstLevels")->item(0)->text(), QStringLiteral("Titoli di testa"));
+    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+}
+
+TEST_F(EditorPanelsTest, AnEditedLevelIsSavedAndReloadedWithEveryChange) {
+    clickRow("lstLevels", 1);
+    find<QCheckBox>("chkHorizon")->click();
+    find<QCheckBox>("chkLayer2")->click();
+    QLineEdit* speed = find<QLineEdit>("txtLayer2_3");
+    speed->selectAll();
+    QTest::keyClicks(speed, "250");
+    choose("cmbFMV", 100);
+    prompter.answerText("7");
+    prompter.answerText("3");
+    click("Command10"); // the mirror dialog: X 7, room 3
+    prompter.answerText("12");
+    click("Command3"); // a resident cutscene
+    click("Command5"); // "Aggiungi" object: the edit row's Puzzle 1
+    prompter.take();
+    EXPECT_EQ(objectRows(), 1);
+
+    const QString script = work.filePath("OUT.DAT");
+    const QString language = work.filePath("OUTLANG.DAT");
+    const auto messages = save(script, language);
+    ASSERT_EQ(messages.size(), 1u);
+
+    const QByteArray scriptBytes = readBytes(script);
+    const QByteArray languageBytes = readBytes(language);
+    const auto bytes = [](const QByteArray& data) {
+        return std::vector<std::uint8_t>(data.begin(), data.end());
+    };
+    const ScriptDocument reread = readScriptPair(bytes(scriptBytes), bytes(languageBytes));
+    const LevelRecord& level = reread.Levels[1];
+    EXPECT_TRUE(level.Info.Flags & LevelFlag::Horizon);
+    EXPECT_TRUE(level.Layer2Ex);
+    EXPECT_EQ(level.Layer2.CloudsSpeed, 250);
+    EXPECT_EQ(level.FMV, 100);
+    EXPECT_TRUE(level.MirrorEx);
+    EXPECT_EQ(level.Mirror, (MirrorInfo{3, 8 * 1024}));
+    EXPECT_EQ(level.ResidentCuts, (std::vector<ResidentCut>{{1, 12}}));
+    ASSERT_EQ(level.Objects.size(), 1u);
+    EXPECT_EQ(level.Objects[0].Kind, ObjectKind::Puzzle);
+    EXPECT_EQ(level.Objects[0].ID, 1);
+}
+
+} // namespace
+} // namespace quillmark::test
