@@ -211,8 +211,7 @@ void frmEditor::rebuildLevelList() {
 
 void frmEditor::rebuildFileNameList() {
     ui_->lstFileNames->clear();
-    for (const Text& name : document_.FileNames)
-        ui_->lstFileNames->addItem(ui::shownText(name));
+    ui_->lstFileNames->addItems(ui::shownTexts(document_.FileNames));
 }
 
 void frmEditor::rebuildFileNameCombo() {

@@ -82,8 +82,7 @@ frmStrings::~frmStrings() = default;
 
 void frmStrings::fillList() {
     ui_->lstStrings->clear();
-    for (const Text& string : texts_.Strings)
-        ui_->lstStrings->addItem(ui::shownText(string));
+    ui_->lstStrings->addItems(ui::shownTexts(texts_.Strings));
 }
 
 void frmStrings::showSelectedString(int row) {

@@ -185,13 +185,8 @@ void ObjectPanel::enableCommands() {
 
 void ObjectPanel::fillStrings() {
     ui_->cmbString->clear();
-    if (document_ == nullptr)
-        return;
-    QStringList strings;
-    strings.reserve(static_cast<qsizetype>(document_->Texts.Strings.size()));
-    for (const Text& text : document_->Texts.Strings)
-        strings.push_back(ui::shownText(text));
-    ui_->cmbString->addItems(strings);
+    if (document_ != nullptr)
+        ui_->cmbString->addItems(ui::shownTexts(document_->Texts.Strings));
 }
 
 QString ObjectPanel::nameOf(std::int16_t stringIndex) const {

@@ -132,10 +132,8 @@ void LevelPanel::enableCommands() {
 
 void LevelPanel::fillFileNames() {
     ui_->cmbFN->clear();
-    if (document_ == nullptr)
-        return;
-    for (const Text& name : document_->FileNames)
-        ui_->cmbFN->addItem(ui::shownText(name));
+    if (document_ != nullptr)
+        ui_->cmbFN->addItems(ui::shownTexts(document_->FileNames));
 }
 
 void LevelPanel::fillStrings() {
@@ -144,10 +142,7 @@ void LevelPanel::fillStrings() {
     ui_->cmbLegend->addItem(QStringLiteral("Nessuna"));
     if (document_ == nullptr)
         return;
-    QStringList strings;
-    strings.reserve(static_cast<qsizetype>(document_->Texts.Strings.size()));
-    for (const Text& text : document_->Texts.Strings)
-        strings.push_back(ui::shownText(text));
+    const QStringList strings = ui::shownTexts(document_->Texts.Strings);
     ui_->cmbName->addItems(strings);
     ui_->cmbLegend->addItems(strings);
 }

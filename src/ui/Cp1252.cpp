@@ -58,4 +58,12 @@ QString shownText(const Text& text) {
     return fromCp1252(view);
 }
 
+QStringList shownTexts(const std::vector<Text>& texts) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const Text& text : texts)
+        shown.push_back(shownText(text));
+    return shown;
+}
+
 } // namespace quillmark::ui

@@ -9,9 +9,11 @@
 #include "script/ScriptDocument.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmark::ui {
 
@@ -23,5 +25,9 @@ std::optional<std::string> toCp1252(const QString& text, char32_t* refused = nul
 
 // A text of the model as lists and combo boxes show it: without its terminating zero.
 QString shownText(const Text& text);
+
+// Every text of a table, shown as above, in table order: the entries of a list whose
+// positions are the table's indices.
+QStringList shownTexts(const std::vector<Text>& texts);
 
 } // namespace quillmark::ui

@@ -3,6 +3,7 @@
 
 #include "EditorFixture.h"
 #include "script/ScriptIo.h"
+#include "support/WidgetActions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -22,14 +23,7 @@ protected:
         ASSERT_TRUE(loadMessages.empty());
     }
 
-    // Opens the list and picks entry n with the keyboard, as a user does.
-    void choose(const char* name, int n) const {
-        QComboBox* list = combo(name);
-        list->showPopup();
-        QAbstractItemView* popup = list->view();
-        popup->setCurrentIndex(popup->model()->index(n, 0));
-        QTest::keyClick(popup, Qt::Key_Return);
-    }
+    void choose(const char* name, int n) const { chooseEntry(combo(name), n); }
     int objectRows() const { return find<QTreeWidget>("lstObj")->topLevelItemCount(); }
 };
 
@@ -62,9 +56,7 @@ TEST_F(EditorPanelsTest, AnEditedLevelIsSavedAndReloadedWithEveryChange) {
     clickRow("lstLevels", 1);
     find<QCheckBox>("chkHorizon")->click();
     find<QCheckBox>("chkLayer2")->click();
-    QLineEdit* speed = find<QLineEdit>("txtLayer2_3");
-    speed->selectAll();
-    QTest::keyClicks(speed, "250");
+    typeInto(find<QLineEdit>("txtLayer2_3"), "250");
     choose("cmbFMV", 100);
     prompter.answerText("7");
     prompter.answerText("3");

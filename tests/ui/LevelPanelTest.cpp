@@ -6,6 +6,7 @@
 #include "script/ScriptIo.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestPairs.h"
+#include "support/WidgetActions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -71,26 +72,10 @@ protected:
     QComboBox* combo(const char* name) { return child<QComboBox>(name); }
     QTreeWidget* cuts() { return child<QTreeWidget>("lstCuts"); }
 
-    // Replaces the box's text by typing, as a user does.
-    static void type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-    }
-    // Replaces the box's text in one edit, as a paste does.
-    static void paste(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        edit->insert(text);
-    }
-    // Opens the list and picks entry n with the keyboard, as a user does: the combo
-    // reports one choice, even of the entry it already shows.
+    static void type(QLineEdit* edit, const QString& text) { test::typeInto(edit, text); }
+    static void paste(QLineEdit* edit, const QString& text) { test::pasteInto(edit, text); }
     static void choose(QComboBox* list, int n) {
-        list->showPopup();
-        QAbstractItemView* popup = list->view();
-        popup->setCurrentIndex(popup->model()->index(n, 0));
-        QTest::keyClick(popup, Qt::Key_Return);
+        test::chooseEntry(list, n);
         ASSERT_EQ(list->currentIndex(), n);
     }
     std::vector<std::pair<QString, QString>> cutRows() {

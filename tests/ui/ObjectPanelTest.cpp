@@ -8,6 +8,7 @@
 #include "script/ScriptIo.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestPairs.h"
+#include "support/WidgetActions.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -108,19 +109,10 @@ protected:
     }
     // Opens the list and picks entry n with the keyboard, as a user does.
     static void choose(QComboBox* box, int n) {
-        box->showPopup();
-        QAbstractItemView* popup = box->view();
-        popup->setCurrentIndex(popup->model()->index(n, 0));
-        QTest::keyClick(popup, Qt::Key_Return);
+        test::chooseEntry(box, n);
         ASSERT_EQ(box->currentIndex(), n);
     }
-    static void type(QLineEdit* edit, const QString& text) {
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-    }
+    static void type(QLineEdit* edit, const QString& text) { test::typeInto(edit, text); }
     // Sets the edit row through its controls: kind, ID, piece (combo kinds), name.
     void editRow(ObjectKind kind, int id, int piece, int name) {
         choose(combo("cmbType"), static_cast<int>(kind));

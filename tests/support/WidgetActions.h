@@ -1,0 +1,37 @@
+#pragma once
+
+// What a user does to a widget, done through the widget's own event handling, so that
+// the program sees the same signals as from a real keyboard and mouse.
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace quillmark::test {
+
+// Replaces the box's text by typing it, one key at a time.
+inline void typeInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+// Replaces the box's text in one edit, as a paste does.
+inline void pasteInto(QLineEdit* box, const QString& text) {
+    box->selectAll();
+    box->insert(text);
+}
+
+// Opens the list and picks entry n with the keyboard: the combo reports one choice by
+// the user, even of the entry it already shows.
+inline void chooseEntry(QComboBox* list, int n) {
+    list->showPopup();
+    QAbstractItemView* popup = list->view();
+    popup->setCurrentIndex(popup->model()->index(n, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+}
+
+} // namespace quillmark::test
