@@ -62,81 +62,155 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-// Opens a temporary file beside the target and fills it; nothing is renamed yet.
-std::variant<std::unique_ptr<QSaveFile>, Failure> prepare(const Target& target) {
-    auto file = std::make_unique<QSaveFile>(target.path);
-    errno = 0;
-    if (!file->open(QIODevice::WriteOnly) || file->write(target.bytes) != target.bytes.size()) {
-        const int systemError = errno;
-        return fileFailure(QStringLiteral("Impossibile scrivere il file %1: %2"), target.path,
-                           systemError, *file);
-    }
-    return file;
-}
+const QString kCannotRead = QStringLiteral("Impossibile leggere il file %1: %2");
+const QString kCannotWrite = QStringLiteral("Impossibile scrivere il file %1: %2");
 
-std::optional<Failure> copyToBackup(const QString& path) {
-    auto original = readWholeFile(path);
-    if (auto* failure = std::get_if<Failure>(&original))
-        return *failure;
-    auto prepared = prepare({path + QStringLiteral(".bak"), std::get<QByteArray>(original)});
-    if (auto* failure = std::get_if<Failure>(&prepared))
-        return *failure;
-    auto& file = *std::get<std::unique_ptr<QSaveFile>>(prepared);
+// The disk as a save uses it: each step first asks the test's faults, if any, and
+// fails with the reason given as the system's own failure would.
+class Disk {
+public:
+    explicit Disk(DiskFaults* faults) : faults_(faults) {}
+
+    std::optional<Failure> injected(DiskStep step, const QString& path, const QString& sentence) {
+        if (faults_ == nullptr)
+            return std::nullopt;
+        const auto fault = faults_->before(step, path);
+        if (!fault)
+            return std::nullopt;
+        return Failure{fault->number,
+                       sentence.arg(QDir::toNativeSeparators(path), fault->description)};
+    }
+
+    std::variant<QByteArray, Failure> read(const QString& path) {
+        if (auto fault = injected(DiskStep::Read, path, kCannotRead))
+            return *fault;
+        return readWholeFile(path);
+    }
+
+    // Opens a temporary file beside `path` and fills it; nothing is renamed yet. A
+    // temporary file that is never committed is removed with its QSaveFile.
+    std::variant<std::unique_ptr<QSaveFile>, Failure> prepare(const QString& path,
+                                                              const QByteArray& bytes) {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (auto fault = injected(DiskStep::Open, path, kCannotWrite))
+            return *fault;
+        errno = 0;
+        if (!file->open(QIODevice::WriteOnly)) {
+            const int systemError = errno;
+            return fileFailure(kCannotWrite, path, systemError, *file);
+        }
+        if (auto fault = injected(DiskStep::Write, path, kCannotWrite))
+            return *fault;
+        errno = 0;
+        if (file->write(bytes) != bytes.size()) {
+            const int systemError = errno;
+            return fileFailure(kCannotWrite, path, systemError, *file);
+        }
+        // QSaveFile::commit() ignores a flush that writes only part of what it buffered
+        // and renames the cut file into place: every byte must be on its way first. A
+        // write cut short (a full disk, a file size limit) carries no reason in
+        // QFileDevice; errno has it.
+        errno = 0;
+        if (!file->flush()) {
+            const int systemError = errno;
+            if (systemError == 0)
+                return fileFailure(kCannotWrite, path, systemError, *file);
+            return Failure{systemError,
+                           kCannotWrite.arg(QDir::toNativeSeparators(path),
+                                            QString::fromLocal8Bit(std::strerror(systemError)))};
+        }
+        return file;
+    }
+
+    // Renames the temporary file over its target.
+    std::optional<Failure> commit(QSaveFile& file, const QString& path) {
+        if (auto fault = injected(DiskStep::Commit, path, kCannotWrite)) {
+            file.cancelWriting();
+            return fault;
+        }
+        errno = 0;
+        if (!file.commit()) {
+            const int systemError = errno;
+            return fileFailure(kCannotWrite, path, systemError, file);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Failure> write(const QString& path, const QByteArray& bytes) {
+        auto prepared = prepare(path, bytes);
+        if (auto* failure = std::get_if<Failure>(&prepared))
+            return *failure;
+        return commit(*std::get<std::unique_ptr<QSaveFile>>(prepared), path);
+    }
+
+private:
+    DiskFaults* faults_;
+};
+
+// Puts back what a target held before (nothing: it did not exist), when a later
+// target of the same save could not be renamed into place.
+std::optional<Failure> restore(Disk& disk, const QString& path,
+                               const std::optional<QByteArray>& before) {
+    if (before)
+        return disk.write(path, *before);
+    QFile file(path);
     errno = 0;
-    if (!file.commit()) {
+    if (!file.remove()) {
         const int systemError = errno;
-        return fileFailure(QStringLiteral("Impossibile scrivere il file %1: %2"),
-                           path + QStringLiteral(".bak"), systemError, file);
+        return fileFailure(QStringLiteral("Impossibile eliminare il file %1: %2"), path,
+                           systemError, file);
     }
     return std::nullopt;
 }
 
-// Puts back what a target held before, when a later target of the same save could
-// not be renamed into place: a pair is saved whole or not at all.
-void restore(const QString& path, const std::optional<QByteArray>& before) {
-    if (!before) {
-        QFile::remove(path);
-        return;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*before) == before->size())
-        file.commit();
-}
-
-// Both files are written to temporary files first; only when both are complete are
-// the backups made and the temporary files renamed over the targets, one right after
-// the other. A failure before the renaming leaves no trace on disk.
-std::optional<Failure> replaceTogether(std::span<const Target> targets, bool backup) {
+// Both files are written to temporary files first, and the old contents of existing
+// targets are read, so that a target can be put back; only then are the backups made
+// and the temporary files renamed over the targets, one right after the other. A
+// failure before the renaming leaves no trace on disk but the backups; a failure of the
+// second renaming puts the first target back.
+std::optional<Failure> replaceTogether(std::span<const Target> targets, bool backup, Disk& disk) {
     std::vector<std::unique_ptr<QSaveFile>> files;
     for (const Target& target : targets) {
-        auto prepared = prepare(target);
+        auto prepared = disk.prepare(target.path, target.bytes);
         if (auto* failure = std::get_if<Failure>(&prepared))
             return *failure; // the temporary files made so far are discarded unrenamed
         files.push_back(std::move(std::get<std::unique_ptr<QSaveFile>>(prepared)));
     }
+    // A target that exists but cannot be read could not be put back: the save stops
+    // before anything is renamed.
     std::vector<std::optional<QByteArray>> before;
     for (const Target& target : targets) {
         std::optional<QByteArray> old;
         if (QFileInfo::exists(target.path)) {
-            if (backup) {
-                if (auto failure = copyToBackup(target.path))
-                    return failure;
-            }
-            if (auto read = readWholeFile(target.path);
-                auto* bytes = std::get_if<QByteArray>(&read))
-                old = std::move(*bytes);
+            auto read = disk.read(target.path);
+            if (auto* failure = std::get_if<Failure>(&read))
+                return *failure;
+            old = std::move(std::get<QByteArray>(read));
         }
         before.push_back(std::move(old));
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        errno = 0;
-        if (!files[i]->commit()) {
-            const int systemError = errno;
-            for (std::size_t done = 0; done < i; ++done)
-                restore(targets[done].path, before[done]);
-            return fileFailure(QStringLiteral("Impossibile scrivere il file %1: %2"),
-                               targets[i].path, systemError, *files[i]);
+    if (backup) {
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (!before[i])
+                continue;
+            if (auto failure = disk.write(targets[i].path + QStringLiteral(".bak"), *before[i]))
+                return failure;
         }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto failure = disk.commit(*files[i], targets[i].path);
+        if (!failure)
+            continue;
+        for (std::size_t done = 0; done < i; ++done) {
+            // The pair on disk is now mixed: the user must know which file is new.
+            if (const auto notRestored = restore(disk, targets[done].path, before[done]))
+                failure->description +=
+                    QStringLiteral("\n\nIl file %1 è già stato sostituito e non è stato "
+                                   "possibile ripristinarlo.\n%2")
+                        .arg(QDir::toNativeSeparators(targets[done].path),
+                             notRestored->description);
+        }
+        return failure;
     }
     return std::nullopt;
 }
@@ -164,25 +238,37 @@ std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
 }
 
 std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptPath,
-                                const QString& languagePath, bool backup) {
+                                const QString& languagePath, bool backup, DiskFaults* faults) {
+    // The core stores what it recomputes into the document it writes; that must
+    // happen only when the files on disk hold it too.
+    ScriptDocument saved = document;
     ScriptPairBytes bytes;
     try {
-        bytes = writeScriptPair(document);
+        bytes = writeScriptPair(saved);
     } catch (const ScriptError& error) {
         return ui::failureOf(error);
     }
     const Target targets[] = {{scriptPath, toByteArray(bytes.script)},
                               {languagePath, toByteArray(bytes.language)}};
-    return replaceTogether(targets, backup);
+    Disk disk(faults);
+    if (auto failure = replaceTogether(targets, backup, disk))
+        return failure;
+    document = std::move(saved);
+    return std::nullopt;
 }
 
-void leaveScratchFile(const ScriptDocument& document, const QString& folder) {
+void leaveScratchFile(const ScriptDocument& document, const QString& folder, DiskFaults* faults) {
     if (document.LevelBlocks.empty())
         return;
     const auto& block = document.LevelBlocks.back();
-    QFile file(QDir(folder).filePath(QStringLiteral("scriptdata.tmp")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(toByteArray(block));
+    const QString path = QDir(folder).filePath(QStringLiteral("scriptdata.tmp"));
+    Disk disk(faults);
+    if (disk.injected(DiskStep::Open, path, kCannotWrite))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || disk.injected(DiskStep::Write, path, kCannotWrite))
+        return;
+    file.write(toByteArray(block));
 }
 
 } // namespace quillmark::app

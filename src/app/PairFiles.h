@@ -2,7 +2,8 @@
 
 // Loading and saving a script pair on disk, over the byte readers and writers of the
 // script core. Both commands are all-or-nothing: a load that fails returns only the
-// reason, and a save that fails leaves both files on disk as they were.
+// reason, and a save that fails leaves both files on disk, and the document, as they
+// were.
 
 #include "script/ScriptDocument.h"
 #include "ui/Failure.h"
@@ -13,18 +14,35 @@
 
 namespace quillmark::app {
 
+// The steps of a save that touch the disk: reading a target's old contents, and
+// opening, writing and committing (renaming into place) each file written.
+enum class DiskStep { Read, Open, Write, Commit };
+
+// Lets a test make a chosen step of a save fail as the disk would, with the reason the
+// user then reads. The program itself passes none, and every step runs as it is.
+class DiskFaults {
+public:
+    virtual ~DiskFaults() = default;
+    // Asked before each step on `path`; a failure returned makes the step fail with it.
+    virtual std::optional<ui::Failure> before(DiskStep step, const QString& path) = 0;
+};
+
 std::variant<ScriptDocument, ui::Failure> loadPair(const QString& scriptPath,
                                                    const QString& languagePath);
 
 // Builds both files in memory first, so every check of the format runs before the
 // disk is touched, and writes them to temporary files beside their targets. Only when
 // both are complete are the existing targets copied to "<path>.bak" (with `backup`)
-// and the temporary files renamed over the targets, one right after the other.
+// and the temporary files renamed over the targets, one right after the other. Only
+// a save that succeeds stores what it recomputed (item tables, offsets, lengths, the
+// encoded blocks) into the document.
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
-                                    const QString& languagePath, bool backup);
+                                    const QString& languagePath, bool backup,
+                                    DiskFaults* faults = nullptr);
 
 // Leaves the last level's encoded block in "scriptdata.tmp" in `folder`, as the
 // program always has after a save. A folder that cannot take it is no failure.
-void leaveScratchFile(const ScriptDocument& document, const QString& folder);
+void leaveScratchFile(const ScriptDocument& document, const QString& folder,
+                      DiskFaults* faults = nullptr);
 
 } // namespace quillmark::app

@@ -148,12 +148,12 @@ void frmEditor::saveCommand() {
     const auto languagePath = prompter_.savePath(QStringLiteral("Salva <language>.DAT"));
     if (!languagePath)
         return;
-    if (const auto failure =
-            savePair(document_, *scriptPath, *languagePath, ui_->Check2->isChecked())) {
+    if (const auto failure = savePair(document_, *scriptPath, *languagePath,
+                                      ui_->Check2->isChecked(), diskFaults_)) {
         ui::showFailure(prompter_, *failure);
         return;
     }
-    leaveScratchFile(document_, programFolder_);
+    leaveScratchFile(document_, programFolder_, diskFaults_);
     prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
                       scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));
 }

@@ -22,6 +22,8 @@ class ObjectPanel;
 
 namespace quillmark::app {
 
+class DiskFaults;
+
 // The main window. It owns the one ScriptDocument of the run and the object
 // clipboard; its handlers gather what the user chose, call one operation and show
 // the result.
@@ -38,6 +40,9 @@ public:
 
     ScriptDocument& document() { return document_; }
     ObjectClipboard& clipboard() { return clipboard_; }
+
+    // Lets a test make chosen steps of the save fail on the disk; the program sets none.
+    void setDiskFaults(DiskFaults* faults) { diskFaults_ = faults; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +80,7 @@ private:
     objects::ObjectPanel* objectPanel_ = nullptr; // owned by the level panel's Frame6
     // Set by the first successful load; until then the level panel shows nothing.
     bool loaded_ = false;
+    DiskFaults* diskFaults_ = nullptr;
 };
 
 } // namespace quillmark::app

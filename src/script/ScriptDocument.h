@@ -63,6 +63,8 @@ struct ScriptHeader {
     // Describe the file last read or written; every save recomputes them.
     std::int16_t FileNamesLength = 0;
     std::int16_t LevelsLength = 0;
+
+    friend bool operator==(const ScriptHeader&, const ScriptHeader&) = default;
 };
 
 // Five bytes as stored: "." + up to three characters + zero, padded with blanks.
@@ -274,6 +276,8 @@ struct ScriptDocument {
 
     // An engine-extension block found at the end of SCRIPT.DAT, kept byte for byte.
     std::vector<std::uint8_t> ExtensionBlock;
+
+    friend bool operator==(const ScriptDocument&, const ScriptDocument&) = default;
 };
 
 } // namespace quillmark

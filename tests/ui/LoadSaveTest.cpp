@@ -170,12 +170,21 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
     QByteArray withoutEnd = script;
     withoutEnd[script.indexOf(QByteArray("ENGLISH.DAT")) - 1] = '\0';
     const QString missing = path(QStringLiteral("nowhere/SCRIPT.DAT"));
+    QByteArray badHeader = script;
+    badHeader[2] = '\x01'; // the second word of the header must be 0
+    // The file-name offsets start at byte 56: 0, 11, 21; the third one goes back.
+    QByteArray offsetsBack = script;
+    offsetsBack[60] = '\x05';
+    QByteArray tooManyStrings = language;
+    tooManyStrings[0] = '\x01'; // 1025 generic strings
+    tooManyStrings[1] = '\x04';
 
     struct Case {
         const char* name;
         QByteArray script, language;
         bool scriptMissing;
         Prompt first;
+        bool languageIsFolder = false;
     };
     const Case cases[] = {
         {"truncated SCRIPT.DAT", script.left(30), language, false,
@@ -190,6 +199,20 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
          true,
          error("Errore 2\n\nImpossibile aprire il file " + QDir::toNativeSeparators(missing) +
                ": No such file or directory")},
+        {"second header word not 0", badHeader, language, false,
+         error("Errore 102\n\nSCRIPT.DAT, offset 2: ")},
+        {"file-name offsets out of order", offsetsBack, language, false,
+         error("Errore 103\n\nSCRIPT.DAT, offset 60: ")},
+        {"language file with 1025 strings", script, tooManyStrings, false,
+         error("Errore 104\n\nFile di lingua, offset 0: ")},
+        {"language file that cannot be read (a folder)",
+         script,
+         {},
+         false,
+         error(QStringLiteral("Errore %1\n\nImpossibile aprire il file ")
+                   .arg(static_cast<int>(QFileDevice::OpenError)) +
+               QDir::toNativeSeparators(path("BAD_ENGLISH.DAT")) + ": file to open is a directory"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +226,18 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
                 click("cmdAddLevel");
             }
             const WindowState before = state();
+            const ScriptDocument documentBefore = window->document();
 
             const PairFiles bad{c.scriptMissing ? missing : path("BAD_SCRIPT.DAT"),
                                 path("BAD_ENGLISH.DAT")};
             if (!c.scriptMissing)
                 writeBytes(bad.script, c.script);
-            writeBytes(bad.language, c.language);
+            QFile::remove(bad.language);
+            QDir(work.path()).rmdir("BAD_ENGLISH.DAT");
+            if (c.languageIsFolder)
+                QDir(work.path()).mkdir("BAD_ENGLISH.DAT");
+            else
+                writeBytes(bad.language, c.language);
             load(bad);
             ASSERT_EQ(loadMessages.size(), 2u);
             // Format faults carry the core's description; only its start is fixed here.
@@ -220,6 +249,7 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
             EXPECT_EQ(loadMessages[1],
                       error(bad.script.toUpper() + " non è stato caricato correttamente"));
             EXPECT_EQ(state(), before);
+            EXPECT_TRUE(window->document() == documentBefore);
         }
     }
 }
