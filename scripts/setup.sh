@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
     fonts-dejavu-core
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -27,21 +27,25 @@ void drawQuill(QPainter& painter) {
 
 } // namespace
 
+QPixmap iconPicture(int side) {
+    // packaging/quillmark.svg draws the same shapes with the same numbers.
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 100.0, side / 100.0);
+    painter.setPen(QPen(kDeepSand, 4));
+    painter.setBrush(kSand);
+    painter.drawRoundedRect(QRectF(4, 4, 92, 92), 16, 16);
+    drawQuill(painter);
+    painter.end();
+    return pixmap;
+}
+
 QIcon programIcon() {
     QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64, 128}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(side / 100.0, side / 100.0);
-        painter.setPen(QPen(kDeepSand, 4));
-        painter.setBrush(kSand);
-        painter.drawRoundedRect(QRectF(4, 4, 92, 92), 16, 16);
-        drawQuill(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
+    for (const int side : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(iconPicture(side));
     return icon;
 }
 

@@ -9,6 +9,8 @@
 namespace quillmark::app {
 
 QIcon programIcon();
+// The icon drawn at one size, `side` pixels square; the install's PNG icons come from it.
+QPixmap iconPicture(int side);
 QPixmap splashPicture(const QSize& size);
 
 } // namespace quillmark::app
