@@ -4,7 +4,6 @@
 #include "ui_frmEx.h"
 
 #include <QValidator>
-#include <algorithm>
 
 namespace quillmark::dialogs {
 namespace {
@@ -30,11 +29,19 @@ std::string shownExtension(const Extension& stored) {
 }
 
 Extension storedExtension(std::string_view typed) {
-    std::string bytes = "." + std::string(typed) + '\0';
-    bytes.resize(5, ' ');
-    Extension stored{};
-    std::transform(bytes.begin(), bytes.end(), stored.begin(),
-                   [](char c) { return static_cast<std::uint8_t>(c); });
+    // "." + typed + zero, cut or blank-padded to five bytes. Filled byte by byte: GCC 12
+    // at -O3 mistakes the string concatenation and std::transform for overflows.
+    Extension stored;
+    stored.fill(' ');
+    stored[0] = '.';
+    std::size_t at = 1;
+    for (const char c : typed) {
+        if (at == stored.size())
+            break;
+        stored[at++] = static_cast<std::uint8_t>(c);
+    }
+    if (at < stored.size())
+        stored[at] = 0;
     return stored;
 }
 
