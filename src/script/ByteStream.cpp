@@ -21,4 +21,10 @@ void ByteReader::failTruncated(std::size_t count) const {
                           std::to_string(base_ + bytes_.size()) + ".");
 }
 
+void ByteWriter::grow(std::size_t count) {
+    out_.resize(std::max(2 * out_.size(), pos_ + count));
+    data_ = out_.data();
+    end_ = out_.size();
+}
+
 } // namespace quillmark::detail

@@ -90,6 +90,8 @@ public:
     ByteWriter(std::vector<std::uint8_t>& out, std::size_t expectedSize)
         : out_(out), pos_(out.size()) {
         out_.resize(pos_ + expectedSize);
+        data_ = out_.data();
+        end_ = out_.size();
     }
     ~ByteWriter() { out_.resize(pos_); }
     ByteWriter(const ByteWriter&) = delete;
@@ -112,13 +114,16 @@ public:
     std::uint8_t* append(std::size_t count) { return room(count); }
 
 private:
+    // The fast path stays inline: a compare against the writer's own end and a bump.
+    // Only growing calls out.
     std::uint8_t* room(std::size_t count) {
-        if (count > out_.size() - pos_) [[unlikely]]
-            out_.resize(std::max(2 * out_.size(), pos_ + count));
-        std::uint8_t* at = out_.data() + pos_;
+        if (count > end_ - pos_) [[unlikely]]
+            grow(count);
+        std::uint8_t* at = data_ + pos_;
         pos_ += count;
         return at;
     }
+    void grow(std::size_t count); // out of line: it is rare, and room() must stay small
     template <std::size_t N> void put(std::uint32_t bits) {
         std::uint8_t* at = room(N);
         for (std::size_t i = 0; i < N; ++i, bits >>= 8)
@@ -126,6 +131,8 @@ private:
     }
 
     std::vector<std::uint8_t>& out_;
+    std::uint8_t* data_ = nullptr; // out_.data() and out_.size(), kept at hand
+    std::size_t end_ = 0;
     std::size_t pos_;
 };
 

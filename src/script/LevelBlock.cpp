@@ -43,6 +43,8 @@ constexpr std::array<ItemOpcode, 256> makeItemOpcodeTable() {
 }
 constexpr auto kItemOpcodes = makeItemOpcodeTable();
 
+constexpr std::size_t kResidentCutOpcodes = 4;
+
 // Calls f with the table that holds the kind's entries.
 template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
     switch (kind) {
@@ -91,6 +93,10 @@ bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
                     "più di " + std::to_string(objectKindCapacity(kind)) + " oggetti " +
                         std::string(objectKindName(kind)) + ".",
                     1 + opcode::kItemOperandBytes);
+        // A table holds a dozen slots at most: the first one takes room for all, so
+        // that no table grows step by step.
+        if (table.empty())
+            table.reserve(objectKindCapacity(kind));
         using Slot = typename std::decay_t<decltype(table)>::value_type;
         if constexpr (std::is_same_v<Slot, ComboSlot>)
             table.push_back({values, item.id, stringIndex, item.piece});
@@ -184,6 +190,8 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
         case opcode::ResidentCut1 + 3:
             if (level.ResidentCuts.size() >= kMaxResidentCuts)
                 in.fail(ScriptErrorCode::TableFull, "più di 100 cutscene residenti.");
+            if (level.ResidentCuts.empty())
+                level.ResidentCuts.reserve(kResidentCutOpcodes); // what levels normally use
             level.ResidentCuts.push_back(
                 {static_cast<std::uint8_t>(op - opcode::ResidentCut1 + 1), in.u8()});
             break;

@@ -15,14 +15,29 @@ ComboSlot toComboSlot(const ObjectEntry& entry) {
     return {entry.Values, entry.ID, entry.StringIndex, entry.Piece};
 }
 
-void appendAll(std::vector<ObjectEntry>& out, ObjectKind kind, const std::vector<ItemSlot>& slots) {
-    for (const auto& slot : slots)
-        out.push_back({kind, slot.ID, slot.StringIndex, 0, slot.Values});
+ObjectEntry toEntry(ObjectKind kind, const ItemSlot& slot) {
+    return {kind, slot.ID, slot.StringIndex, 0, slot.Values};
 }
-void appendAll(std::vector<ObjectEntry>& out, ObjectKind kind,
-               const std::vector<ComboSlot>& slots) {
-    for (const auto& slot : slots)
-        out.push_back({kind, slot.ID, slot.StringIndex, slot.Piece, slot.Values});
+ObjectEntry toEntry(ObjectKind kind, const ComboSlot& slot) {
+    return {kind, slot.ID, slot.StringIndex, slot.Piece, slot.Values};
+}
+
+// Calls f(kind, table) for the seven tables, in the order of the flat list.
+template <class Tables, class F> void forEachTable(Tables& tables, F&& f) {
+    f(ObjectKind::Puzzle, tables.Puzzles);
+    f(ObjectKind::Key, tables.Keys);
+    f(ObjectKind::Pickup, tables.Pickups);
+    f(ObjectKind::PuzzleCombo, tables.PuzzlesCombo);
+    f(ObjectKind::KeyCombo, tables.KeysCombo);
+    f(ObjectKind::PickupCombo, tables.PickupsCombo);
+    f(ObjectKind::Examine, tables.Examines);
+}
+
+[[noreturn]] void failTableFull(ObjectKind kind, std::size_t levelIndex) {
+    throw ScriptError(ScriptErrorCode::TableFull,
+                      "Il livello " + std::to_string(levelIndex) + " ha più di " +
+                          std::to_string(objectKindCapacity(kind)) + " oggetti " +
+                          std::string(objectKindName(kind)) + ".");
 }
 
 } // namespace
@@ -32,18 +47,15 @@ std::vector<ObjectEntry> flattenObjects(const ItemTables& tables) {
     objects.reserve(tables.Puzzles.size() + tables.Keys.size() + tables.Pickups.size() +
                     tables.PuzzlesCombo.size() + tables.KeysCombo.size() +
                     tables.PickupsCombo.size() + tables.Examines.size());
-    appendAll(objects, ObjectKind::Puzzle, tables.Puzzles);
-    appendAll(objects, ObjectKind::Key, tables.Keys);
-    appendAll(objects, ObjectKind::Pickup, tables.Pickups);
-    appendAll(objects, ObjectKind::PuzzleCombo, tables.PuzzlesCombo);
-    appendAll(objects, ObjectKind::KeyCombo, tables.KeysCombo);
-    appendAll(objects, ObjectKind::PickupCombo, tables.PickupsCombo);
-    appendAll(objects, ObjectKind::Examine, tables.Examines);
+    forEachTable(tables, [&](ObjectKind kind, const auto& table) {
+        for (const auto& slot : table)
+            objects.push_back(toEntry(kind, slot));
+    });
     return objects;
 }
 
 ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t levelIndex) {
-    ItemTables tables;
+    // Counted and checked first, so that each table is allocated once, at its size.
     std::array<std::size_t, kObjectKindCount> counts{};
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectEntry& entry = objects[i];
@@ -54,10 +66,20 @@ ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t l
                                   std::to_string(static_cast<std::int32_t>(entry.Kind)) + ".");
         auto& count = counts[static_cast<std::size_t>(entry.Kind)];
         if (++count > objectKindCapacity(entry.Kind))
-            throw ScriptError(ScriptErrorCode::TableFull,
-                              "Il livello " + std::to_string(levelIndex) + " ha più di " +
-                                  std::to_string(objectKindCapacity(entry.Kind)) + " oggetti " +
-                                  std::string(objectKindName(entry.Kind)) + ".");
+            failTableFull(entry.Kind, levelIndex);
+    }
+    const auto countOf = [&](ObjectKind kind) {
+        return counts[static_cast<std::size_t>(kind)];
+    };
+    ItemTables tables;
+    tables.Puzzles.reserve(countOf(ObjectKind::Puzzle));
+    tables.Keys.reserve(countOf(ObjectKind::Key));
+    tables.Pickups.reserve(countOf(ObjectKind::Pickup));
+    tables.PuzzlesCombo.reserve(countOf(ObjectKind::PuzzleCombo));
+    tables.KeysCombo.reserve(countOf(ObjectKind::KeyCombo));
+    tables.PickupsCombo.reserve(countOf(ObjectKind::PickupCombo));
+    tables.Examines.reserve(countOf(ObjectKind::Examine));
+    for (const ObjectEntry& entry : objects) {
         switch (entry.Kind) {
         case ObjectKind::Puzzle:
             tables.Puzzles.push_back(toSlot(entry));
@@ -83,6 +105,23 @@ ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t l
         }
     }
     return tables;
+}
+
+bool listsItemTables(std::span<const ObjectEntry> objects, const ItemTables& tables) {
+    std::size_t at = 0;
+    bool same = true;
+    forEachTable(tables, [&](ObjectKind kind, const auto& table) {
+        for (std::size_t i = 0; same && i < table.size(); ++i)
+            same = at < objects.size() && objects[at++] == toEntry(kind, table[i]);
+    });
+    return same && at == objects.size();
+}
+
+void checkItemTableSizes(const ItemTables& tables, std::size_t levelIndex) {
+    forEachTable(tables, [&](ObjectKind kind, const auto& table) {
+        if (table.size() > objectKindCapacity(kind))
+            failTableFull(kind, levelIndex);
+    });
 }
 
 } // namespace quillmark

@@ -56,4 +56,12 @@ std::vector<ObjectEntry> flattenObjects(const ItemTables& tables);
 // names the level in the message.
 ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t levelIndex);
 
+// Whether the list is exactly flattenObjects(tables): unchanged since the tables were
+// read or rebuilt, so that rebuilding them would give them back. Allocates nothing.
+bool listsItemTables(std::span<const ObjectEntry> objects, const ItemTables& tables);
+
+// Throws as rebuildItemTables would for a list of these tables: when one holds more
+// entries than its kind allows.
+void checkItemTableSizes(const ItemTables& tables, std::size_t levelIndex);
+
 } // namespace quillmark

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace quillmark {
 namespace {
@@ -118,6 +119,43 @@ TEST(ObjectList, EachKindHoldsItsCapacityAndRefusesOneMore) {
                                                " oggetti " + name + ".");
         }
     }
+}
+
+TEST(ObjectList, AListMatchesItsTablesOnlyWhenItIsExactlyTheirFlattening) {
+    ItemTables tables;
+    tables.Keys = {{{1, 2, 3, 4, 5, 6}, 1, 20}, {{}, 2, 21}};
+    tables.KeysCombo = {{{}, 1, 22, 1}};
+    const std::vector<ObjectEntry> list = flattenObjects(tables);
+    EXPECT_TRUE(listsItemTables(list, tables));
+
+    auto changed = list;
+    changed[2].Piece = 2;
+    EXPECT_FALSE(listsItemTables(changed, tables));
+    auto swapped = list;
+    std::swap(swapped[0], swapped[1]);
+    EXPECT_FALSE(listsItemTables(swapped, tables));
+    auto longer = list;
+    longer.push_back(entry(ObjectKind::Examine, 1));
+    EXPECT_FALSE(listsItemTables(longer, tables));
+    const std::vector<ObjectEntry> shorter(list.begin(), list.end() - 1);
+    EXPECT_FALSE(listsItemTables(shorter, tables));
+    EXPECT_FALSE(listsItemTables({}, tables));
+    EXPECT_TRUE(listsItemTables({}, ItemTables{}));
+}
+
+TEST(ObjectList, TablesOverTheirCapacityAreRefusedAsTheirListWouldBe) {
+    ItemTables tables;
+    tables.Examines.resize(5, {{}, 1, 0});
+    EXPECT_THROW(rebuildItemTables(flattenObjects(tables), 3), ScriptError);
+    try {
+        checkItemTableSizes(tables, 3);
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.code(), ScriptErrorCode::TableFull);
+        EXPECT_EQ(error.description(), "Il livello 3 ha più di 4 oggetti Examine.");
+    }
+    tables.Examines.resize(4);
+    EXPECT_NO_THROW(checkItemTableSizes(tables, 3));
 }
 
 TEST(ObjectList, AnEntryOfNoKnownKindIsRefused) {
