@@ -1,0 +1,435 @@
+// The main window's commands on the largest pair the format allows, offscreen and in
+// this process, driven through the window's own buttons with a prompter that answers
+// the file dialogs. Every measured step ends once the window has painted what it
+// shows (the posted events, paint included, are processed).
+//
+// Start-up and memory are measured in fresh child processes of this program (run
+// with --child=...), so that neither sees what the benchmarks before it loaded.
+
+#include "LargestPair.h"
+#include "app/Artwork.h"
+#include "app/Form1.h"
+#include "app/frmEditor.h"
+#include "ui/ProgramFont.h"
+#include "ui/Prompter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quillmark;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Answers the file dialogs from a queue and keeps the messages the window shows.
+class BenchPrompter final : public ui::Prompter {
+public:
+    std::deque<QString> paths;
+    int errors = 0;
+    QString lastMessage;
+
+    void message(ui::MessageIcon icon, const QString&, const QString& text) override {
+        if (icon == ui::MessageIcon::Error)
+            ++errors;
+        lastMessage = text;
+    }
+    bool askYesNo(const QString&, const QString&) override { return false; }
+    QString askText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openPath(const QString&) override { return next(); }
+    std::optional<QString> savePath(const QString&) override { return next(); }
+
+private:
+    std::optional<QString> next() {
+        if (paths.empty())
+            return std::nullopt;
+        QString path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
+
+// Processes what the last command posted: layouts, repaints, the paint itself.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void writeFile(const QString& path, const std::vector<std::uint8_t>& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename T> T* control(const QWidget& parent, const char* name) {
+    return parent.findChild<T*>(QString::fromLatin1(name));
+}
+
+// The largest pair on disk and one main window over a program folder of its own.
+struct Session {
+    QTemporaryDir folder;
+    QString programFolder = folder.filePath(QStringLiteral("program"));
+    QString script = folder.filePath(QStringLiteral("SCRIPT.DAT"));
+    QString language = folder.filePath(QStringLiteral("ENGLISH.DAT"));
+    BenchPrompter prompter;
+    std::unique_ptr<app::frmEditor> window;
+
+    Session() {
+        QDir().mkpath(programFolder);
+        const ScriptPairBytes pair = bench::largestPossiblePair();
+        writeFile(script, pair.script);
+        writeFile(language, pair.language);
+        window = std::make_unique<app::frmEditor>(prompter, programFolder);
+        window->show();
+        settle();
+    }
+
+    void click(const char* name) const { control<QAbstractButton>(*window, name)->click(); }
+
+    // "Carica" with both paths answered.
+    void load() {
+        prompter.paths = {script, language};
+        click("Command7");
+        settle();
+    }
+    bool titleLevelShown() const {
+        return window->windowTitle().endsWith(script) &&
+               control<QListWidget>(*window, "lstLevels")->currentRow() == 0 &&
+               control<QListWidget>(*window, "lstLevels")->count() == 255;
+    }
+};
+
+std::unique_ptr<Session> theSession;
+
+Session& session() {
+    if (!theSession)
+        theSession = std::make_unique<Session>();
+    return *theSession;
+}
+
+void BM_Load(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state)
+        s.load();
+    if (!s.titleLevelShown() || s.prompter.errors != 0)
+        state.SkipWithError("the pair did not load");
+}
+
+// Between levels 1 and 2, each with every attribute and 145 objects, by mouse clicks
+// on the level list.
+void BM_LevelSwitch(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    for (std::size_t level : {1u, 2u})
+        s.window->document().Levels[level].Objects = bench::fullObjectList();
+    auto* levels = control<QListWidget>(*s.window, "lstLevels");
+    auto* objects = control<QTreeWidget>(*s.window, "lstObj");
+    int row = 1;
+    for (auto _ : state) {
+        row = row == 1 ? 2 : 1;
+        const QRect rect = levels->visualItemRect(levels->item(row));
+        QTest::mouseClick(levels->viewport(), Qt::LeftButton, {}, rect.center());
+        settle();
+    }
+    if (levels->currentRow() != row || objects->topLevelItemCount() != 145)
+        state.SkipWithError("the level was not shown");
+}
+
+// Clicks "Modifica stringhe"; `inside` runs in the dialog's own event loop, once the
+// dialog has painted, and must close it.
+bool withStringEditor(Session& s, const std::function<void(QDialog&)>& inside) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        opened = true;
+        settle();
+        inside(*dialog);
+    });
+    s.click("Command6");
+    settle();
+    return opened;
+}
+
+void BM_StringEditorOpenClose(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    bool opened = true;
+    for (auto _ : state)
+        opened = withStringEditor(s, [](QDialog& dialog) { dialog.reject(); }) && opened;
+    if (!opened)
+        state.SkipWithError("the string editor did not open");
+}
+
+// From "Applica" on a changed string to the main window showing the title level with
+// the new lists, after "OK". The opening is not timed.
+void BM_StringEditorApplyOk(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    bool opened = true;
+    int round = 0;
+    QString text;
+    for (auto _ : state) {
+        Clock::time_point start;
+        text = QStringLiteral("Tempio sommerso %1").arg(++round % 2);
+        opened = withStringEditor(
+                     s,
+                     [&](QDialog& dialog) {
+                         auto* list = control<QListWidget>(dialog, "lstStrings");
+                         const QRect rect = list->visualItemRect(list->item(1));
+                         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+                         control<QPlainTextEdit>(dialog, "txtString")->setPlainText(text);
+                         start = Clock::now();
+                         control<QAbstractButton>(dialog, "Command1")->click();
+                         settle();
+                         control<QAbstractButton>(dialog, "Command2")->click();
+                     }) &&
+                 opened;
+        state.SetIterationTime(secondsSince(start));
+    }
+    if (!opened || s.window->document().Texts.Strings[1] != text.toStdString() + '\0')
+        state.SkipWithError("the string was not applied");
+}
+
+// "Salva" into a folder of its own, with the backup copies the program makes by default.
+void BM_Save(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    QTemporaryDir out;
+    const QString script = out.filePath(QStringLiteral("SCRIPT.DAT"));
+    const QString language = out.filePath(QStringLiteral("ENGLISH.DAT"));
+    int saved = 0;
+    for (auto _ : state) {
+        s.prompter.paths = {script, language};
+        s.prompter.lastMessage.clear();
+        s.click("Command15");
+        settle();
+        saved += s.prompter.lastMessage.endsWith(QStringLiteral("salvato correttamente"));
+    }
+    if (saved != static_cast<int>(state.iterations()) || s.prompter.errors != 0 ||
+        readFile(script) != readFile(s.script))
+        state.SkipWithError("the pair was not saved");
+}
+
+// What the file system alone costs for the same files: each target and its backup
+// copy written to a temporary file, synced and renamed into place, as the save does.
+void BM_SaveFileSystemFloor(benchmark::State& state) {
+    Session& s = session();
+    QTemporaryDir out;
+    const QByteArray bytes[] = {readFile(s.script), readFile(s.language)};
+    const QString paths[] = {out.filePath(QStringLiteral("SCRIPT.DAT")),
+                             out.filePath(QStringLiteral("ENGLISH.DAT"))};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            for (const QString& path : {paths[i] + QStringLiteral(".bak"), paths[i]}) {
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(bytes[i]) != bytes[i].size() ||
+                    !file.commit())
+                    state.SkipWithError("the file system refused a write");
+            }
+        }
+    }
+}
+
+// Warm: after the first window of the process, as a second window opens.
+void BM_SplashShown(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto splash = std::make_unique<app::Form1>();
+        splash->show();
+        settle();
+        state.SetIterationTime(secondsSince(start));
+        splash.reset();
+    }
+}
+
+void BM_MainWindowShown(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto window = std::make_unique<app::frmEditor>(s.prompter, s.programFolder);
+        window->show();
+        settle();
+        state.SetIterationTime(secondsSince(start));
+        window.reset();
+    }
+}
+
+// ---- Child processes: cold start-up and peak resident memory ----
+
+long statusKib(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+void printMemory() {
+    std::printf("hwm_kib=%ld rss_kib=%ld\n", statusKib("VmHWM"), statusKib("VmRSS"));
+}
+
+// A bare QApplication with one empty QMainWindow.
+int bareChild(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QMainWindow window;
+    window.show();
+    settle();
+    printMemory();
+    return 0;
+}
+
+// What the program does at start (font, icon, splash, main window; the splash's two
+// seconds left out), then "Carica" of the pair. Arguments: script, language, folder.
+int editorChild(int argc, char** argv) {
+    QApplication application(argc, argv);
+    application.setFont(ui::programFont());
+    application.setWindowIcon(app::programIcon());
+    application.setQuitOnLastWindowClosed(false);
+    const QStringList args = QCoreApplication::arguments();
+
+    auto start = Clock::now();
+    auto splash = std::make_unique<app::Form1>();
+    splash->show();
+    settle();
+    const double splashSeconds = secondsSince(start);
+    splash.reset();
+
+    BenchPrompter prompter;
+    start = Clock::now();
+    app::frmEditor window(prompter, args.value(4));
+    window.show();
+    settle();
+    const double windowSeconds = secondsSince(start);
+
+    prompter.paths = {args.value(2), args.value(3)};
+    start = Clock::now();
+    control<QAbstractButton>(window, "Command7")->click();
+    settle();
+    const double loadSeconds = secondsSince(start);
+    std::printf("splash_ms=%.3f window_ms=%.3f load_ms=%.3f loaded=%d ", 1e3 * splashSeconds,
+                1e3 * windowSeconds, 1e3 * loadSeconds,
+                window.document().Levels.size() == 255 && prompter.errors == 0);
+    printMemory();
+    return 0;
+}
+
+// Runs this program as a child and reads its "key=value" line.
+std::map<std::string, double> runChild(const QStringList& args) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), args);
+    child.waitForFinished(60000);
+    std::map<std::string, double> values;
+    for (const QByteArray& pair : child.readAllStandardOutput().trimmed().split(' ')) {
+        const auto parts = pair.split('=');
+        if (parts.size() == 2)
+            values[parts[0].toStdString()] = parts[1].toDouble();
+    }
+    return values;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Each child pair once per iteration; the counters are medians over the iterations.
+void BM_ColdStartAndMemory(benchmark::State& state) {
+    Session& s = session();
+    std::map<std::string, std::vector<double>> samples;
+    bool loaded = true;
+    for (auto _ : state) {
+        const auto bare = runChild({QStringLiteral("--child=bare")});
+        const auto editor =
+            runChild({QStringLiteral("--child=editor"), s.script, s.language, s.programFolder});
+        loaded = loaded && editor.count("loaded") && editor.at("loaded") == 1;
+        for (const char* key : {"splash_ms", "window_ms", "load_ms"})
+            samples[key].push_back(editor.count(key) ? editor.at(key) : 0);
+        const double bareMib = bare.count("hwm_kib") ? bare.at("hwm_kib") / 1024 : 0;
+        const double editorMib = editor.count("hwm_kib") ? editor.at("hwm_kib") / 1024 : 0;
+        samples["bare_peak_MiB"].push_back(bareMib);
+        samples["editor_peak_MiB"].push_back(editorMib);
+        samples["extra_MiB"].push_back(editorMib - bareMib);
+    }
+    if (!loaded)
+        state.SkipWithError("a child process did not load the pair");
+    for (auto& [key, values] : samples)
+        state.counters[key] = median(values);
+}
+
+QtMessageHandler defaultMessageHandler = nullptr;
+
+// The offscreen platform cannot raise a window and says so for every modal dialog.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.contains(QLatin1String("does not support raise()")))
+        defaultMessageHandler(type, context, text);
+}
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringEditorApplyOk)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFileSystemFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplashShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartAndMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && std::string_view(argv[1]) == "--child=bare")
+        return bareChild(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]) == "--child=editor")
+        return editorChild(argc, argv);
+
+    defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
+    QApplication application(argc, argv);
+    application.setFont(ui::programFont());
+    application.setQuitOnLastWindowClosed(false);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theSession.reset(); // its window goes before the application
+    return 0;
+}
