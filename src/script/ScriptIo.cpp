@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace quillmark {
 namespace {
@@ -190,21 +191,21 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     // Everything is built and checked before the document or any output changes.
     const std::size_t levelCount = document.Levels.size();
     // A level whose object list was not edited since the last load or save keeps its
-    // item tables; the others get theirs rebuilt from the list.
-    std::vector<ItemTables> tables(levelCount);
-    std::vector<bool> rebuilt(levelCount);
+    // item tables; the others get theirs rebuilt from the list (level, tables).
+    std::vector<std::pair<std::size_t, ItemTables>> rebuilt;
     std::vector<std::vector<std::uint8_t>> blocks(levelCount);
     std::vector<std::int16_t> levelOffsets(levelCount);
     std::size_t levelsLength = 0;
     for (std::size_t i = 0; i < levelCount; ++i) {
         const LevelRecord& level = document.Levels[i];
-        rebuilt[i] = !listsItemTables(level.Objects, level);
-        if (rebuilt[i])
-            tables[i] = rebuildItemTables(level.Objects, i);
-        else
+        const ItemTables* items = &level;
+        if (listsItemTables(level.Objects, level)) {
             checkItemTableSizes(level, i);
-        blocks[i] = encodeLevelBlock(
-            level, rebuilt[i] ? tables[i] : static_cast<const ItemTables&>(level), i);
+        } else {
+            rebuilt.emplace_back(i, rebuildItemTables(level.Objects, i));
+            items = &rebuilt.back().second;
+        }
+        blocks[i] = encodeLevelBlock(level, *items, i);
         // Every offset is below the total, which is checked once all are known.
         levelOffsets[i] = static_cast<std::int16_t>(std::min(levelsLength, kMaxLength));
         levelsLength += blocks[i].size();
@@ -268,9 +269,8 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     document.FileNameOffsets = std::move(fileNameOffsets);
     document.LevelOffsets = std::move(levelOffsets);
     document.LevelBlocks = std::move(blocks);
-    for (std::size_t i = 0; i < levelCount; ++i)
-        if (rebuilt[i])
-            static_cast<ItemTables&>(document.Levels[i]) = std::move(tables[i]);
+    for (auto& [i, tables] : rebuilt)
+        static_cast<ItemTables&>(document.Levels[i]) = std::move(tables);
     return out;
 }
 
