@@ -3,7 +3,7 @@
 //
 //   quillmark_save_helper loop <script> <language>
 //       prints "ready", then saves the two versions of the large pair in turn over the
-//       two files, with backups, until it is killed;
+//       two files, with backups, printing "saved" after each, until it is killed;
 //   quillmark_save_helper full <folder>
 //       in a folder that is a file system of its own (a small tmpfs): writes version 0,
 //       fills the file system, tries to save version 1 over it and prints the outcome
@@ -39,6 +39,7 @@ int loop(const QString& script, const QString& language) {
             print(ui::errorMessageText(*failure) + QStringLiteral("\n"));
             return 1;
         }
+        print(QStringLiteral("saved\n"));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -55,9 +56,10 @@ TEST(SaveKillTest, EachFileIsWholeOldOrNewAfterEveryKill) {
                         {language + ".bak", &PairBytes::language}};
 
     std::mt19937 random(20261213);
-    // Up to a few saves' time after the helper is ready: the kill lands anywhere in a
-    // save, from the first temporary file to the last rename.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
+    // The first round lets the helper save a few times, to learn how long a save takes
+    // in this build; after that each kill comes at a random moment of the first three
+    // saves after the helper is ready, from the first temporary file to the last rename.
+    std::uniform_int_distribution<qint64> delayMicroseconds(0, 0);
     const int kills = killCount();
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round));
@@ -65,16 +67,28 @@ TEST(SaveKillTest, EachFileIsWholeOldOrNewAfterEveryKill) {
         helper.start(QStringLiteral(QUILLMARK_SAVE_HELPER),
                      {QStringLiteral("loop"), script, language});
         ASSERT_TRUE(helper.waitForStarted());
-        QByteArray output;
-        while (!output.contains("ready\n") && helper.waitForReadyRead(30000))
-            output += helper.readAllStandardOutput();
-        ASSERT_TRUE(output.contains("ready\n")) << output.toStdString();
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        const auto waitFor = [&](const QByteArray& line, int count) {
+            QByteArray output;
+            while (output.count(line) < count && helper.waitForReadyRead(30000))
+                output += helper.readAllStandardOutput();
+            return output.count(line) >= count;
+        };
+        ASSERT_TRUE(waitFor("ready\n", 1));
+        if (round == 0) {
+            constexpr int kSaves = 4;
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(waitFor("saved\n", kSaves));
+            delayMicroseconds =
+                std::uniform_int_distribution<qint64>(0, 3 * clock.nsecsElapsed() / 1000 / kSaves);
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        }
         ASSERT_EQ(::kill(static_cast<pid_t>(helper.processId()), SIGKILL), 0);
         ASSERT_TRUE(helper.waitForFinished(30000));
         // Killed, not ended by a failed save of its own.
         ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit)
-            << (output + helper.readAllStandardOutput()).toStdString();
+            << helper.readAllStandardOutput().toStdString();
 
         for (Target& target : targets) {
             if (!QFileInfo::exists(target.path))
@@ -93,7 +107,8 @@ TEST(SaveKillTest, EachFileIsWholeOldOrNewAfterEveryKill) {
             if (!name.endsWith(".DAT") && !name.endsWith(".bak"))
                 QFile::remove(folder.filePath(name));
     }
-    std::cout << "[ kills   ] " << kills << " kills survived;";
+    std::cout << "[ kills   ] " << kills << " kills survived, each within "
+              << delayMicroseconds.max() << " us of the start;";
     for (const Target& target : targets)
         std::cout << ' ' << QFileInfo(target.path).fileName().toStdString() << " old "
                   << target.seen[0] << " new " << target.seen[1] << ';';
