@@ -95,7 +95,12 @@ std::pair<Records, Records> splitItems(std::span<const std::uint8_t> block) {
     Records items, rest;
     for (auto& record : cutIntoOpcodes(block))
         (opcode::isItem(record[0]) ? items : rest).push_back(record);
-    std::sort(items.begin(), items.end());
+    // A comparison of our own: GCC 12 at -O3 warns wrongly about the memcmp that the
+    // default one becomes.
+    std::sort(items.begin(), items.end(), [](const Bytes& a, const Bytes& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](std::uint8_t x, std::uint8_t y) { return x < y; });
+    });
     return {items, rest};
 }
 
