@@ -3,10 +3,15 @@
 // What a user does to a widget, done through the widget's own event handling, so that
 // the program sees the same signals as from a real keyboard and mouse.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace quillmark::test {
 
@@ -32,6 +37,25 @@ inline void chooseEntry(QComboBox* list, int n) {
     QAbstractItemView* popup = list->view();
     popup->setCurrentIndex(popup->model()->index(n, 0));
     QTest::keyClick(popup, Qt::Key_Return);
+}
+
+// Clicks a button that opens a modal dialog of type Dialog and drives the dialog from
+// inside its own event loop. Whatever `drive` does, no dialog is left open. True when
+// the dialog opened.
+template <typename Dialog>
+bool whileOpen(QAbstractButton* opener, const std::function<void(Dialog&)>& drive) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            drive(*dialog);
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    });
+    opener->click();
+    return opened;
 }
 
 } // namespace quillmark::test

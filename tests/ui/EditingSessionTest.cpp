@@ -254,22 +254,9 @@ protected:
             chooseEntry(list, below(list->count()));
     }
 
-    // Clicks a button that opens a modal dialog and drives the dialog from inside its
-    // own event loop; whatever `drive` does, no dialog is left open.
     template <typename Dialog>
     void whileOpen(const char* name, const std::function<void(Dialog&)>& drive) {
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                drive(*dialog);
-            }
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                    dialog->reject();
-        });
-        button(name)->click();
-        EXPECT_TRUE(opened) << name;
+        EXPECT_TRUE(test::whileOpen<Dialog>(button(name), drive)) << name;
     }
 
     static void replaceText(QLineEdit* box, const QString& text) {

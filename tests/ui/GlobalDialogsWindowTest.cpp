@@ -7,6 +7,7 @@
 #include "dialogs/frmOptions.h"
 #include "dialogs/frmStrings.h"
 #include "script/ScriptIo.h"
+#include "support/WidgetActions.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,22 +30,9 @@ protected:
         ASSERT_TRUE(loadMessages.empty());
     }
 
-    // Clicks a button that opens a modal dialog and drives the dialog from inside its
-    // own event loop. Whatever `drive` does, no dialog is left open.
     template <typename Dialog>
     void whileOpen(const char* button, const std::function<void(Dialog&)>& drive) {
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                drive(*dialog);
-            }
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
-                    dialog->reject();
-        });
-        click(button);
-        EXPECT_TRUE(opened) << button;
+        EXPECT_TRUE(test::whileOpen<Dialog>(find<QAbstractButton>(button), drive)) << button;
     }
 
     // In the string editor: choose a string, type a new text, "Applica".
