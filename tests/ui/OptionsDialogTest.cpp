@@ -188,40 +188,39 @@ TEST_F(OptionsDialogTest, FrameRateRoundsHalvesToTheEvenNeighbour) {
     }
 }
 
-TEST_F(OptionsDialogTest, AFrameRateThatIsNotANumberChangesNothing) {
-    for (const char* typed : {"abc", "", "12abc", "nan"}) {
-        SCOPED_TRACE(typed);
+// A frame rate that is not a number, or one beyond the 32 bits of its field, is
+// refused with its message, and nothing changes.
+TEST_F(OptionsDialogTest, AFrameRateThatCannotBeStoredChangesNothing) {
+    struct Case {
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"abc", kFrameRateMessage},
+        {"", kFrameRateMessage},
+        {"12abc", kFrameRateMessage},
+        {"nan", kFrameRateMessage},
+        {"2147483648", kFrameRateRangeMessage},
+        {"-2147483649", kFrameRateRangeMessage},
+        {"2147483647.5", kFrameRateRangeMessage},
+        {"1e20", kFrameRateRangeMessage},
+        {"-1e300", kFrameRateRangeMessage},
+        {"inf", kFrameRateRangeMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         SetUp();
         open();
         flag(1)->click();
-        type("txtFrameRate", QString::fromLatin1(typed));
+        type("txtFrameRate", QString::fromLatin1(c.typed));
         type("txtSec", QStringLiteral("7"));
         click("Command2");
-        EXPECT_EQ(prompter.take(), std::vector<Prompt>{error(kFrameRateMessage)});
+        EXPECT_EQ(prompter.take(), std::vector<Prompt>{error(c.message)});
         EXPECT_EQ(header.FrameRate, 18000);
         EXPECT_EQ(header.Security, 0x55);
         EXPECT_EQ(header.Flags, 0x0089);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(box("txtFrameRate")->text(), QString::fromLatin1(typed));
-    }
-}
-
-// Beyond the 32 bits of the field the value has no place: refused, nothing changed.
-TEST_F(OptionsDialogTest, AFrameRateBeyond32BitsIsRefusedAndChangesNothing) {
-    for (const char* typed :
-         {"2147483648", "-2147483649", "2147483647.5", "1e20", "-1e300", "inf"}) {
-        SCOPED_TRACE(typed);
-        SetUp();
-        open();
-        flag(1)->click();
-        type("txtFrameRate", QString::fromLatin1(typed));
-        type("txtSec", QStringLiteral("7"));
-        click("Command2");
-        EXPECT_EQ(prompter.take(), std::vector<Prompt>{error(kFrameRateRangeMessage)});
-        EXPECT_EQ(header.FrameRate, 18000);
-        EXPECT_EQ(header.Security, 0x55);
-        EXPECT_EQ(header.Flags, 0x0089);
-        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(box("txtFrameRate")->text(), QString::fromLatin1(c.typed));
     }
 }
 
