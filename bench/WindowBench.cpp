@@ -63,8 +63,8 @@ public:
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openPath(const QString&) override { return next(); }
-    std::optional<QString> savePath(const QString&) override { return next(); }
+    std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
+    std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
 
 private:
     std::optional<QString> next() {

@@ -30,14 +30,14 @@ public:
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }
-    std::optional<QString> openPath(const QString& title) override {
+    std::optional<QString> openPath(const QString& title, const QString&) override {
         if (paths_.empty())
             fail(title);
         QString path = paths_.front();
         paths_.pop_front();
         return path;
     }
-    std::optional<QString> savePath(const QString& title) override { fail(title); }
+    std::optional<QString> savePath(const QString& title, const QString&) override { fail(title); }
 
 private:
     [[noreturn]] static void fail(const QString& what) {

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
@@ -237,8 +238,29 @@ std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
     }
 }
 
+bool sameFile(const QString& first, const QString& second) {
+    namespace fs = std::filesystem;
+    const fs::path a(first.toStdU16String());
+    const fs::path b(second.toStdU16String());
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    // One of them does not exist yet: compare where each would be created.
+    std::error_code errorA;
+    std::error_code errorB;
+    const fs::path whereA = fs::weakly_canonical(fs::absolute(a, errorA), errorA);
+    const fs::path whereB = fs::weakly_canonical(fs::absolute(b, errorB), errorB);
+    return !errorA && !errorB && whereA == whereB;
+}
+
 std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                 const QString& languagePath, bool backup, DiskFaults* faults) {
+    if (sameFile(scriptPath, languagePath))
+        return ui::refusalOf(
+            QStringLiteral("SCRIPT.DAT e il file della lingua non possono essere salvati nello "
+                           "stesso file:\n%1\n\nScegliere due file diversi. Nessun file è stato "
+                           "scritto.")
+                .arg(QDir::toNativeSeparators(scriptPath)));
     // The core stores what it recomputes into the document it writes; that must
     // happen only when the files on disk hold it too.
     ScriptDocument saved = document;

@@ -33,9 +33,15 @@ std::variant<ScriptDocument, ui::Failure> loadPair(const QString& scriptPath,
 // Builds both files in memory first, so every check of the format runs before the
 // disk is touched, and writes them to temporary files beside their targets. Only when
 // both are complete are the existing targets copied to "<path>.bak" (with `backup`)
-// and the temporary files renamed over the targets, one right after the other. Only
+// and the temporary files renamed over the targets, one right after the other. Two
+// targets that are one file are refused before anything is written: the second file
+// would replace the first, and the pair on disk would be neither old nor new. Only
 // a save that succeeds stores what it recomputed (item tables, offsets, lengths, the
 // encoded blocks) into the document.
+// Whether two paths name one file: the same path once ".", ".." and symbolic links are
+// resolved, or two names (hard links) of one existing file.
+bool sameFile(const QString& first, const QString& second);
+
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                     const QString& languagePath, bool backup,
                                     DiskFaults* faults = nullptr);

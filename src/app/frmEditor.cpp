@@ -100,10 +100,11 @@ void frmEditor::reselectLevel() {
 }
 
 void frmEditor::loadCommand() {
-    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"));
+    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), scriptPath_);
     if (!scriptPath)
         return;
-    const auto languagePath = prompter_.openPath(QStringLiteral("Apri <language>.DAT"));
+    const auto languagePath =
+        prompter_.openPath(QStringLiteral("Apri <language>.DAT"), languagePath_);
     if (!languagePath)
         return;
     auto loaded = loadPair(*scriptPath, *languagePath);
@@ -112,11 +113,14 @@ void frmEditor::loadCommand() {
         refuse(scriptPath->toUpper() + QStringLiteral(" non è stato caricato correttamente"));
         return;
     }
-    showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath);
+    showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
 }
 
-void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath) {
+void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath,
+                                   const QString& languagePath) {
     document_ = std::move(document);
+    scriptPath_ = scriptPath;
+    languagePath_ = languagePath;
     clipboard_.Filled = false; // what was copied stays, but belongs to the old pair
     loaded_ = true;
 
@@ -142,10 +146,11 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
 }
 
 void frmEditor::saveCommand() {
-    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"));
+    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), scriptPath_);
     if (!scriptPath)
         return;
-    const auto languagePath = prompter_.savePath(QStringLiteral("Salva <language>.DAT"));
+    const auto languagePath =
+        prompter_.savePath(QStringLiteral("Salva <language>.DAT"), languagePath_);
     if (!languagePath)
         return;
     if (const auto failure = savePair(document_, *scriptPath, *languagePath,
@@ -153,6 +158,8 @@ void frmEditor::saveCommand() {
         ui::showFailure(prompter_, *failure);
         return;
     }
+    scriptPath_ = *scriptPath;
+    languagePath_ = *languagePath;
     leaveScratchFile(document_, programFolder_, diskFaults_);
     prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
                       scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));

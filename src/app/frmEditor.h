@@ -62,7 +62,8 @@ private:
     void fillStringLists();
     void refillStringLists();
 
-    void showLoadedDocument(ScriptDocument document, const QString& scriptPath);
+    void showLoadedDocument(ScriptDocument document, const QString& scriptPath,
+                            const QString& languagePath);
     void rebuildLevelList();
     void rebuildFileNameList();
     void rebuildFileNameCombo();
@@ -80,6 +81,11 @@ private:
     objects::ObjectPanel* objectPanel_ = nullptr; // owned by the level panel's Frame6
     // Set by the first successful load; until then the level panel shows nothing.
     bool loaded_ = false;
+    // The files the pair was last loaded from or saved to: the file dialogs propose
+    // each of them for its own file, so that accepting both proposals never puts one
+    // file of the pair over the other.
+    QString scriptPath_;
+    QString languagePath_;
     DiskFaults* diskFaults_ = nullptr;
 };
 

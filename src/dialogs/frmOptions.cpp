@@ -50,10 +50,12 @@ OptionsOutcome applyOptions(ScriptHeader& header, const OptionsInput& input,
         return OptionsOutcome::SecurityRefused;
     header.Security = static_cast<std::uint8_t>(security.value);
 
-    std::uint16_t flags = 0;
+    // Only the bits the dialog shows change. The others stay as loaded: 0x0080, for
+    // one, marks a demo disc, and the user never saw it here.
+    auto flags = static_cast<std::uint16_t>(header.Flags);
     for (std::size_t i = 0; i < kOptionBits.size(); ++i)
-        if (input.checked[i])
-            flags = static_cast<std::uint16_t>(flags | kOptionBits[i]);
+        flags = static_cast<std::uint16_t>(input.checked[i] ? flags | kOptionBits[i]
+                                                            : flags & ~kOptionBits[i]);
     header.Flags = static_cast<std::int16_t>(flags);
     return OptionsOutcome::Stored;
 }

@@ -1,5 +1,6 @@
 #include "dialogs/frmStrings.h"
 
+#include "script/LanguageFile.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui_frmStrings.h"
@@ -39,6 +40,10 @@ ApplyResult applyString(std::vector<Text>& strings, int index, const QString& te
     auto bytes = ui::toCp1252(text, &refused);
     if (!bytes)
         return {ApplyResult::Refused, refused};
+    // A character of the code page that the language file still cannot hold.
+    if (const auto at = bytes->find(kUnstorableStringByte); at != std::string::npos)
+        return {ApplyResult::Refused,
+                ui::fromCp1252(std::string_view(*bytes).substr(at, 1)).at(0).unicode()};
     bytes->push_back('\0');
     strings[static_cast<std::size_t>(index)] = std::move(*bytes);
     return {ApplyResult::Applied};

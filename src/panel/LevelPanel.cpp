@@ -367,12 +367,13 @@ void LevelPanel::storeResetHub() {
         refuse(kOver255);
         box->setText(QStringLiteral("255"));
     }
-    const auto value = storedValueOf<std::uint8_t>(box);
     // Checking the box here shows the state; it is no press, so bit 0x0400 stays.
+    // The typed number decides, not its rounded value: "0.4" checks the box and
+    // stores 0.
     if (numericValue(box->text())) {
         ui_->check1->setChecked(true);
-        if (value != 0) {
-            lvl->ResetHUB = value;
+        if (leadingNumber(box->text()) != 0) {
+            lvl->ResetHUB = storedValueOf<std::uint8_t>(box);
             return;
         }
     } else {
@@ -392,7 +393,8 @@ void LevelPanel::storeUVRotate() {
     }
     lvl->UVRotate = storedValueOf<std::uint8_t>(box);
     // As with ResetHUB, the box shows the state; UVRotateEx changes only by a press.
-    if (lvl->UVRotate > 0)
+    // The typed number decides, not its rounded value.
+    if (leadingNumber(box->text()) > 0)
         ui_->chkUV->setChecked(true);
     if (!box->text().isEmpty()) {
         if (numericValue(box->text()))
@@ -476,12 +478,14 @@ void LevelPanel::askMirror() {
         prompter_.askText(title, QStringLiteral("Stanza:"), QStringLiteral("0"));
     if (roomText.isEmpty())
         return;
-    const auto room = numericValue(roomText);
-    if (!room) {
+    if (!numericValue(roomText)) {
         refuse(QStringLiteral("La stanza deve essere un valore numerico"));
         return;
     }
-    if (*room > kMaxByte) {
+    // Numeric in the user's locale, but the room is read as every room box reads it:
+    // "7,6" is room 7 whatever the locale's decimal sign.
+    const double room = leadingNumber(roomText);
+    if (room > kMaxByte) {
         refuse(kRoomOver255);
         ui_->txtMirrorRoom->setText(QStringLiteral("255"));
         return;
@@ -493,7 +497,7 @@ void LevelPanel::askMirror() {
                     std::numeric_limits<std::int32_t>::max()));
     ui_->txtMirrorValue->setText(ui::formatHex32(plane));
     lvl->MirrorEx = true;
-    lvl->Mirror.Room = ui::wholeNumberOf<std::uint8_t>(*room);
+    lvl->Mirror.Room = ui::wholeNumberOf<std::uint8_t>(room);
     emit refreshRequested();
 }
 
@@ -508,13 +512,13 @@ void LevelPanel::addResidentCut() {
     const QString answer =
         prompter_.askText(QStringLiteral("Aggiungi cutscene all'interno del livello"),
                           QStringLiteral("ID cutscene:"), QStringLiteral("0"));
-    const auto cutscene = numericValue(answer);
-    if (!cutscene) {
+    if (!numericValue(answer)) {
         refuse(QStringLiteral("Devi inserire un numero come ID cutscene"));
         return;
     }
+    // Numeric in the user's locale, stored by the leading-number rule: "7,6" is 7.
     lvl->ResidentCuts.push_back({static_cast<std::uint8_t>(ui_->lstCuts->topLevelItemCount() + 1),
-                                 ui::wholeNumberOf<std::uint8_t>(*cutscene)});
+                                 ui::wholeNumberOf<std::uint8_t>(leadingNumber(answer))});
     showResidentCuts();
 }
 

@@ -113,6 +113,12 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
     for (int group = 0; group < 3; ++group) {
         std::size_t groupLength = 0;
         for (std::size_t n = 0; n < groups[group]; ++n, ++index) {
+            if (table.Strings[index].find(kUnstorableStringByte) != Text::npos)
+                throw ScriptError(ScriptErrorCode::ValueOutOfRange,
+                                  "La stringa " + std::to_string(index) +
+                                      " contiene il byte 0xA5 (\"¥\"), che il file di lingua "
+                                      "non può contenere: il gioco la troncherebbe in quel "
+                                      "punto.");
             if (offset > static_cast<std::size_t>(kMaxOffset))
                 throw ScriptError(ScriptErrorCode::ValueOutOfRange,
                                   "Le stringhe fino alla " + std::to_string(index) + " occupano " +

@@ -116,6 +116,13 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     header.FrameRate = in.i32();
     header.Security = in.u8();
     const std::size_t levelCount = in.u8();
+    // Level 0 is the title screen: the game cannot start without it, and the editor
+    // has nothing to show.
+    if (levelCount == 0)
+        throw ScriptError(ScriptErrorCode::BadHeader,
+                          std::string(kLabel) +
+                              ", offset 9: il file non contiene livelli, nemmeno quello dei "
+                              "titoli di testa, senza il quale il gioco non può partire.");
     const std::size_t fileNameCount = in.u8();
     in.u8(); // filler
     header.FileNamesLength = readLength(in, "la lunghezza dei nomi file");

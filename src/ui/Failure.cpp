@@ -8,7 +8,13 @@ Failure failureOf(const ScriptError& error) {
             error.code() == ScriptErrorCode::MissingEnd};
 }
 
+Failure refusalOf(const QString& text) {
+    return {0, text, false, true};
+}
+
 QString errorMessageText(const Failure& failure) {
+    if (failure.refusal)
+        return failure.description;
     return QStringLiteral("Errore %1\n\n%2").arg(failure.number).arg(failure.description);
 }
 

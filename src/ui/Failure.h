@@ -17,11 +17,16 @@ struct Failure {
     // A Level or Title opcode without its End: shown in the game's own wording,
     // without icon and without "Errore".
     bool missingEnd = false;
+    // A request the program turns down before trying it (no fault of a file or of
+    // the system): shown as its description alone, like every refusal of user input.
+    bool refusal = false;
 };
+
+Failure refusalOf(const QString& text);
 
 Failure failureOf(const ScriptError& error);
 
-// "Errore " + number + two line feeds + description.
+// "Errore " + number + two line feeds + description; a refusal's description alone.
 QString errorMessageText(const Failure& failure);
 
 void showFailure(Prompter& prompter, const Failure& failure);

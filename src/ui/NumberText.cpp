@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace quillmark::ui {
 namespace {
@@ -68,6 +70,37 @@ std::size_t numberPrefixLength(const std::string& s) {
     return end;
 }
 
+// For a number that a double cannot hold: whether it is too large (rather than too
+// close to 0). Its decimal magnitude is the exponent plus the position of the first
+// significant digit relative to the point; only the sign of that sum matters, so an
+// exponent too long to read counts as its sign's extreme.
+bool tooLargeForDouble(std::string_view number) {
+    if (!number.empty() && number[0] == '-')
+        number.remove_prefix(1);
+    const std::size_t exponentAt = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, exponentAt);
+    long long exponent = 0;
+    if (exponentAt != std::string_view::npos) {
+        std::string_view digits = number.substr(exponentAt + 1);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+            digits.remove_prefix(1);
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (read.ec == std::errc::result_out_of_range)
+            exponent = std::numeric_limits<long long>::max() / 2;
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string_view::npos)
+        return false; // all zeros: never out of range, but read as small to be safe
+    const long long position = firstSignificant < point
+                                   ? static_cast<long long>(point - firstSignificant)
+                                   : -static_cast<long long>(firstSignificant - point - 1);
+    return exponent + position > 0;
+}
+
 QString upperHex(std::uint32_t bits) {
     return QString::number(bits, 16).toUpper();
 }
@@ -93,8 +126,13 @@ double leadingNumber(QStringView text) {
     const std::size_t from = s[0] == '+' ? 1 : 0;
     double value = 0;
     const auto result = std::from_chars(s.data() + from, s.data() + length, value);
-    if (result.ec == std::errc::result_out_of_range)
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small for a double reads as 0; too large as the infinity of its sign,
+        // which every width then clamps.
+        if (!tooLargeForDouble(s.substr(from, length - from)))
+            return 0;
         return s[from] == '-' ? -HUGE_VAL : HUGE_VAL;
+    }
     return value;
 }
 
@@ -113,7 +151,8 @@ std::optional<double> numericValue(const QString& text, const QLocale& locale) {
         return std::nullopt;
     bool ok = false;
     const double value = locale.toDouble(trimmed, &ok);
-    if (!ok)
+    // The locale also reads "nan", "inf" and "infinity": words, not numbers.
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

@@ -21,9 +21,10 @@ public:
     // A one-line input box; "" when the user cancels.
     virtual QString askText(const QString& title, const QString& prompt,
                             const QString& proposed) = 0;
-    // The file dialogs of "Carica" and "Salva"; nothing when cancelled.
-    virtual std::optional<QString> openPath(const QString& title) = 0;
-    virtual std::optional<QString> savePath(const QString& title) = 0;
+    // The file dialogs of "Carica" and "Salva", their name field holding `proposed`
+    // (may be empty); nothing when cancelled.
+    virtual std::optional<QString> openPath(const QString& title, const QString& proposed) = 0;
+    virtual std::optional<QString> savePath(const QString& title, const QString& proposed) = 0;
 };
 
 } // namespace quillmark::ui

@@ -50,21 +50,17 @@ QString QtPrompter::askText(const QString& title, const QString& prompt, const Q
     return accepted ? answer : QString();
 }
 
-std::optional<QString> QtPrompter::openPath(const QString& title) {
-    return choosePath(title, false);
-}
-
-std::optional<QString> QtPrompter::savePath(const QString& title) {
-    return choosePath(title, true);
-}
-
-std::optional<QString> QtPrompter::choosePath(const QString& title, bool forSaving) {
-    const QString path =
-        forSaving ? QFileDialog::getSaveFileName(dialogParent(), title, lastPath_, kFilter)
-                  : QFileDialog::getOpenFileName(dialogParent(), title, lastPath_, kFilter);
+std::optional<QString> QtPrompter::openPath(const QString& title, const QString& proposed) {
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), title, proposed, kFilter);
     if (path.isEmpty())
         return std::nullopt;
-    lastPath_ = path;
+    return path;
+}
+
+std::optional<QString> QtPrompter::savePath(const QString& title, const QString& proposed) {
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposed, kFilter);
+    if (path.isEmpty())
+        return std::nullopt;
     return path;
 }
 

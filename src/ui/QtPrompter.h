@@ -11,15 +11,8 @@ public:
     void message(MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
-    std::optional<QString> openPath(const QString& title) override;
-    std::optional<QString> savePath(const QString& title) override;
-
-private:
-    std::optional<QString> choosePath(const QString& title, bool forSaving);
-
-    // Both commands share one file dialog, whose name field starts with the name
-    // chosen last.
-    QString lastPath_;
+    std::optional<QString> openPath(const QString& title, const QString& proposed) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposed) override;
 };
 
 } // namespace quillmark::ui

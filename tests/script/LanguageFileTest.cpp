@@ -83,13 +83,26 @@ TEST(LanguageFile, StringsAreStoredXorA5WithPlainZeros) {
     EXPECT_EQ(readLanguageFile(expected).Strings, table.Strings);
 }
 
-TEST(LanguageFile, CharacterA5IsWrittenAsZeroAndReadBackAsZero) {
-    StringTable table;
-    table.NumGeneric = 1;
-    table.Strings = {"\xA5\0"s};
-    const Bytes bytes = writeLanguageFile(table);
-    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{0x00, 0x00}));
-    EXPECT_EQ(readLanguageFile(bytes).Strings, std::vector<std::string>{"\0\0"s});
+// Stored XOR 0xA5, the byte 0xA5 would become a zero that ends the string in the
+// game: a save refuses it, naming the string, before anything is built.
+TEST(LanguageFile, AStringHoldingA5IsRefusedByTheWriter) {
+    for (const std::string& string : {"\xA5\0"s, "Yen \xA5 100\0"s}) {
+        SCOPED_TRACE(string);
+        StringTable table;
+        table.NumGeneric = 2;
+        table.Strings = {"ok\0"s, string};
+        const StringTable before = table;
+        try {
+            writeLanguageFile(table);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.code(), ScriptErrorCode::ValueOutOfRange);
+            EXPECT_NE(error.description().find("La stringa 1 contiene il byte 0xA5"),
+                      std::string::npos)
+                << error.description();
+        }
+        EXPECT_EQ(table, before);
+    }
 }
 
 TEST(LanguageFile, OneStringPerGroupGivesLengthsAndOffsetsOfEachString) {

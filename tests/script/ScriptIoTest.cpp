@@ -287,12 +287,15 @@ TEST(ScriptRead, FaultyFilesAreRefusedWithTheirReason) {
              f.fileNamesLength = 2;
          },
          ScriptErrorCode::TrailingBytes, "dei nomi file è vuota"},
+        // Not even the title level: the game cannot start, the editor has nothing to show.
+        {"no levels", [](ScriptFixture& f) { f.blocks = {}; }, ScriptErrorCode::BadHeader,
+         "offset 9: il file non contiene livelli"},
         {"bytes in the level area but no levels",
          [](ScriptFixture& f) {
              f.blocks = {};
              f.levelsLength = 4;
          },
-         ScriptErrorCode::TrailingBytes, "dei livelli è vuota"},
+         ScriptErrorCode::BadHeader, "offset 9: il file non contiene livelli"},
         {"more than eight language names",
          [](ScriptFixture& f) {
              f.languageNames = {"A\0"s, "B\0"s, "C\0"s, "D\0"s, "E\0"s,

@@ -50,13 +50,13 @@ std::optional<QString> RandomPrompter::nextPath() {
     return path;
 }
 
-std::optional<QString> RandomPrompter::openPath(const QString& title) {
-    prompts_.push_back(openDialog(title));
+std::optional<QString> RandomPrompter::openPath(const QString& title, const QString& proposed) {
+    prompts_.push_back(openDialog(title, proposed));
     return nextPath();
 }
 
-std::optional<QString> RandomPrompter::savePath(const QString& title) {
-    prompts_.push_back(saveDialog(title));
+std::optional<QString> RandomPrompter::savePath(const QString& title, const QString& proposed) {
+    prompts_.push_back(saveDialog(title, proposed));
     return nextPath();
 }
 

@@ -20,12 +20,12 @@ Prompt input(const QString& title, const QString& prompt, const QString& propose
     return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
 }
 
-Prompt openDialog(const QString& title) {
-    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, {}};
+Prompt openDialog(const QString& title, const QString& proposed) {
+    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, proposed};
 }
 
-Prompt saveDialog(const QString& title) {
-    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, {}};
+Prompt saveDialog(const QString& title, const QString& proposed) {
+    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed};
 }
 
 void PrintTo(const Prompt& prompt, std::ostream* out) {
@@ -79,12 +79,12 @@ QString ScriptedPrompter::askText(const QString& title, const QString& prompt,
     return next<QString>(input(title, prompt, proposed)).value_or(QString());
 }
 
-std::optional<QString> ScriptedPrompter::openPath(const QString& title) {
-    return next<std::optional<QString>>(openDialog(title)).value_or(std::nullopt);
+std::optional<QString> ScriptedPrompter::openPath(const QString& title, const QString& proposed) {
+    return next<std::optional<QString>>(openDialog(title, proposed)).value_or(std::nullopt);
 }
 
-std::optional<QString> ScriptedPrompter::savePath(const QString& title) {
-    return next<std::optional<QString>>(saveDialog(title)).value_or(std::nullopt);
+std::optional<QString> ScriptedPrompter::savePath(const QString& title, const QString& proposed) {
+    return next<std::optional<QString>>(saveDialog(title, proposed)).value_or(std::nullopt);
 }
 
 } // namespace quillmark::test

@@ -23,7 +23,7 @@ struct Prompt {
     ui::MessageIcon icon = ui::MessageIcon::None;
     QString title;
     QString text;     // the message, question or input prompt; empty for file dialogs
-    QString proposed; // the input box's proposed text
+    QString proposed; // the input box's proposed text, the file dialog's proposed path
 
     friend bool operator==(const Prompt&, const Prompt&) = default;
 };
@@ -32,8 +32,8 @@ Prompt message(ui::MessageIcon icon, const QString& title, const QString& text);
 Prompt error(const QString& text); // error icon, title "Errore"
 Prompt question(const QString& title, const QString& text);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
-Prompt openDialog(const QString& title);
-Prompt saveDialog(const QString& title);
+Prompt openDialog(const QString& title, const QString& proposed = {});
+Prompt saveDialog(const QString& title, const QString& proposed = {});
 
 void PrintTo(const Prompt& prompt, std::ostream* out);
 
@@ -56,8 +56,8 @@ public:
     void message(ui::MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
-    std::optional<QString> openPath(const QString& title) override;
-    std::optional<QString> savePath(const QString& title) override;
+    std::optional<QString> openPath(const QString& title, const QString& proposed) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposed) override;
 
 private:
     using Answer = std::variant<bool, QString, std::optional<QString>>;

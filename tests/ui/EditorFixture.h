@@ -28,6 +28,8 @@ protected:
     void openWindow() {
         window = std::make_unique<app::frmEditor>(prompter, programFolder.path());
         window->show();
+        proposedScript.clear();
+        proposedLanguage.clear();
     }
 
     template <typename T> T* find(const char* name) const {
@@ -62,16 +64,21 @@ protected:
     PairFiles writeSmallPair() { return writePair(work.path(), smallDocument()); }
 
     // "Carica" with both paths answered; the prompts of the two dialogs are checked
-    // and dropped, so what remains are the load's own messages.
+    // and dropped, so what remains are the load's own messages. A load that fails
+    // keeps the proposals of the pair loaded before.
     void load(const PairFiles& pair) {
         prompter.answerPath(pair.script);
         prompter.answerPath(pair.language);
         click("Command7");
         auto prompts = prompter.take();
         ASSERT_GE(prompts.size(), 2u);
-        EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT")));
-        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.DAT")));
+        EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript));
+        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.DAT"), proposedLanguage));
         loadMessages.assign(prompts.begin() + 2, prompts.end());
+        if (loadMessages.empty()) {
+            proposedScript = pair.script;
+            proposedLanguage = pair.language;
+        }
     }
 
     // "Salva" with both paths answered; returns the messages after the two dialogs.
@@ -83,15 +90,24 @@ protected:
         EXPECT_GE(prompts.size(), 2u);
         if (prompts.size() < 2)
             return {};
-        EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT")));
-        EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT")));
-        return {prompts.begin() + 2, prompts.end()};
+        EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT"), proposedScript));
+        EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT"), proposedLanguage));
+        std::vector<Prompt> messages(prompts.begin() + 2, prompts.end());
+        if (!messages.empty() &&
+            messages.front().title == QStringLiteral("Salvataggio completato")) {
+            proposedScript = scriptPath;
+            proposedLanguage = languagePath;
+        }
+        return messages;
     }
 
     QTemporaryDir programFolder;
     QTemporaryDir work;
     ScriptedPrompter prompter;
     std::vector<Prompt> loadMessages;
+    // What the file dialogs propose: the pair last loaded or saved successfully.
+    QString proposedScript;
+    QString proposedLanguage;
     std::unique_ptr<app::frmEditor> window;
 };
 

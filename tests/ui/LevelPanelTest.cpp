@@ -4,6 +4,7 @@
 #include "panel/LevelPanel.h"
 
 #include "script/ScriptIo.h"
+#include "support/LocaleScope.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestPairs.h"
 #include "support/WidgetActions.h"
@@ -53,6 +54,7 @@ protected:
         lvl.FogEx = false;
         lvl.Fog = {100, 110, 120};
         lvl.ResidentCuts = {{3, 21}};
+        configured = lvl; // before any panel has shown it
 
         panel = std::make_unique<LevelPanel>(prompter);
         panel->setDocument(&document);
@@ -87,12 +89,15 @@ protected:
     LevelRecord& level() { return document.Levels[1]; }
 
     ScriptDocument document;
+    LevelRecord configured; // level 1 as set up above, untouched by any refresh
     test::ScriptedPrompter prompter;
     std::unique_ptr<LevelPanel> panel;
 };
 
+// Compared with the level as the fixture built it, so that a refresh storing anything
+// (the set-up already showed the level once) is caught.
 TEST_F(LevelPanelTest, ShowsEveryAttributeAndStoresNothing) {
-    const LevelRecord before = level();
+    const LevelRecord& before = configured;
     panel->showLevel(1);
 
     EXPECT_EQ(box("txtTrack")->text(), "105");
@@ -132,7 +137,10 @@ TEST_F(LevelPanelTest, ShowsEveryAttributeAndStoresNothing) {
     EXPECT_EQ(cutRows(), (std::vector<std::pair<QString, QString>>{{"3", "21"}}));
     EXPECT_FALSE(cuts()->topLevelItem(0)->icon(0).isNull());
 
-    EXPECT_EQ(level(), before); // FMV still 0x85, Layer1 bytes kept
+    EXPECT_EQ(level().FMV, 0x85);
+    EXPECT_EQ(level().Layer1, (SkyLayer{10, 20, 30, 40})); // kept while Layer1 is off
+    EXPECT_EQ(level().Fog, (FogColour{100, 110, 120}));    // kept while fog is off
+    EXPECT_EQ(level(), before);
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -314,6 +322,92 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateBoxesWithTheirMessages) {
     EXPECT_TRUE(level().UVRotateEx);
     EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(over255), error(notNumeric),
                                                           error(over255), error(notNumeric)}));
+}
+
+// The typed number decides whether the box is checked, not its rounded value; words
+// that a locale reads as numbers ("nan", "inf") are not numbers.
+TEST_F(LevelPanelTest, ResetHubAndUVRotateReadFractionsAndWordsByTheRules) {
+    const QString notNumeric = "Devi inserire un valore numerico";
+    struct Case {
+        const char* box;
+        const char* typed;
+        std::uint8_t stored; // ResetHUB or UVRotate afterwards
+        bool checked;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"txtResetHUB", "0.4", 0, true, false}, {"txtResetHUB", "-0.4", 0, true, false},
+        {"txtResetHUB", "0", 3, false, false},  {"txtResetHUB", "nan", 3, false, true},
+        {"txtResetHUB", "inf", 3, false, true}, {"txtResetHUB", "-Infinity", 3, false, true},
+        {"txtUV", "0.4", 0, true, false},       {"txtUV", "NaN", 0, false, true},
+        {"txtUV", "INF", 0, false, true},       {"txtUV", "infinity", 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        SetUp();
+        const bool isResetHub = std::string_view(c.box) == "txtResetHUB";
+        QCheckBox* shown = check(isResetHub ? "check1" : "chkUV");
+        shown->setChecked(!c.checked); // so that the box must change to pass
+        paste(box(c.box), c.typed);
+        EXPECT_EQ(isResetHub ? level().ResetHUB : level().UVRotate, c.stored);
+        EXPECT_EQ(shown->isChecked(), c.checked);
+        EXPECT_EQ(prompter.take(), c.refused ? std::vector<test::Prompt>{error(notNumeric)}
+                                             : std::vector<test::Prompt>{});
+    }
+}
+
+// Whether an answer is numeric follows the user's locale; the number stored is the
+// leading number of the text, the same under every locale.
+TEST_F(LevelPanelTest, CutsceneAndMirrorRoomAnswersAreLeadingNumbers) {
+    const QString notCutscene = "Devi inserire un numero come ID cutscene";
+    const QString roomNotNumeric = "La stanza deve essere un valore numerico";
+    struct Case {
+        QLocale locale;
+        const char* answer;
+        int stored; // -1: refused as not numeric
+    };
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {italian, "7,6", 7},  {italian, "7", 7},    {english, "7.6", 8},  {english, "1,234", 1},
+        {english, "7,6", -1}, {italian, "nan", -1}, {english, "inf", -1}, {italian, "-INF", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.answer);
+        const test::LocaleScope scope(c.locale);
+        SetUp();
+        panel->showLevel(2);
+        prompter.answerText(c.answer);
+        child<QPushButton>("Command3")->click();
+        const auto cutPrompts = prompter.take();
+        if (c.stored < 0) {
+            EXPECT_EQ(cutPrompts.back(), error(notCutscene));
+            EXPECT_TRUE(document.Levels[2].ResidentCuts.empty());
+        } else {
+            EXPECT_EQ(cutPrompts.size(), 1u);
+            EXPECT_EQ(document.Levels[2].ResidentCuts,
+                      (std::vector<ResidentCut>{{1, static_cast<std::uint8_t>(c.stored)}}));
+        }
+
+        prompter.answerText("0");
+        prompter.answerText(c.answer);
+        child<QPushButton>("Command10")->click();
+        const auto mirrorPrompts = prompter.take();
+        if (c.stored < 0) {
+            EXPECT_EQ(mirrorPrompts.back(), error(roomNotNumeric));
+            EXPECT_FALSE(document.Levels[2].MirrorEx);
+        } else {
+            EXPECT_EQ(mirrorPrompts.size(), 2u);
+            EXPECT_EQ(document.Levels[2].Mirror.Room, c.stored);
+        }
+    }
+    // The X answer: words are not numbers either.
+    for (const char* word : {"nan", "inf", "-Infinity"}) {
+        SCOPED_TRACE(word);
+        prompter.answerText(word);
+        child<QPushButton>("Command10")->click();
+        EXPECT_EQ(prompter.take().back(), error("La coordinata X deve essere un valore numerico"));
+    }
 }
 
 TEST_F(LevelPanelTest, MirrorBoxes) {

@@ -2,12 +2,15 @@
 // load or save changes nothing, backups, the scratch file and the real pairs.
 
 #include "EditorFixture.h"
+#include "app/PairFiles.h"
 #include "script/ScriptError.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <unistd.h>
 
 namespace quillmark::test {
 namespace {
@@ -152,9 +155,9 @@ TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
             prompter.cancelPath();
         }
         click("Command7");
-        std::vector<Prompt> expected{openDialog(QStringLiteral("Apri SCRIPT.DAT"))};
+        std::vector<Prompt> expected{openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript)};
         if (!c.cancelFirst)
-            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT")));
+            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT"), proposedLanguage));
         EXPECT_EQ(prompter.take(), expected);
         EXPECT_EQ(state(), before);
         EXPECT_EQ(find<QWidget>("Frame3")->isEnabled(), c.loadedBefore);
@@ -175,6 +178,8 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
     // The file-name offsets start at byte 56: 0, 11, 21; the third one goes back.
     QByteArray offsetsBack = script;
     offsetsBack[60] = '\x05';
+    QByteArray noLevels = script;
+    noLevels[9] = '\0'; // not even the title level
     QByteArray tooManyStrings = language;
     tooManyStrings[0] = '\x01'; // 1025 generic strings
     tooManyStrings[1] = '\x04';
@@ -201,6 +206,8 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
                ": No such file or directory")},
         {"second header word not 0", badHeader, language, false,
          error("Errore 102\n\nSCRIPT.DAT, offset 2: ")},
+        {"SCRIPT.DAT without levels", noLevels, language, false,
+         error("Errore 102\n\nSCRIPT.DAT, offset 9: il file non contiene livelli")},
         {"file-name offsets out of order", offsetsBack, language, false,
          error("Errore 103\n\nSCRIPT.DAT, offset 60: ")},
         {"language file with 1025 strings", script, tooManyStrings, false,
@@ -286,6 +293,89 @@ TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
 }
 
+// Each file dialog proposes its own file of the pair: pressing Enter in both saves
+// each file over itself, never one over the other.
+TEST_F(LoadSaveTest, TheDialogsProposeTheFilesOfThePairLastLoadedOrSaved) {
+    const PairFiles pair = writeSmallPair();
+    load(pair); // the fixture checks that nothing was proposed before the first load
+    click("cmdAddLevel");
+    const ScriptDocument edited = window->document();
+
+    // Accepting both proposals.
+    EXPECT_EQ(save(proposedScript, proposedLanguage),
+              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
+                                          pair.script.toUpper() + " salvato correttamente")});
+    EXPECT_EQ(proposedScript, pair.script);
+    const auto reread = app::loadPair(pair.script, pair.language);
+    ASSERT_TRUE(std::holds_alternative<ScriptDocument>(reread));
+    EXPECT_EQ(std::get<ScriptDocument>(reread).Levels, edited.Levels);
+    EXPECT_EQ(std::get<ScriptDocument>(reread).Texts.Strings, edited.Texts.Strings);
+
+    // After a save elsewhere, the new files are proposed, by "Salva" and by "Carica".
+    QDir(work.path()).mkdir("copy");
+    const PairFiles copy{path("copy/S.DAT"), path("copy/E.DAT")};
+    save(copy.script, copy.language);
+    save(copy.script, copy.language); // checks the proposals of copy
+    load(copy);                       // likewise
+    EXPECT_EQ(proposedScript, copy.script);
+
+    // A refused save proposes what it proposed before.
+    const auto refused = save(pair.script, pair.script);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].title, QStringLiteral("Errore"));
+    save(copy.script, copy.language);
+    prompter.take();
+}
+
+// Two targets that are one file: the second would replace the first. Refused before
+// anything is written, however the two names are spelt.
+TEST_F(LoadSaveTest, SavingBothFilesToOneFileIsRefusedAndWritesNothing) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    click("cmdAddLevel");
+    QDir(work.path()).mkpath("out/sub");
+    const QString existing = path("out/SAME.DAT");
+    const QString fresh = path("out/NEW.DAT");
+    writeBytes(existing, "the only copy");
+    QFile::link(existing, path("out/symbolic.dat"));
+    ASSERT_EQ(::link(QFile::encodeName(existing).constData(),
+                     QFile::encodeName(path("out/hard.dat")).constData()),
+              0);
+    struct Case {
+        const char* name;
+        QString script, language;
+    };
+    const Case cases[] = {
+        {"one name twice", existing, existing},
+        {"one new name twice", fresh, fresh},
+        {"dot and dot-dot", existing, path("out/./sub/../SAME.DAT")},
+        {"new file, dot-dot", path("out/sub/../NEW.DAT"), fresh},
+        {"symbolic link", path("out/symbolic.dat"), existing},
+        {"hard link", existing, path("out/hard.dat")},
+    };
+    for (const bool backup : {false, true}) {
+        if (find<QCheckBox>("Check2")->isChecked() != backup)
+            find<QCheckBox>("Check2")->click();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (backup ? ", with backup" : ""));
+            writeBytes(existing, "the only copy");
+            const ScriptDocument before = window->document();
+            const QStringList filesBefore = QDir(path("out")).entryList(QDir::Files);
+
+            EXPECT_EQ(save(c.script, c.language),
+                      std::vector<Prompt>{error(
+                          "SCRIPT.DAT e il file della lingua non possono essere salvati nello "
+                          "stesso file:\n" +
+                          QDir::toNativeSeparators(c.script) +
+                          "\n\nScegliere due file diversi. Nessun file è stato scritto.")});
+            EXPECT_EQ(readBytes(existing), QByteArray("the only copy"));
+            EXPECT_EQ(QDir(path("out")).entryList(QDir::Files), filesBefore);
+            EXPECT_TRUE(window->document() == before);
+            EXPECT_FALSE(QFileInfo::exists(QDir(programFolder.path()).filePath("scriptdata.tmp")));
+        }
+    }
+}
+
 TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
     load(writeSmallPair());
     for (const bool cancelFirst : {true, false}) {
@@ -298,9 +388,9 @@ TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
             prompter.cancelPath();
         }
         click("Command15");
-        std::vector<Prompt> expected{saveDialog("Salva SCRIPT.DAT")};
+        std::vector<Prompt> expected{saveDialog("Salva SCRIPT.DAT", proposedScript)};
         if (!cancelFirst)
-            expected.push_back(saveDialog("Salva <language>.DAT"));
+            expected.push_back(saveDialog("Salva <language>.DAT", proposedLanguage));
         EXPECT_EQ(prompter.take(), expected);
         EXPECT_FALSE(QFileInfo::exists(script));
         EXPECT_FALSE(QFileInfo::exists(QDir(programFolder.path()).filePath("scriptdata.tmp")));

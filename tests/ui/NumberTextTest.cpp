@@ -24,7 +24,33 @@ TEST(NumberText, LeadingNumberReadsTheLongestNumberAtTheStart) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.expected);
     }
-    EXPECT_TRUE(std::isinf(leadingNumber(u"1e999")));
+}
+
+// A number too large for a double reads as the infinity of its sign, which every
+// width clamps; one too close to 0 reads as 0.
+TEST(NumberText, LeadingNumberOutOfTheRangeOfADouble) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"1e999", HUGE_VAL},
+        {"-1e999", -HUGE_VAL},
+        {"1e-400", 0},
+        {"-1e-400", 0},
+        {"0.00001e-320", 0},
+        {"123456e-330", 0},
+        {"0.001e312", HUGE_VAL},
+        {"1e99999999999999999999999", HUGE_VAL},
+        {"1e-99999999999999999999999", 0},
+        {"1e-400abc", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(leadingNumber(QString::fromUtf8(c.text)), c.expected);
+    }
+    EXPECT_EQ(wholeNumberOf<std::uint8_t>(leadingNumber(u"1e-400")), 0);
+    EXPECT_EQ(wholeNumberOf<std::int32_t>(leadingNumber(u"-1e-400")), 0);
 }
 
 TEST(NumberText, WholeNumberRoundsHalvesToEvenAndClampsToTheWidth) {
@@ -64,6 +90,14 @@ TEST(NumberText, NumericValueTakesTheWholeTextInTheLocale) {
     EXPECT_EQ(numericValue(u"   "_qs, italian), std::nullopt);
     EXPECT_EQ(numericValue(u"12abc"_qs, italian), std::nullopt);
     EXPECT_EQ(numericValue(u"1 2"_qs, english), std::nullopt);
+    // The locale reads these words too; they are not numbers.
+    for (const QLocale& locale : {italian, english, QLocale::c()})
+        for (const char16_t* word : {u"nan", u"NaN", u"-nan", u"inf", u"-INF", u"+inf", u"Infinity",
+                                     u"-infinity", u" inf "}) {
+            SCOPED_TRACE(QString::fromUtf16(word).toStdString() + " " +
+                         locale.name().toStdString());
+            EXPECT_EQ(numericValue(QString::fromUtf16(word), locale), std::nullopt);
+        }
 }
 
 TEST(NumberText, HexadecimalTextsOfTheMirrorValue) {

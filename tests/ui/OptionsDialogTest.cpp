@@ -2,6 +2,7 @@
 
 #include "DialogTesting.h"
 #include "dialogs/frmOptions.h"
+#include "support/LocaleScope.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -21,18 +22,6 @@ const QString kFrameRateRangeMessage =
     QStringLiteral("Il framerate deve essere un numero nell'intervallo -2147483648...2147483647");
 const QString kSecurityMessage =
     QStringLiteral("Security deve essere un numero nell'intervallo 0...255");
-
-// The user's locale for the length of a test.
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-
-private:
-    QLocale saved_;
-};
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
@@ -92,10 +81,10 @@ TEST_F(OptionsDialogTest, OpensWithTheBoxesOfTheSetBitsAndBothValues) {
     EXPECT_EQ(box("txtSec")->text(), QStringLiteral("85"));
 }
 
-TEST_F(OptionsDialogTest, OkKeepsOnlyTheFourBitsAndCancelKeepsEverything) {
+TEST_F(OptionsDialogTest, OkKeepsTheBitsWithoutABoxAndCancelKeepsEverything) {
     open();
     click("Command2");
-    EXPECT_EQ(header.Flags, 0x0009);
+    EXPECT_EQ(header.Flags, 0x0089); // 0x0080, the demo-disc mark, has no box
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     for (const bool closeBox : {false, true}) {
@@ -116,18 +105,27 @@ TEST_F(OptionsDialogTest, OkKeepsOnlyTheFourBitsAndCancelKeepsEverything) {
     }
 }
 
-TEST_F(OptionsDialogTest, TheOptionsWordIsTheSumOfTheCheckedBoxes) {
+TEST_F(OptionsDialogTest, TheBoxesSetTheirFourBitsAndLeaveTheOthers) {
     struct Case {
+        std::int16_t loaded;
         std::array<bool, 4> checked; // chkFlags_0 .. chkFlags_3
         std::int16_t flags;
     };
-    for (const Case& c :
-         {Case{{false, false, false, false}, 0x0000}, Case{{true, false, false, false}, 0x0008},
-          Case{{false, true, false, false}, 0x0004}, Case{{false, false, true, false}, 0x0002},
-          Case{{false, false, false, true}, 0x0001}, Case{{true, true, true, true}, 0x000F}}) {
+    const auto high = static_cast<std::int16_t>(0xFFF0);
+    for (const Case& c : {Case{0x0000, {false, false, false, false}, 0x0000},
+                          Case{0x0000, {true, false, false, false}, 0x0008},
+                          Case{0x0000, {false, true, false, false}, 0x0004},
+                          Case{0x0000, {false, false, true, false}, 0x0002},
+                          Case{0x0000, {false, false, false, true}, 0x0001},
+                          Case{0x000F, {false, false, false, false}, 0x0000},
+                          Case{high, {false, false, false, false}, high},
+                          Case{high, {true, true, true, true}, static_cast<std::int16_t>(0xFFFF)},
+                          Case{static_cast<std::int16_t>(0x808A),
+                               {false, true, false, true},
+                               static_cast<std::int16_t>(0x8085)}}) {
         SCOPED_TRACE(c.flags);
         SetUp();
-        header.Flags = static_cast<std::int16_t>(0xFFF0);
+        header.Flags = c.loaded;
         open();
         for (int i = 0; i < 4; ++i)
             if (flag(i)->isChecked() != c.checked[static_cast<std::size_t>(i)])
@@ -200,12 +198,14 @@ TEST_F(OptionsDialogTest, AFrameRateThatCannotBeStoredChangesNothing) {
         {"", kFrameRateMessage},
         {"12abc", kFrameRateMessage},
         {"nan", kFrameRateMessage},
+        {"inf", kFrameRateMessage}, // words the locale reads, but not numbers
+        {"-Infinity", kFrameRateMessage},
+        {" +INF ", kFrameRateMessage},
         {"2147483648", kFrameRateRangeMessage},
         {"-2147483649", kFrameRateRangeMessage},
         {"2147483647.5", kFrameRateRangeMessage},
         {"1e20", kFrameRateRangeMessage},
         {"-1e300", kFrameRateRangeMessage},
-        {"inf", kFrameRateRangeMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -248,7 +248,7 @@ TEST_F(OptionsDialogTest, ARefusedEntryCanBeCorrected) {
     type("txtSec", QStringLiteral("200"));
     click("Command2");
     EXPECT_EQ(header.Security, 200);
-    EXPECT_EQ(header.Flags, 0x0009);
+    EXPECT_EQ(header.Flags, 0x0089);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 

@@ -176,9 +176,10 @@ TEST_F(StringEditorTest, LineBreaksTypedInTheBoxAreStoredAsLineFeeds) {
 // The real language files hold tabs, line feeds, other control codes and the codes the
 // code page leaves undefined; a string applied unchanged keeps every one of them.
 TEST_F(StringEditorTest, EveryByteSurvivesTheEditBoxUnchanged) {
-    std::string all;
+    std::string all; // every byte a string can hold: all but 0xA5, the file's zero
     for (int byte = 1; byte < 256; ++byte)
-        all.push_back(static_cast<char>(byte));
+        if (byte != 0xA5)
+            all.push_back(static_cast<char>(byte));
     for (const std::string& string : {all, "a\r\nb\rc\n\nd"s, "\n"s, "\r"s, "fine\r\n"s}) {
         SCOPED_TRACE(::testing::PrintToString(string));
         texts.Strings = {string + '\0'};
@@ -195,7 +196,9 @@ TEST_F(StringEditorTest, ApplyRefusesACharacterTheCodePageCannotHoldAndNamesIt) 
     };
     for (const Case& c : {Case{QStringLiteral("Ωmega"), QStringLiteral("'Ω' (U+03A9)")},
                           Case{QStringLiteral("ok😀"), QStringLiteral("'😀' (U+1F600)")},
-                          Case{QStringLiteral("Łódź"), QStringLiteral("'Ł' (U+0141)")}}) {
+                          Case{QStringLiteral("Łódź"), QStringLiteral("'Ł' (U+0141)")},
+                          // In the code page, but stored XOR 0xA5 it would end the string.
+                          Case{QStringLiteral("100 ¥"), QStringLiteral("'¥' (U+00A5)")}}) {
         SCOPED_TRACE(c.typed.toStdString());
         SetUp();
         open();
