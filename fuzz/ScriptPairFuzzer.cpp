@@ -3,14 +3,61 @@
 // (an UVRotate opcode with value 0 is not written, a title level read from a Level
 // opcode loses its name index, bytes that are no opcode are dropped); from then on
 // the document and the bytes are a fixed point.
+//
+// An extension block either splits exactly into chunks or is kept raw. A level added
+// or removed either is refused without any change, or keeps one level chunk per level
+// through a save and a read, with the control record telling the new level count.
 
 #include "FuzzCheck.h"
+#include "script/ExtensionBlock.h"
+#include "script/LevelList.h"
 #include "script/ScriptIo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 using namespace quillmark;
+
+namespace {
+
+void checkBlockSplitsExactlyOrNot(std::span<const std::uint8_t> block) {
+    if (const auto chunks = splitExtensionBlock(block))
+        FUZZ_CHECK(std::ranges::equal(joinExtensionBlock(*chunks), block));
+}
+
+// Applies `edit` to a copy of `document`; unless it is refused, saves and reads back
+// and checks that the extension's level chunks still follow the levels.
+void checkLevelEdit(const ScriptDocument& document,
+                    const std::function<void(ScriptDocument&)>& edit) {
+    ScriptDocument edited = document;
+    try {
+        edit(edited);
+    } catch (const ScriptError&) {
+        FUZZ_CHECK(edited == document);
+        return;
+    }
+    ScriptPairBytes saved;
+    try {
+        saved = writeScriptPair(edited);
+    } catch (const ScriptError&) {
+        return; // an added level can push the level area over its limit
+    }
+    const ScriptDocument reread = readScriptPair(saved.script, saved.language);
+    FUZZ_CHECK(reread.Levels.size() == edited.Levels.size());
+    if (reread.ExtensionBlock.empty())
+        return;
+    const auto chunks = splitExtensionBlock(reread.ExtensionBlock);
+    FUZZ_CHECK(chunks.has_value()); // the edit was allowed, so the block split
+    FUZZ_CHECK(static_cast<std::size_t>(std::ranges::count(
+                   *chunks, ExtensionTag::Level, &ExtensionChunk::Tag)) == reread.Levels.size());
+    if (const auto control = findControlRecord(*chunks))
+        FUZZ_CHECK(cipherControlRecord((*chunks)[*control].Data)[ControlByte::LevelCount] ==
+                   static_cast<std::uint8_t>(reread.Levels.size()));
+}
+
+} // namespace
 
 // The input is a 2-byte length of the SCRIPT.DAT part, that part, then the language file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,5 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rereadAgain.LanguageFiles == reread.LanguageFiles);
     FUZZ_CHECK(reread.Texts.Strings == document.Texts.Strings);
     FUZZ_CHECK(reread.FileNames == document.FileNames);
+
+    checkBlockSplitsExactlyOrNot(reread.ExtensionBlock);
+    if (reread.Levels.size() < kMaxLevels)
+        checkLevelEdit(reread, [](ScriptDocument& d) { addLevel(d); });
+    if (reread.Levels.size() > 1)
+        checkLevelEdit(reread, [](ScriptDocument& d) { removeLevel(d, 1); });
     return 0;
 }

@@ -274,7 +274,10 @@ struct ScriptDocument {
     std::vector<Text> LanguageFiles;                    // at most eight, as read
     StringTable Texts;
 
-    // An engine-extension block found at the end of SCRIPT.DAT, kept byte for byte.
+    // An engine-extension block found at the end of SCRIPT.DAT, kept byte for byte
+    // except for what follows the classic part: addLevel()/removeLevel() add and
+    // remove its level chunks, and every save brings its control record up to date
+    // with the level count and the options word (ExtensionBlock.h).
     std::vector<std::uint8_t> ExtensionBlock;
 
     friend bool operator==(const ScriptDocument&, const ScriptDocument&) = default;

@@ -17,6 +17,10 @@ enum class ScriptErrorCode : int {
     ValueOutOfRange = 107, // a value too large for its field when saving
     NoOpcode = 108,        // an item or cutscene the level-block format cannot express
     BlockTooLong = 109,    // an encoded level block over 1025 bytes
+    // A level added or removed while the extension block's level chunks cannot follow
+    // (the block does not split, or it has not one level chunk per level).
+    ExtensionLevelsOutOfStep = 110,
+    EncryptedHeader = 111, // a classic header scrambled by the extension's compiler
 };
 
 // The one error type of the script core. description() is a complete sentence in the

@@ -102,6 +102,14 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     const std::size_t extensionSize = extensionBlockSize(bytes);
     const auto extension = bytes.last(extensionSize);
     document.ExtensionBlock.assign(extension.begin(), extension.end());
+    // Before the header is read: a scrambled header would fail with a fault that
+    // does not say why.
+    if (const auto settings = extensionSettings(extension);
+        settings && (*settings & kSettingsEncryptedHeader) != 0)
+        throw ScriptError(ScriptErrorCode::EncryptedHeader,
+                          "SCRIPT.DAT è stato compilato dall'estensione NG con l'intestazione "
+                          "cifrata (Settings= con il bit 0x08): questo formato non può ancora "
+                          "essere letto.");
 
     ByteReader in(bytes.first(bytes.size() - extensionSize), kLabel);
     ScriptHeader& header = document.Header;
@@ -231,11 +239,17 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     for (const Text& name : document.LanguageFiles)
         languageFileNamesLength += name.size();
 
+    // The extension block's control record repeats the level count and the options
+    // word's low byte; it follows them like the other lengths and counts.
+    std::vector<std::uint8_t> extension = withControlRecordFor(
+        document.ExtensionBlock, static_cast<std::uint8_t>(levelCount),
+        static_cast<std::uint8_t>(static_cast<std::uint16_t>(document.Header.Flags) & 0xFF));
+
     ScriptPairBytes out;
     {
         ByteWriter script(out.script, kHeaderSize + 2 * document.FileNames.size() +
                                           fileNamesLength + 2 * levelCount + levelsLength +
-                                          languageFileNamesLength + document.ExtensionBlock.size());
+                                          languageFileNamesLength + extension.size());
         const ScriptHeader& header = document.Header;
         script.i16(header.Flags);
         script.i16(0);
@@ -265,7 +279,7 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
             script.bytes(block);
         for (const Text& name : document.LanguageFiles)
             script.text(name);
-        script.bytes(document.ExtensionBlock);
+        script.bytes(extension);
     }
 
     // The last step that can fail; it leaves the string table unchanged when it does.
@@ -276,6 +290,7 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     document.FileNameOffsets = std::move(fileNameOffsets);
     document.LevelOffsets = std::move(levelOffsets);
     document.LevelBlocks = std::move(blocks);
+    document.ExtensionBlock = std::move(extension);
     for (auto& [i, tables] : rebuilt)
         static_cast<ItemTables&>(document.Levels[i]) = std::move(tables);
     return out;

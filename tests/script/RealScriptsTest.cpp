@@ -3,13 +3,16 @@
 // for the order of the item opcodes inside each level block (the game's compiler
 // writes combos before pickups and examines; the editor has one fixed order).
 
+#include "script/ExtensionBlock.h"
 #include "script/LanguageFile.h"
+#include "script/LevelList.h"
 #include "script/Opcodes.h"
 #include "script/ScriptIo.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
@@ -161,6 +164,150 @@ TEST(RealScripts, EveryPairReadsAndSavesBackAsItWas) {
             const ScriptPairBytes savedAgain = writeScriptPair(reread);
             EXPECT_EQ(savedAgain.script, saved.script);
             EXPECT_EQ(savedAgain.language, saved.language);
+        }
+    }
+}
+
+using Chunks = std::vector<ExtensionChunk>;
+
+// The chunks of a SCRIPT.DAT's extension block (none without a block).
+Chunks chunksOf(std::span<const std::uint8_t> script) {
+    const auto chunks = splitExtensionBlock(script.last(extensionBlockSize(script)));
+    EXPECT_TRUE(chunks.has_value());
+    return chunks.value_or(Chunks{});
+}
+
+std::size_t controlIndex(const Chunks& chunks) {
+    const auto index = findControlRecord(chunks);
+    EXPECT_TRUE(index.has_value());
+    return index.value_or(0);
+}
+
+std::vector<std::size_t> levelChunkIndices(const Chunks& chunks) {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i].Tag == ExtensionTag::Level)
+            indices.push_back(i);
+    return indices;
+}
+
+int checksumOf(const Bytes& plain) {
+    int sum = 0;
+    for (std::size_t i = 1; i < plain.size(); ++i)
+        sum += plain[i];
+    return sum & 0xFF;
+}
+
+// The real SCRIPT.DAT files that end with an extension block, each with its first
+// language file.
+std::vector<std::pair<Bytes, Bytes>> realExtendedPairs() {
+    std::vector<std::pair<Bytes, Bytes>> pairs;
+    for (const auto& pair : realPairs()) {
+        Bytes script = readFile(pair.script);
+        if (extensionBlockSize(script) != 0 && !pair.languages.empty())
+            pairs.emplace_back(std::move(script), readFile(pair.languages.front()));
+    }
+    return pairs;
+}
+
+TEST(RealScripts, EveryExtensionBlockSplitsAndItsControlRecordMatchesTheHeader) {
+    const auto pairs = realExtendedPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts with an extension block at " << kRealScripts;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        SCOPED_TRACE("extended pair " + std::to_string(p));
+        const Bytes& script = pairs[p].first;
+        const auto block = std::span(script).last(extensionBlockSize(script));
+        const auto chunks = splitExtensionBlock(block);
+        ASSERT_TRUE(chunks.has_value());
+        EXPECT_TRUE(std::ranges::equal(joinExtensionBlock(*chunks), block));
+
+        // Options, control record, then one level chunk per level of the header (byte 9).
+        const std::size_t levels = script[9];
+        ASSERT_GE(chunks->size(), 2u);
+        EXPECT_EQ((*chunks)[0].Tag, ExtensionTag::Options);
+        EXPECT_EQ((*chunks)[1].Tag, ExtensionTag::Control);
+        EXPECT_EQ(levelChunkIndices(*chunks).size(), levels);
+
+        const Bytes& record = (*chunks)[controlIndex(*chunks)].Data;
+        EXPECT_GE(record.size(), 40u);
+        EXPECT_LE(record.size(), 56u);
+        const Bytes plain = cipherControlRecord(record);
+        EXPECT_EQ(plain[ControlByte::LevelCount], levels); // the title included
+        EXPECT_EQ(plain[ControlByte::Options], script[0]);
+        EXPECT_EQ(plain[ControlByte::Checksum], checksumOf(plain));
+        EXPECT_EQ(plain[ControlByte::Settings] & kSettingsEncryptedHeader, 0);
+    }
+}
+
+struct Edit {
+    std::string name;
+    std::function<void(ScriptDocument&)> apply;
+    // The chunks the edit must leave, from the chunks before it; the control record is
+    // checked on its own.
+    std::function<Chunks(Chunks)> expectedChunks;
+};
+
+// Each edit is saved and read back: the level chunks follow the levels, the control
+// record tells the new level count and options byte with a right checksum and keeps
+// its length and filler, and every other chunk stays as it was.
+TEST(RealScripts, LevelChunksAndTheControlRecordFollowEditsThroughASave) {
+    const auto pairs = realExtendedPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts with an extension block at " << kRealScripts;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const auto& [script, language] = pairs[p];
+        const std::size_t levels = script[9];
+        std::vector<Edit> edits;
+        for (std::size_t k = 1; k < levels; ++k)
+            edits.push_back({"remove level " + std::to_string(k),
+                             [k](ScriptDocument& d) { removeLevel(d, k); },
+                             [k](Chunks chunks) {
+                                 const auto at = levelChunkIndices(chunks)[k];
+                                 chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(at));
+                                 return chunks;
+                             }});
+        edits.push_back({"add a level", [](ScriptDocument& d) { addLevel(d); },
+                         [](Chunks chunks) {
+                             const auto at = levelChunkIndices(chunks).back() + 1;
+                             chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(at),
+                                           {ExtensionTag::Level, false, {0x01, 0xC9, 0, 0, 0, 0}});
+                             return chunks;
+                         }});
+        edits.push_back({"change the options' low byte",
+                         [](ScriptDocument& d) {
+                             d.Header.Flags = static_cast<std::int16_t>(d.Header.Flags ^ 0x00A0);
+                         },
+                         [](Chunks chunks) {
+                             return chunks;
+                         }});
+
+        const Chunks original = chunksOf(script);
+        const std::size_t control = controlIndex(original);
+        const Bytes originalPlain = cipherControlRecord(original[control].Data);
+        for (const auto& edit : edits) {
+            SCOPED_TRACE("extended pair " + std::to_string(p) + ": " + edit.name);
+            ScriptDocument document = readScriptPair(script, language);
+            edit.apply(document);
+            const ScriptPairBytes saved = writeScriptPair(document);
+            const ScriptDocument reread = readScriptPair(saved.script, saved.language);
+            ASSERT_EQ(reread.Levels, document.Levels);
+
+            Chunks after = chunksOf(saved.script);
+            ASSERT_EQ(after.size(), edit.expectedChunks(original).size());
+            ASSERT_EQ(controlIndex(after), control);
+            const Bytes plain = cipherControlRecord(after[control].Data);
+            ASSERT_EQ(plain.size(), originalPlain.size());
+            EXPECT_EQ(plain[ControlByte::LevelCount], reread.Levels.size());
+            EXPECT_EQ(plain[ControlByte::Options], saved.script[0]);
+            EXPECT_EQ(plain[ControlByte::Checksum], checksumOf(plain));
+            for (std::size_t i = 1; i < plain.size(); ++i)
+                if (i != ControlByte::LevelCount && i != ControlByte::Options) {
+                    EXPECT_EQ(plain[i], originalPlain[i]) << "filler byte " << i;
+                }
+
+            after[control] = original[control];
+            EXPECT_EQ(after, edit.expectedChunks(original));
         }
     }
 }

@@ -3,8 +3,11 @@
 
 #include "script/ScriptIo.h"
 
+#include "script/ExtensionBlock.h"
+#include "script/LevelList.h"
 #include "script/ObjectList.h"
 #include "support/ByteBuilder.h"
+#include "support/ExtensionFixtures.h"
 
 #include <array>
 #include <functional>
@@ -539,11 +542,15 @@ TEST(ScriptWrite, ARefusedSaveLeavesTheWholeDocumentUnchanged) {
          ScriptErrorCode::ValueOutOfRange,
          {"32767"}},
     };
+    // With an extension block whose control record a successful save would rewrite.
+    ScriptFixture fixture;
+    fixture.extension = joinExtensionBlock(test::compiledChunks(3, fixture.flags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptDocument document = read(ScriptFixture{});
+        ScriptDocument document = read(fixture);
         writeScriptPair(document); // fills the derived members the refusal must not touch
         document.Texts.GenericLength = 1;
+        document.Header.Flags = 0x0086;
         c.change(document);
         const ScriptDocument before = document;
         const std::string message = errorOf([&] { writeScriptPair(document); }, c.code);
@@ -551,6 +558,88 @@ TEST(ScriptWrite, ARefusedSaveLeavesTheWholeDocumentUnchanged) {
             EXPECT_NE(message.find(part), std::string::npos) << message;
         expectSameDocument(document, before);
     }
+}
+
+// The decrypted control record of a SCRIPT.DAT's extension block.
+Bytes controlRecordOf(const Bytes& script) {
+    const auto block = std::span(script).last(extensionBlockSize(script));
+    const auto chunks = splitExtensionBlock(block);
+    if (!chunks || !findControlRecord(*chunks)) {
+        ADD_FAILURE() << "no control record";
+        return {};
+    }
+    return cipherControlRecord((*chunks)[*findControlRecord(*chunks)].Data);
+}
+
+TEST(ScriptWrite, TheControlRecordFollowsTheLevelCountAndTheOptions) {
+    ScriptFixture fixture;
+    fixture.extension = joinExtensionBlock(test::compiledChunks(3, fixture.flags));
+    ScriptDocument document = read(fixture);
+    addLevel(document);
+    document.Header.Flags = 0x0186;
+
+    const ScriptPairBytes saved = writeScriptPair(document);
+    const Bytes record = controlRecordOf(saved.script);
+    Bytes expected = test::plainControlRecord(4, 0x86, 0);
+    EXPECT_EQ(record, expected);
+    // The block written is the document's block from now on, like the other derived data.
+    const ScriptDocument reread = readScriptPair(saved.script, saved.language);
+    EXPECT_EQ(reread.ExtensionBlock, document.ExtensionBlock);
+    EXPECT_EQ(writeScriptPair(document).script, saved.script);
+}
+
+TEST(ScriptRead, AHeaderScrambledByTheExtensionIsRefusedBeforeItIsRead) {
+    struct Case {
+        std::string name;
+        int settings;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"Settings 0x08", 0x08, true},
+        {"every Settings bit", 0xFF, true},
+        {"every Settings bit but 0x08", 0xF7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptFixture fixture;
+        fixture.extension = joinExtensionBlock(test::compiledChunks(3, fixture.flags, c.settings));
+        if (c.refused) {
+            // A scrambled header would otherwise fail as a bad header.
+            fixture.reserved = 0x1234;
+            const std::string message =
+                errorOf([&] { read(fixture); }, ScriptErrorCode::EncryptedHeader);
+            EXPECT_NE(message.find("Settings"), std::string::npos) << message;
+            EXPECT_NE(message.find("0x08"), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(read(fixture).ExtensionBlock, fixture.extension);
+        }
+    }
+}
+
+TEST(ScriptWrite, AnExtensionBlockThatDoesNotSplitRefusesLevelChangesAndIsSavedAsItIs) {
+    ScriptFixture fixture;
+    // A control record whose size runs past the end of the block; its bytes would say
+    // 2 levels and Settings 0x08 if it were read.
+    Bytes record = cipherControlRecord(test::plainControlRecord(2, 0, 0x08));
+    fixture.extension = ByteBuilder()
+                            .text("NG")
+                            .i16(40)
+                            .i16(ExtensionTag::Control)
+                            .bytes(record)
+                            .i16(0)
+                            .i16(0)
+                            .text("NGLE")
+                            .i32(2 + 4 + 40 + 4 + 8);
+    ScriptDocument document = read(fixture);
+    const ScriptDocument before = document;
+    errorOf([&] { addLevel(document); }, ScriptErrorCode::ExtensionLevelsOutOfStep);
+    errorOf([&] { removeLevel(document, 1); }, ScriptErrorCode::ExtensionLevelsOutOfStep);
+    expectSameDocument(document, before);
+
+    document.Header.Flags = 0x0086;
+    const Bytes script = writeScriptPair(document).script;
+    ASSERT_GE(script.size(), fixture.extension.size());
+    EXPECT_TRUE(std::equal(fixture.extension.rbegin(), fixture.extension.rend(), script.rbegin()));
 }
 
 } // namespace
