@@ -7,6 +7,7 @@
 #include "dialogs/frmStrings.h"
 #include "objects/ObjectPanel.h"
 #include "panel/LevelPanel.h"
+#include "script/LevelList.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui/ProgramVersion.h"
@@ -256,8 +257,14 @@ void frmEditor::addLevel() {
         refuse(kTooManyLevels);
         return;
     }
-    ui_->lstLevels->addItem(QStringLiteral("Level ") + QString::number(document_.Levels.size()));
-    document_.Levels.emplace_back();
+    const std::size_t index = document_.Levels.size();
+    try {
+        quillmark::addLevel(document_);
+    } catch (const ScriptError& error) {
+        ui::showFailure(prompter_, ui::failureOf(error));
+        return;
+    }
+    ui_->lstLevels->addItem(QStringLiteral("Level ") + QString::number(index));
     ui_->lstLevels->setCurrentRow(ui_->lstLevels->count() - 1);
 }
 
@@ -272,7 +279,12 @@ void frmEditor::removeLevel() {
         refuse(QStringLiteral("Impossibile eliminare i titoli di testa"));
         return;
     }
-    document_.Levels.erase(document_.Levels.begin() + row);
+    try {
+        quillmark::removeLevel(document_, static_cast<std::size_t>(row));
+    } catch (const ScriptError& error) {
+        ui::showFailure(prompter_, ui::failureOf(error));
+        return;
+    }
     rebuildLevelList();
     ui_->lstLevels->setCurrentRow(0);
 }

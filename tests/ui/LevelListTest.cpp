@@ -1,6 +1,11 @@
 // The level list: "Aggiungi" and "Rimuovi" under "Livelli".
 
 #include "EditorFixture.h"
+#include "app/PairFiles.h"
+#include "script/ExtensionBlock.h"
+#include "support/ExtensionFixtures.h"
+
+#include <QDir>
 
 namespace quillmark::test {
 namespace {
@@ -8,8 +13,9 @@ namespace {
 class LevelListTest : public EditorFixture {
 protected:
     // A loaded pair whose levels are told apart by their audio track and name string.
-    void loadLevels(std::size_t count) {
+    void loadLevels(std::size_t count, std::vector<std::uint8_t> extensionBlock = {}) {
         ScriptDocument document = smallDocument();
+        document.ExtensionBlock = std::move(extensionBlock);
         document.Levels.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             document.Levels[i].Info.AudioTrack = static_cast<std::uint8_t>(100 + i);
@@ -139,6 +145,75 @@ TEST_F(LevelListTest, LevelAddedAfterARemovalStartsEmpty) {
     ASSERT_EQ(window->document().Levels.size(), 3u);
     EXPECT_EQ(window->document().Levels[2], LevelRecord{});
     EXPECT_EQ(list("lstLevels")->item(2)->text(), QStringLiteral("Level 2"));
+}
+
+// The extension block holds one chunk per level, found by position: a level removed
+// or added through the window takes its chunk along into the saved file.
+TEST_F(LevelListTest, TheExtensionLevelChunksFollowTheLevelsIntoTheSavedFile) {
+    loadLevels(4, joinExtensionBlock(compiledChunks(4, 0)));
+    clickRow("lstLevels", 2);
+    prompter.answerYes();
+    click("cmdLevelDelete");
+    (void)prompter.take();
+    click("cmdAddLevel");
+    QDir(work.path()).mkdir("out");
+    const QString script = QDir(work.path()).filePath("out/SCRIPT.DAT");
+    save(script, QDir(work.path()).filePath("out/ENGLISH.DAT"));
+
+    const auto saved = app::loadPair(script, QDir(work.path()).filePath("out/ENGLISH.DAT"));
+    ASSERT_TRUE(std::holds_alternative<ScriptDocument>(saved));
+    const auto chunks = splitExtensionBlock(std::get<ScriptDocument>(saved).ExtensionBlock);
+    ASSERT_TRUE(chunks);
+    std::vector<ExtensionChunk> levelChunks;
+    for (const ExtensionChunk& chunk : *chunks)
+        if (chunk.Tag == ExtensionTag::Level)
+            levelChunks.push_back(chunk);
+    EXPECT_EQ(levelChunks, (std::vector<ExtensionChunk>{levelChunk(0x40), levelChunk(0x41),
+                                                        levelChunk(0x43), emptyLevelChunk()}));
+    const auto record = cipherControlRecord((*chunks)[1].Data);
+    EXPECT_EQ(record[ControlByte::LevelCount], 4);
+    EXPECT_EQ(record[ControlByte::Checksum], controlRecordChecksum(record));
+}
+
+// A block whose level chunks cannot follow the levels: adding and removing are refused
+// with the reason, and nothing changes.
+TEST_F(LevelListTest, AddAndRemoveAreRefusedWhenTheExtensionChunksCannotFollow) {
+    std::vector<std::uint8_t> cut = joinExtensionBlock(compiledChunks(3, 0));
+    cut[2] = 0xFF; // the first chunk's size runs past the end: the block does not split
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"block that does not split", cut, "non è stato possibile scomporre"},
+        {"more level chunks than levels", joinExtensionBlock(compiledChunks(4, 0)),
+         "ha dati per 4 livelli, ma i livelli sono 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        openWindow();
+        loadLevels(3, c.block);
+        clickRow("lstLevels", 2);
+        const ScriptDocument before = window->document();
+        const QStringList entriesBefore = entries(list("lstLevels"));
+
+        click("cmdAddLevel");
+        prompter.answerYes();
+        click("cmdLevelDelete");
+        const auto prompts = prompter.take();
+        ASSERT_EQ(prompts.size(), 3u);
+        for (const Prompt& refusal : {prompts[0], prompts[2]}) {
+            EXPECT_EQ(refusal.title, QStringLiteral("Errore"));
+            EXPECT_TRUE(refusal.text.startsWith(QStringLiteral("Errore 110\n\n")));
+            EXPECT_TRUE(refusal.text.contains(QString::fromUtf8(c.reason)))
+                << refusal.text.toStdString();
+        }
+        EXPECT_TRUE(window->document() == before);
+        EXPECT_EQ(entries(list("lstLevels")), entriesBefore);
+        EXPECT_EQ(list("lstLevels")->currentRow(), 2);
+    }
 }
 
 } // namespace
