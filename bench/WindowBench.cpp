@@ -7,10 +7,9 @@
 // with --child=...), so that neither sees what the benchmarks before it loaded.
 
 #include "LargestPair.h"
-#include "app/Artwork.h"
 #include "app/Form1.h"
+#include "app/Startup.h"
 #include "app/frmEditor.h"
-#include "ui/ProgramFont.h"
 #include "ui/Prompter.h"
 
 #include <QAbstractButton>
@@ -319,8 +318,7 @@ int bareChild(int argc, char** argv) {
 // seconds left out), then "Carica" of the pair. Arguments: script, language, folder.
 int editorChild(int argc, char** argv) {
     QApplication application(argc, argv);
-    application.setFont(ui::programFont());
-    application.setWindowIcon(app::programIcon());
+    app::setUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     const QStringList args = QCoreApplication::arguments();
 
@@ -423,7 +421,7 @@ int main(int argc, char** argv) {
 
     defaultMessageHandler = qInstallMessageHandler(quietMessageHandler);
     QApplication application(argc, argv);
-    application.setFont(ui::programFont());
+    app::setUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

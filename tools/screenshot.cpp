@@ -1,13 +1,19 @@
 // Draws the main window with a script pair loaded and a level selected, offscreen, and
 // saves it as a PNG: the picture of the README and the manual. The file dialogs of
 // "Carica" are answered with the two paths given; any other question fails the run.
+// With a folder after the picture's name, every other window is drawn into it too
+// (splash, string editor, options, extensions), to look at a change of layout or font.
 
-#include "app/Artwork.h"
+#include "app/Form1.h"
+#include "app/Startup.h"
 #include "app/frmEditor.h"
-#include "ui/ProgramFont.h"
+#include "dialogs/frmEx.h"
+#include "dialogs/frmOptions.h"
+#include "dialogs/frmStrings.h"
 #include "ui/Prompter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -48,19 +54,42 @@ private:
     std::deque<QString> paths_;
 };
 
+bool save(QWidget& window, const QString& path) {
+    window.show();
+    QApplication::processEvents();
+    if (window.grab().save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "quillmark-screenshot: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// The other windows, each as the user first sees it, over the loaded document.
+bool saveOtherWindows(quillmark::app::frmEditor& editor, quillmark::ui::Prompter& prompter,
+                      const QDir& folder) {
+    using namespace quillmark;
+    ScriptDocument& document = editor.document();
+    app::Form1 splash;
+    dialogs::frmStrings strings(document.Texts, prompter, &editor);
+    dialogs::frmOptions options(document.Header, prompter, &editor);
+    dialogs::frmEx extensions(document.Extensions, &editor);
+    return save(splash, folder.filePath(QStringLiteral("splash.png"))) &&
+           save(strings, folder.filePath(QStringLiteral("strings.png"))) &&
+           save(options, folder.filePath(QStringLiteral("options.png"))) &&
+           save(extensions, folder.filePath(QStringLiteral("extensions.png")));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: quillmark-screenshot SCRIPT.DAT LANGUAGE.DAT LEVEL OUT.png\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(
+            stderr, "usage: quillmark-screenshot SCRIPT.DAT LANGUAGE.DAT LEVEL OUT.png [FOLDER]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Quillmark"));
-    application.setFont(quillmark::ui::programFont());
-    application.setWindowIcon(quillmark::app::programIcon());
+    quillmark::app::setUpApplication(application);
 
     // SETTINGS.DAT goes to a folder of its own, not beside this tool.
     QTemporaryDir programFolder;
@@ -81,9 +110,9 @@ int main(int argc, char* argv[]) {
     levels->setCurrentRow(level);
     QApplication::processEvents();
 
-    if (!editor.grab().save(QString::fromLocal8Bit(argv[4]), "PNG")) {
-        std::fprintf(stderr, "quillmark-screenshot: cannot write %s\n", argv[4]);
+    if (!save(editor, QString::fromLocal8Bit(argv[4])))
         return 1;
-    }
+    if (argc == 6 && !saveOtherWindows(editor, prompter, QDir(QString::fromLocal8Bit(argv[5]))))
+        return 1;
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -18,6 +17,12 @@ namespace {
 
 using ui::Failure;
 
+// The system's text for an error number, as Qt words it (in Italian once Qt's own
+// translation is loaded), so that it matches what QFileDevice reports.
+QString systemErrorText(int systemError) {
+    return qt_error_string(systemError);
+}
+
 // QFileDevice keeps the system's text of a fault but not its number. errno holds the
 // number right after the failing call, but only when the system reported the fault;
 // when Qt found it itself errno is stale. So errno is used only when its text is the
@@ -25,8 +30,7 @@ using ui::Failure;
 Failure fileFailure(const QString& sentence, const QString& path, int systemError,
                     const QFileDevice& file) {
     const bool fromSystem =
-        systemError != 0 &&
-        file.errorString().contains(QString::fromLocal8Bit(std::strerror(systemError)));
+        systemError != 0 && file.errorString().contains(systemErrorText(systemError));
     const int number = fromSystem ? systemError : static_cast<int>(file.error());
     return {number, sentence.arg(QDir::toNativeSeparators(path), file.errorString())};
 }
@@ -116,9 +120,8 @@ public:
             const int systemError = errno;
             if (systemError == 0)
                 return fileFailure(kCannotWrite, path, systemError, *file);
-            return Failure{systemError,
-                           kCannotWrite.arg(QDir::toNativeSeparators(path),
-                                            QString::fromLocal8Bit(std::strerror(systemError)))};
+            return Failure{systemError, kCannotWrite.arg(QDir::toNativeSeparators(path),
+                                                         systemErrorText(systemError))};
         }
         return file;
     }

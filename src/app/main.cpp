@@ -1,9 +1,8 @@
 // Quillmark: an editor for the script files of Tomb Raider IV.
 
-#include "app/Artwork.h"
 #include "app/Form1.h"
+#include "app/Startup.h"
 #include "app/frmEditor.h"
-#include "ui/ProgramFont.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -11,9 +10,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("Quillmark"));
-    application.setFont(quillmark::ui::programFont());
-    application.setWindowIcon(quillmark::app::programIcon());
+    quillmark::app::setUpApplication(application);
     // The splash window closes before the editor opens; the editor ends the program.
     application.setQuitOnLastWindowClosed(false);
 

@@ -1,12 +1,31 @@
 #include "ui/ProgramFont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace quillmark::ui {
+namespace {
+
+const QString kTahoma = QStringLiteral("Tahoma");
+
+// Debian's fonts-wine ships a Tahoma with the original's metrics but does not
+// register it with fontconfig; the program loads it for itself.
+bool loadWineTahoma() {
+    const QStringList files = {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
+                               QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")};
+    bool loaded = false;
+    for (const QString& file : files)
+        if (QFontDatabase::addApplicationFont(file) >= 0)
+            loaded = true;
+    return loaded && QFontDatabase::hasFamily(kTahoma);
+}
+
+} // namespace
 
 QFont programFont() {
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
-        QFont font(QStringLiteral("Tahoma"));
+    static const bool tahoma = QFontDatabase::hasFamily(kTahoma) || loadWineTahoma();
+    if (tahoma) {
+        QFont font(kTahoma);
         font.setPointSizeF(8.25);
         return font;
     }

@@ -203,7 +203,7 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
          language,
          true,
          error("Errore 2\n\nImpossibile aprire il file " + QDir::toNativeSeparators(missing) +
-               ": No such file or directory")},
+               ": File o cartella non trovati")},
         {"second header word not 0", badHeader, language, false,
          error("Errore 102\n\nSCRIPT.DAT, offset 2: ")},
         {"SCRIPT.DAT without levels", noLevels, language, false,
@@ -218,7 +218,8 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
          false,
          error(QStringLiteral("Errore %1\n\nImpossibile aprire il file ")
                    .arg(static_cast<int>(QFileDevice::OpenError)) +
-               QDir::toNativeSeparators(path("BAD_ENGLISH.DAT")) + ": file to open is a directory"),
+               QDir::toNativeSeparators(path("BAD_ENGLISH.DAT")) +
+               ": il file da aprire è una cartella"),
          true},
     };
     for (const Case& c : cases) {
@@ -447,7 +448,7 @@ TEST_F(LoadSaveTest, RefusedSaveLeavesTheFilesOnDiskUntouched) {
          "Errore 104\n\nIl livello 1 ha più di 13 oggetti Key"},
         {"language file into a missing folder", script, intoMissingFolder,
          "Errore 2\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(intoMissingFolder) +
-             ": No such file or directory"},
+             ": File o cartella non trovati"},
         {"language file over a folder", script, intoFolder,
          QStringLiteral("Errore %1\n\nImpossibile scrivere il file ")
                  .arg(static_cast<int>(QFileDevice::WriteError)) +

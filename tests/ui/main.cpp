@@ -1,7 +1,7 @@
 // The UI tests run offscreen unless a display platform is asked for, under the
-// program's own font, inside one QApplication.
+// program's own set-up (font, Italian dialogs), inside one QApplication.
 
-#include "ui/ProgramFont.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    application.setFont(quillmark::ui::programFont());
+    quillmark::app::setUpApplication(application);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
