@@ -37,9 +37,9 @@ QString removalQuestion(const QString& entry) {
 
 } // namespace
 
-frmEditor::frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* parent)
+frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
-      programFolder_(std::move(programFolder)) {
+      places_(programPlaces(programFolder)) {
     ui_->setupUi(this);
     // Movable and minimisable, never resized: no maximise button and a fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -73,13 +73,13 @@ frmEditor::frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* par
     connect(levelPanel_, &panel::LevelPanel::refreshRequested, this, &frmEditor::Update3);
     connect(objectPanel_, &objects::ObjectPanel::refreshRequested, this, &frmEditor::Update3);
 
-    ui_->Check2->setChecked(readSettingsFile(programFolder_, prompter_));
+    ui_->Check2->setChecked(readSettingsFile(places_.settingsFolder, prompter_));
 }
 
 frmEditor::~frmEditor() = default;
 
 void frmEditor::closeEvent(QCloseEvent* event) {
-    writeSettingsFile(programFolder_, ui_->Check2->isChecked());
+    writeSettingsFile(places_.settingsFolder, ui_->Check2->isChecked());
     event->accept();
     QCoreApplication::quit();
 }
@@ -161,7 +161,7 @@ void frmEditor::saveCommand() {
     }
     scriptPath_ = *scriptPath;
     languagePath_ = *languagePath;
-    leaveScratchFile(document_, programFolder_, diskFaults_);
+    leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
     prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
                       scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramPlaces.h"
 #include "script/ScriptDocument.h"
 #include "ui/Prompter.h"
 
@@ -30,8 +31,9 @@ class DiskFaults;
 class frmEditor final : public QWidget {
     Q_OBJECT
 public:
-    // `programFolder` holds SETTINGS.DAT and the scratch file of the save.
-    frmEditor(ui::Prompter& prompter, QString programFolder, QWidget* parent = nullptr);
+    // SETTINGS.DAT and the scratch file of the save go beside the program in
+    // `programFolder`, or to the user's folders when that is not the place for them.
+    frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidget* parent = nullptr);
     ~frmEditor() override;
 
     // Shows the selected level in the level panel and its objects in the object
@@ -74,7 +76,7 @@ private:
 
     std::unique_ptr<Ui::frmEditor> ui_;
     ui::Prompter& prompter_;
-    QString programFolder_;
+    ProgramPlaces places_;
     ScriptDocument document_;
     ObjectClipboard clipboard_;
     panel::LevelPanel* levelPanel_ = nullptr;     // owned by Frame3

@@ -1,6 +1,7 @@
 #include "dialogs/frmOptions.h"
 
 #include "ui/CenterForm.h"
+#include "ui/NumberBox.h"
 #include "ui/NumberText.h"
 #include "ui_frmOptions.h"
 
@@ -88,6 +89,8 @@ frmOptions::frmOptions(ScriptHeader& header, ui::Prompter& prompter, QWidget* pa
     const auto flags = static_cast<std::uint16_t>(header_.Flags);
     for (std::size_t i = 0; i < chkFlags_.size(); ++i)
         chkFlags_[i]->setChecked((flags & kOptionBits[i]) != 0);
+    ui::makeRoomFor(*ui_->txtFrameRate, ui::kWidestInt32);
+    ui::makeRoomFor(*ui_->txtSec, ui::kWidestByte);
     ui_->txtFrameRate->setText(QString::number(header_.FrameRate));
     ui_->txtSec->setText(QString::number(header_.Security));
 

@@ -2,6 +2,7 @@
 
 #include "script/ObjectList.h"
 #include "ui/Cp1252.h"
+#include "ui/NumberBox.h"
 #include "ui/NumberText.h"
 #include "ui_ObjectPanel.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -140,6 +142,14 @@ ObjectPanel::ObjectPanel(ui::Prompter& prompter, ObjectClipboard& clipboard, QWi
     ui_->setupUi(this);
     values_ = {ui_->txtObj_0, ui_->txtObj_1, ui_->txtObj_2,
                ui_->txtObj_3, ui_->txtObj_4, ui_->txtObj_5};
+    for (QLineEdit* box : values_)
+        ui::makeRoomFor(*box, QStringLiteral("DDDD"));
+    // Qt's drop-down arrow takes more room than the old toolkit's: at the 81 pixels
+    // laid out for it the kind list would show "PuzzleComb". It is as wide as its
+    // longest kind.
+    ui_->cmbType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ui_->cmbType->setFixedWidth(
+        std::max(ui_->cmbType->minimumWidth(), ui_->cmbType->sizeHint().width()));
 
     QHeaderView* header = ui_->lstObj->header();
     header->setStretchLastSection(false);

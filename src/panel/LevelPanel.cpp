@@ -1,6 +1,7 @@
 #include "panel/LevelPanel.h"
 
 #include "ui/Cp1252.h"
+#include "ui/NumberBox.h"
 #include "ui/NumberText.h"
 #include "ui_LevelPanel.h"
 
@@ -101,6 +102,18 @@ LevelPanel::LevelPanel(ui::Prompter& prompter, QWidget* parent)
     ui_->txtUV->setAccessibleName(QStringLiteral("UVRotate"));
     ui_->txtMirrorRoom->setAccessibleName(QStringLiteral("Specchio: stanza"));
     ui_->txtMirrorValue->setAccessibleName(QStringLiteral("Specchio: valore"));
+
+    // Every number shows whole, whatever the font.
+    for (std::size_t i = 0; i < 6; ++i)
+        ui::makeRoomFor(*camera_[i], ui::kWidestInt32);
+    for (std::size_t i = 0; i < 3; ++i)
+        ui::makeRoomFor(*lensFlare_[i], ui::kWidestInt16);
+    ui::makeRoomFor(*ui_->txtMirrorValue, ui::kWidestHex32);
+    for (QLineEdit* box :
+         {ui_->txtTrack, camera_[6], ui_->txtResetHUB, ui_->txtUV, ui_->txtMirrorRoom, fog_[0],
+          fog_[1], fog_[2], layer1_[0], layer1_[1], layer1_[2], layer1_[3], layer2_[0], layer2_[1],
+          layer2_[2], layer2_[3], lensFlare_[3], lensFlare_[4], lensFlare_[5]})
+        ui::makeRoomFor(*box, ui::kWidestByte);
 
     ui_->lstCuts->header()->setStretchLastSection(true);
     ui_->lstCuts->setColumnWidth(0, 50);

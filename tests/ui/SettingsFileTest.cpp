@@ -1,5 +1,6 @@
 // SETTINGS.DAT: read when the main window opens, written when it closes.
 
+#include "app/ProgramPlaces.h"
 #include "app/frmEditor.h"
 #include "script/SettingsRecord.h"
 #include "support/ScriptedPrompter.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -160,10 +162,19 @@ TEST_F(SettingsFileTest, FileDeletedWhileRunningIsWrittenShortAndRecreatedNextTi
     EXPECT_EQ(readBytes(settingsPath()), newRecord());
 }
 
-// Running as root ignores permission bits, so unwritable places are made of a folder
-// that does not exist and of a folder standing where the file should be.
+// The user's folders as the tests see them (their own, see main.cpp), emptied.
+QString emptyUserFolder(QStandardPaths::StandardLocation location) {
+    const QString path = QStandardPaths::writableLocation(location);
+    QDir(path).removeRecursively();
+    return path;
+}
+
+// Running as root ignores permission bits, so an unwritable place is made of a folder
+// standing where the file should be.
 TEST_F(SettingsFileTest, UnwritablePlacesNeverStopStartOrExit) {
     QDir(folder.path()).mkdir("settings.dat");
+    emptyUserFolder(QStandardPaths::AppConfigLocation);
+    QDir(emptyUserFolder(QStandardPaths::AppConfigLocation)).mkpath("settings.dat");
     const QString missing = QDir(folder.path()).filePath("missing");
     for (const QString& programFolder : {folder.path(), missing}) {
         SCOPED_TRACE(programFolder.toStdString());
@@ -176,6 +187,55 @@ TEST_F(SettingsFileTest, UnwritablePlacesNeverStopStartOrExit) {
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(prompter.take().empty());
+    emptyUserFolder(QStandardPaths::AppConfigLocation);
+}
+
+// A copy in a folder the user can write keeps its files beside itself; an installed
+// copy, in a system folder that even root must not write, or in a folder the user
+// cannot write, keeps them in the user's configuration and cache folders.
+TEST_F(SettingsFileTest, EachCopyKeepsItsFilesWhereItMay) {
+    const QString config = emptyUserFolder(QStandardPaths::AppConfigLocation);
+    const QString cache = emptyUserFolder(QStandardPaths::CacheLocation);
+    QTemporaryDir readOnly;
+    QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Case {
+        QString programFolder;
+        bool beside;
+    };
+    std::vector<Case> cases = {{folder.path(), true},
+                               {QStringLiteral("/usr/bin"), false},
+                               {QDir(folder.path()).filePath("missing"), false}};
+    if (!QFileInfo(readOnly.path()).isWritable()) // root writes anywhere
+        cases.push_back({readOnly.path(), false});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programFolder.toStdString());
+        const app::ProgramPlaces places = app::programPlaces(c.programFolder);
+        EXPECT_EQ(places.settingsFolder, c.beside ? c.programFolder : config);
+        EXPECT_EQ(places.scratchFolder, c.beside ? c.programFolder : cache);
+        EXPECT_TRUE(QFileInfo(places.settingsFolder).isDir());
+        EXPECT_TRUE(QFileInfo(places.scratchFolder).isDir());
+    }
+    QFile::setPermissions(readOnly.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Installed in /usr/bin, "Crea backup" unchecked once stays unchecked at the next start,
+// and nothing is written beside the program.
+TEST_F(SettingsFileTest, AnInstalledCopyRemembersTheSetting) {
+    const QString config = emptyUserFolder(QStandardPaths::AppConfigLocation);
+    const QString installed = QStringLiteral("/usr/bin");
+    const QStringList before = QDir(installed).entryList(QDir::Files);
+    window = std::make_unique<app::frmEditor>(prompter, installed);
+    EXPECT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
+    exitWith(false);
+    window.reset();
+    EXPECT_EQ(readBytes(QDir(config).filePath("settings.dat")), withBackupFlag(0, 0));
+    window = std::make_unique<app::frmEditor>(prompter, installed);
+    EXPECT_FALSE(window->findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
+    window.reset();
+    EXPECT_EQ(QDir(installed).entryList(QDir::Files), before);
+    EXPECT_TRUE(prompter.take().empty());
+    emptyUserFolder(QStandardPaths::AppConfigLocation);
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+// Where the program keeps its own two files, SETTINGS.DAT and the scratch file of the
+// save. A copy in a folder the user can write (a build folder, a portable copy beside
+// the game) keeps them beside itself, as it always has. An installed copy cannot: its
+// folder (/usr/bin) is read-only for an ordinary user, and must stay untouched even
+// when root runs it. It keeps them in the user's configuration and cache folders.
+
+#include <QString>
+
+namespace quillmark::app {
+
+struct ProgramPlaces {
+    QString settingsFolder; // holds settings.dat
+    QString scratchFolder;  // holds scriptdata.tmp
+};
+
+// The places for a program whose executable lies in `programFolder`. The user's folders
+// are created when they are chosen.
+ProgramPlaces programPlaces(const QString& programFolder);
+
+} // namespace quillmark::app
