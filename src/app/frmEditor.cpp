@@ -38,9 +38,12 @@ QString removalQuestion(const QString& entry) {
 } // namespace
 
 frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
+    : QMainWindow(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
       places_(programPlaces(programFolder)) {
-    ui_->setupUi(this);
+    auto* form = new QWidget(this);
+    ui_->setupUi(form);
+    setCentralWidget(form);
+    setWindowTitle(form->windowTitle());
     // Movable and minimisable, never resized: no maximise button and a fixed size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -69,6 +72,7 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     auto* objectLayout = new QVBoxLayout(levelPanel_->objectFrame());
     objectLayout->setContentsMargins(6, 2, 6, 4);
     objectLayout->addWidget(objectPanel_);
+    setReadingOrder();
     connect(levelPanel_, &panel::LevelPanel::levelNameChanged, this, &frmEditor::reselectLevel);
     connect(levelPanel_, &panel::LevelPanel::refreshRequested, this, &frmEditor::Update3);
     connect(objectPanel_, &objects::ObjectPanel::refreshRequested, this, &frmEditor::Update3);
@@ -82,6 +86,20 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     writeSettingsFile(places_.settingsFolder, ui_->Check2->isChecked());
     event->accept();
     QCoreApplication::quit();
+}
+
+// Tab goes through the window as it reads: the level list and its buttons, the file
+// names and theirs, the level panel, "Filmati", "Oggetti", the bottom row.
+void frmEditor::setReadingOrder() {
+    QList<QWidget*> order = {ui_->lstLevels,    ui_->cmdAddLevel, ui_->cmdLevelDelete,
+                             ui_->lstFileNames, ui_->Command1,    ui_->Command2,
+                             ui_->Command16};
+    order.append(levelPanel_->readingOrder());
+    order.append(objectPanel_->readingOrder());
+    order.append({ui_->Command7, ui_->Command15, ui_->Check2, ui_->Command6, ui_->Command13,
+                  ui_->Command11, ui_->cmdHelp, ui_->Command8});
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void frmEditor::Update3() {

@@ -4,7 +4,7 @@
 #include "script/ScriptDocument.h"
 #include "ui/Prompter.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <memory>
 #include <optional>
 
@@ -27,8 +27,9 @@ class DiskFaults;
 
 // The main window. It owns the one ScriptDocument of the run and the object
 // clipboard; its handlers gather what the user chose, call one operation and show
-// the result.
-class frmEditor final : public QWidget {
+// the result. A QMainWindow, so that assistive technology sees a window named by its
+// caption; the form is its central widget.
+class frmEditor final : public QMainWindow {
     Q_OBJECT
 public:
     // SETTINGS.DAT and the scratch file of the save go beside the program in
@@ -66,6 +67,7 @@ private:
 
     void showLoadedDocument(ScriptDocument document, const QString& scriptPath,
                             const QString& languagePath);
+    void setReadingOrder();
     void rebuildLevelList();
     void rebuildFileNameList();
     void rebuildFileNameCombo();

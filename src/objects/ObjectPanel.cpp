@@ -174,6 +174,13 @@ ObjectPanel::ObjectPanel(ui::Prompter& prompter, ObjectClipboard& clipboard, QWi
 
 ObjectPanel::~ObjectPanel() = default;
 
+QList<QWidget*> ObjectPanel::readingOrder() const {
+    QList<QWidget*> order = {ui_->lstObj, ui_->cmbType, ui_->cmbID, ui_->cmbCombo, ui_->cmbString};
+    order.append({values_.begin(), values_.end()});
+    order.append({ui_->Command5, ui_->Command12, ui_->Command14, ui_->Command17, ui_->Command18});
+    return order;
+}
+
 void ObjectPanel::setDocument(ScriptDocument* document) {
     document_ = document;
     levelIndex_.reset();

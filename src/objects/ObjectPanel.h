@@ -56,6 +56,9 @@ public:
     // and "Rimuovi".
     void enableCommands();
 
+    // The panel's controls in reading order, for the keyboard.
+    QList<QWidget*> readingOrder() const;
+
 signals:
     // The level's list changed length: the whole level must be shown again.
     void refreshRequested();

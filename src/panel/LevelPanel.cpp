@@ -122,6 +122,25 @@ LevelPanel::LevelPanel(ui::Prompter& prompter, QWidget* parent)
 
 LevelPanel::~LevelPanel() = default;
 
+QList<QWidget*> LevelPanel::readingOrder() const {
+    QList<QWidget*> order = {ui_->cmbFN, ui_->txtTrack, ui_->cmbName};
+    order.append({camera_.begin(), camera_.end()});
+    order.append({ui_->chkNo, ui_->chkHorizon, ui_->chkCol, ui_->chkTrain, ui_->chkTimer, ui_->chkY,
+                  ui_->chkLight, ui_->chkHorus, ui_->chkPulse});
+    order.append({ui_->check1, ui_->txtResetHUB, ui_->chkMirror, ui_->txtMirrorRoom,
+                  ui_->txtMirrorValue, ui_->Command10, ui_->chkUV, ui_->txtUV, ui_->cmbLegend,
+                  ui_->chkFog});
+    order.append({fog_.begin(), fog_.end()});
+    order.append(ui_->chkLayer1);
+    order.append({layer1_.begin(), layer1_.end()});
+    order.append(ui_->chkLayer2);
+    order.append({layer2_.begin(), layer2_.end()});
+    order.append(ui_->chkLens);
+    order.append({lensFlare_.begin(), lensFlare_.end()});
+    order.append({ui_->cmbCut, ui_->cmbFMV, ui_->lstCuts, ui_->Command3, ui_->Command4});
+    return order;
+}
+
 QGroupBox* LevelPanel::objectFrame() const {
     return ui_->Frame6;
 }

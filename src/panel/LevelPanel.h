@@ -46,6 +46,10 @@ public:
     // The frame "Oggetti", where the object panel lives.
     QGroupBox* objectFrame() const;
 
+    // The panel's controls in reading order, for the keyboard: the top rows, the
+    // column of options, the column beside it, the sky rows, then "Filmati".
+    QList<QWidget*> readingOrder() const;
+
 signals:
     // The selected level's name changed: the level list must be rebuilt.
     void levelNameChanged();

@@ -1,12 +1,18 @@
-// The program as a desktop sees it: Qt's own dialogs speak Italian, and every number
-// box shows its widest value whole in either font the program may use.
+// The program as a desktop sees it: Qt's own dialogs speak Italian, every number box
+// shows its widest value whole in either font the program may use, assistive
+// technology finds each window by its role and caption, and Tab follows the reading
+// order.
 
+#include "EditorFixture.h"
 #include "app/frmEditor.h"
+#include "dialogs/frmEx.h"
 #include "dialogs/frmOptions.h"
+#include "dialogs/frmStrings.h"
 #include "support/ScriptedPrompter.h"
 #include "ui/NumberBox.h"
 #include "ui/ProgramFont.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -114,6 +120,79 @@ TEST(DesktopTest, EveryNumberBoxShowsItsWidestValueWhole) {
             check(options, c);
     }
     QApplication::setFont(program);
+}
+
+TEST(DesktopTest, EachWindowIsFoundByItsRoleAndCaption) {
+    QTemporaryDir programFolder;
+    ScriptedPrompter prompter;
+    ScriptDocument document;
+    app::frmEditor editor(prompter, programFolder.path());
+    dialogs::frmStrings strings(document.Texts, prompter, &editor);
+    dialogs::frmOptions options(document.Header, prompter, &editor);
+    dialogs::frmEx extensions(document.Extensions, &editor);
+    struct Case {
+        QWidget* window;
+        QAccessible::Role role;
+        QString name;
+    };
+    const Case cases[] = {
+        {&editor, QAccessible::Window, QStringLiteral("Quillmark")},
+        {&strings, QAccessible::Dialog, QStringLiteral("Modifica stringhe")},
+        {&options, QAccessible::Dialog, QStringLiteral("Impostazioni principali")},
+        {&extensions, QAccessible::Dialog, QStringLiteral("Estensioni")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        c.window->show();
+        QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(c.window);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(seen->role(), c.role);
+        EXPECT_EQ(seen->text(QAccessible::Name), c.name);
+        EXPECT_EQ(c.window->windowTitle(), c.name);
+    }
+}
+
+class TabOrderTest : public EditorFixture {};
+
+// With a pair loaded (every control enabled that a pair enables), Tab from the level
+// list visits the controls as the window reads, and comes back round.
+TEST_F(TabOrderTest, TabFollowsTheReadingOrder) {
+    load(writeSmallPair());
+    clickRow("lstLevels", 1);
+    click("Command5"); // an object, so that the object commands are on
+    ASSERT_TRUE(prompter.take().empty());
+    const QStringList expected = {
+        "lstLevels", "cmdAddLevel", "cmdLevelDelete", "lstFileNames", "Command1", "Command2",
+        "Command16",
+        // the level panel: top rows, the column of options, the column beside it
+        "cmbFN", "txtTrack", "cmbName", "txtCamera_0", "txtCamera_1", "txtCamera_2", "txtCamera_3",
+        "txtCamera_4", "txtCamera_5", "txtCamera_6", "chkHorizon", "chkCol", "chkTrain", "chkTimer",
+        "chkY", "chkLight", "chkHorus", "chkPulse", "check1", "txtResetHUB", "chkMirror",
+        "txtMirrorRoom", "txtMirrorValue", "Command10", "chkUV", "txtUV", "cmbLegend", "chkFog",
+        "txtFog_0", "txtFog_1", "txtFog_2",
+        // the sky rows
+        "chkLayer1", "txtLayer1_0", "txtLayer1_1", "txtLayer1_2", "txtLayer1_3", "chkLayer2",
+        "txtLayer2_0", "txtLayer2_1", "txtLayer2_2", "txtLayer2_3", "chkLens", "txtL_0", "txtL_1",
+        "txtL_2", "txtL_3", "txtL_4", "txtL_5",
+        // "Filmati", "Oggetti" (the combo piece list is off for a plain kind)
+        "cmbCut", "cmbFMV", "lstCuts", "Command3", "Command4", "lstObj", "cmbType", "cmbID",
+        "cmbString", "txtObj_0", "txtObj_1", "txtObj_2", "txtObj_3", "txtObj_4", "txtObj_5",
+        "Command5", "Command12", "Command14", "Command17", "Command18",
+        // the bottom row
+        "Command7", "Command15", "Check2", "Command6", "Command13", "Command11", "cmdHelp",
+        "Command8",
+        // and round again
+        "lstLevels"};
+    QApplication::setActiveWindow(window.get());
+    list("lstLevels")->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int press = 0; press < expected.size(); ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        visited << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited.join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 } // namespace
