@@ -2,9 +2,9 @@
 # Checks what ships: installs the ci build into a temporary prefix and validates the
 # menu entry and the AppStream metainfo; builds the Debian package and checks its
 # files and dependencies. With --install (root only) it also installs the package
-# with apt-get, starts the installed program as an ordinary user, whose program
-# folder /usr/bin is read-only, checks that it ran without a word on stderr and left
-# nothing in /usr/bin, and removes the package again.
+# with apt-get, starts the installed program as an ordinary user and as root, checks
+# that it ran without a word on stderr, left nothing in /usr/bin and kept its
+# settings in the user's configuration folder, and removes the package again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +30,7 @@ expected=(
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/doc/quillmark/Manuale.pdf
+    share/doc/quillmark/copyright
 )
 for side in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${side}x${side}/apps/$id.png")
@@ -60,8 +61,9 @@ stray=$(grep -v -E ' \./usr/((share/)?$|(bin|share/(applications|metainfo|icons|
     "$work/contents" || true)
 [[ -z $stray ]] || fail "the package holds files outside the expected folders: $stray"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
-    [[ $depends == *"$library "* ]] || fail "Depends lacks $library: $depends"
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6 qt6-translations-l10n fonts-wine; do
+    [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] ||
+        fail "Depends lacks $library: $depends"
 done
 
 if $install_deb; then
@@ -69,20 +71,27 @@ if $install_deb; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$deb" >/dev/null
     trap 'apt-get remove -y -q quillmark >/dev/null || true; rm -rf "$work"' EXIT
     [[ -x /usr/bin/quillmark ]] || fail "the package did not install /usr/bin/quillmark"
-    # An ordinary user: /usr/bin, the program's folder, is read-only for it, so the
-    # settings file cannot be kept. The splash closes after 2 s; the main window
-    # then reads the settings file and stays open until it is stopped.
-    home=$work/home
-    mkdir -m 700 "$home"
-    chown nobody "$home"
-    status=0
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
-        timeout 6 /usr/bin/quillmark >"$work/out" 2>"$work/err" || status=$?
-    [[ $status -eq 124 ]] || fail "the installed program ended by itself with status $status: $(cat "$work/err")"
-    [[ ! -s $work/err ]] || fail "the installed program wrote to stderr: $(cat "$work/err")"
-    ls /usr/bin | grep -qi -E '^(settings\.dat|scriptdata\.tmp)$' &&
-        fail "the installed program left a file in /usr/bin"
-    echo "the installed program started and ran cleanly as an ordinary user"
+    # The installed program, as an ordinary user (for whom /usr/bin is read-only) and
+    # as root (who must not write there either): it keeps SETTINGS.DAT in the user's
+    # configuration folder. The splash closes after 2 s; the main window then reads
+    # or creates the settings file and stays open until it is stopped.
+    run_installed() { # user home
+        local user=$1 home=$2 status=0
+        mkdir -m 700 "$home"
+        chown "$user" "$home"
+        setpriv --reuid="$user" --regid="$(id -gn "$user")" --clear-groups \
+            env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
+            timeout 6 /usr/bin/quillmark >"$work/out" 2>"$work/err" || status=$?
+        [[ $status -eq 124 ]] ||
+            fail "the installed program ended by itself as $user with status $status: $(cat "$work/err")"
+        [[ ! -s $work/err ]] || fail "the installed program wrote to stderr as $user: $(cat "$work/err")"
+        ls /usr/bin | grep -qi -E '^(settings\.dat|scriptdata\.tmp)$' &&
+            fail "the installed program left a file in /usr/bin as $user"
+        [[ $(stat -c %s "$home/.config/Quillmark/settings.dat" 2>/dev/null) == 37 ]] ||
+            fail "the installed program kept no settings file in $user's configuration folder"
+        echo "the installed program ran cleanly as $user and kept its settings in $home/.config"
+    }
+    run_installed nobody "$work/home"
+    run_installed root "$work/roothome"
 fi
 echo "check-package: all good"

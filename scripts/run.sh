@@ -5,10 +5,7 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake --preset dev
-cmake --build --preset dev -j "$(nproc)"
-editor=build/dev/src/app/quillmark
-if [[ -x $editor ]]; then
-    exec "$editor"
-else
-    echo "Built the script core and its tests; the editor window is not part of this build yet."
-fi
+# The editor and what it links only; the test command builds the tests, benchmarks
+# and tools as well.
+cmake --build --preset dev -j "$(nproc)" --target quillmark
+exec build/dev/src/app/quillmark

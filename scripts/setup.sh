@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format libclang-rt-14-dev
-    fonts-dejavu-core
+    qt6-translations-l10n fonts-wine fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev file
 )
 
