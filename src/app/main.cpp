@@ -16,12 +16,15 @@ int main(int argc, char* argv[]) {
 
     quillmark::ui::QtPrompter prompter;
     std::unique_ptr<quillmark::app::frmEditor> editor;
-    quillmark::app::Form1 splash;
-    QObject::connect(&splash, &quillmark::app::Form1::timeUp, [&] {
+    // Gone once closed, so that assistive technology lists no hidden window beside
+    // the editor.
+    auto* splash = new quillmark::app::Form1;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(splash, &quillmark::app::Form1::timeUp, [&] {
         editor = std::make_unique<quillmark::app::frmEditor>(
             prompter, QCoreApplication::applicationDirPath());
         editor->show();
     });
-    splash.show();
+    splash->show();
     return application.exec();
 }
