@@ -1,0 +1,114 @@
+// Every case of the corpus (textsources/cases: a source and what SCRIPT.EXE made of
+// it) through the compiler: the same SCRIPT.DAT and language .DAT files byte for byte
+// where SCRIPT.EXE wrote them, a refusal where it refused, except for the few cases
+// where SCRIPT.EXE is plainly wrong and this compiler deliberately writes other bytes.
+
+#include "script/ScriptIo.h"
+#include "text/TextCompiler.h"
+#include "text/CorpusFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace quillmark::text {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::CorpusFolder;
+
+const fs::path kCases = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases";
+
+// The cases where SCRIPT.EXE is plainly wrong and this compiler writes other bytes on
+// purpose, warning at the line where the two differ.
+const std::map<std::string, std::string> kDeliberateDeviations = {
+    {"05-command-names", "command words are matched whole: 'Horizons=', 'FogX=' and "
+                         "'Keyboard=' are unknown commands (skipped with a warning), not "
+                         "Horizon=, Fog= and Key="},
+    {"15-fmv-wipes", "an FMV= line keeps the flags and settings given before it"},
+    {"32-level-line-position", "settings after Level= are kept, and an FMV= after it is "
+                               "written before the level record"},
+    {"33-two-level-lines", "one level record per section: the later Level= line wins, no "
+                           "two records in one block (which the game's reader and ours do "
+                           "not expect)"},
+    {"34-level-line-in-title", "as 33, in [Title]"},
+};
+
+std::vector<fs::path> caseFolders() {
+    std::vector<fs::path> folders;
+    if (!fs::is_directory(kCases))
+        return folders;
+    for (const auto& entry : fs::directory_iterator(kCases))
+        if (entry.is_directory())
+            folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+std::string allDiagnostics(const CompileResult& result) {
+    std::string text;
+    for (const auto& d : result.diagnostics)
+        text += formatDiagnostic(d) + "\n";
+    return text;
+}
+
+bool hasWarning(const CompileResult& result) {
+    return std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
+                       [](const Diagnostic& d) { return d.severity == Severity::Warning; });
+}
+
+TEST(Corpus, EveryCaseGivesTheReferenceBytesOrItsRefusal) {
+    const auto folders = caseFolders();
+    if (folders.empty())
+        GTEST_SKIP() << "no corpus at " << kCases;
+    std::size_t deviationsSeen = 0;
+    for (const auto& path : folders) {
+        const std::string name = path.filename().string();
+        SCOPED_TRACE(name);
+        const CorpusFolder folder(path);
+        const CompileResult result = folder.compile();
+        const std::string log = folder.text("LOG.TXT");
+
+        if (folder.has("LOG.TXT") && log.find("ERROR") != std::string::npos) {
+            // Refused: nothing is written.
+            EXPECT_FALSE(result.ok()) << allDiagnostics(result);
+            EXPECT_TRUE(result.script.empty());
+            EXPECT_TRUE(result.languages.empty());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << allDiagnostics(result);
+        // Whatever is compiled reads back with the binary reader.
+        for (const auto& language : result.languages)
+            EXPECT_NO_THROW(readScriptPair(result.script, language.bytes)) << language.fileName;
+
+        if (!folder.has("SCRIPT.DAT")) {
+            // SCRIPT.EXE hung on this source: a warning names the line, nothing hangs.
+            EXPECT_TRUE(hasWarning(result));
+            continue;
+        }
+        const auto deviation = kDeliberateDeviations.find(name);
+        if (deviation != kDeliberateDeviations.end()) {
+            ++deviationsSeen;
+            SCOPED_TRACE(deviation->second);
+            EXPECT_NE(result.script, folder.bytes("SCRIPT.DAT")) << "the deviation is gone";
+            EXPECT_TRUE(hasWarning(result));
+            continue;
+        }
+        EXPECT_EQ(result.script, folder.bytes("SCRIPT.DAT")) << allDiagnostics(result);
+        std::size_t datFiles = 0;
+        for (const auto& file : folder.names())
+            if (file != "SCRIPT.DAT" && file.ends_with(".DAT"))
+                ++datFiles;
+        EXPECT_EQ(result.languages.size(), datFiles);
+        for (const auto& language : result.languages) {
+            SCOPED_TRACE(language.fileName);
+            ASSERT_TRUE(folder.has(language.fileName));
+            EXPECT_EQ(language.bytes, folder.bytes(language.fileName));
+        }
+    }
+    EXPECT_EQ(deviationsSeen, kDeliberateDeviations.size());
+}
+
+} // namespace
+} // namespace quillmark::text
