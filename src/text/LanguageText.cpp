@@ -58,7 +58,8 @@ std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
         value = (value << 4) | digit;
     }
     const std::size_t length = at - start;
-    clean = length >= 1 && length <= 2 && parseNumber("$" + std::string(body.substr(start, length))).clean;
+    clean = length >= 1 && length <= 2 &&
+            parseNumber("$" + std::string(body.substr(start, length))).clean;
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
@@ -105,7 +106,8 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
             if (!clean)
                 sink.warning(line, "\\x takes every character up to the next blank or "
                                    "backslash as a hex digit (a non-hex one counts as 16): "
-                                   "the byte is " + std::to_string(value));
+                                   "the byte is " +
+                                       std::to_string(value));
             if (value == 0)
                 break; // a zero ends the string
             bytes.push_back(static_cast<char>(value));
@@ -132,7 +134,8 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
             continue;
         }
         const std::string_view trimmed = trimBlanks(line.text);
-        if (trimmed.empty() || (trimmed.front() == ';' && line.text.find(':') == std::string_view::npos))
+        if (trimmed.empty() ||
+            (trimmed.front() == ';' && line.text.find(':') == std::string_view::npos))
             continue;
         if (!group) {
             sink.warning(line.number, "text before [Strings] is ignored");

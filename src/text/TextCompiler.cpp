@@ -37,7 +37,8 @@ public:
         const std::string_view token = text_.substr(start, at_ - start);
         const ParsedNumber parsed = parseNumber(token);
         if (!parsed.clean)
-            sink_.warning(line_, "'" + std::string(token) + "' is not a plain number; it reads as " +
+            sink_.warning(line_, "'" + std::string(token) +
+                                     "' is not a plain number; it reads as " +
                                      std::to_string(static_cast<std::int32_t>(parsed.value)));
         value = parsed.value;
         skipSeparator();
@@ -81,7 +82,8 @@ private:
 std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
     const auto signedValue = static_cast<std::int32_t>(value);
     if (signedValue < -128 || signedValue > 255)
-        sink.warning(line, std::to_string(signedValue) + " does not fit in a byte; it is stored as " +
+        sink.warning(line, std::to_string(signedValue) +
+                               " does not fit in a byte; it is stored as " +
                                std::to_string(value & 0xFF));
     return static_cast<std::uint8_t>(value & 0xFF);
 }
@@ -120,7 +122,7 @@ enum class Command {
 struct LevelCommand {
     std::string_view word;
     Command command;
-    std::uint16_t flag = 0;                 // for Flag
+    std::uint16_t flag = 0;               // for Flag
     ObjectKind kind = ObjectKind::Puzzle; // for Item
 };
 
@@ -180,15 +182,52 @@ bool isForgottenByTheReference(Command command) {
 
 // Commands of the engine extension's compiler: their data lives in the extension
 // block, which this text form cannot build.
-constexpr std::array<std::string_view, 38> kExtensionCommands = {
-    "AddEffect",    "Animation",     "AssignSlot",     "ColorRGB",      "CombineItems",
-    "CRS",          "Customize",     "DefaultWindowsFont", "Detector",  "Diary",
-    "Elevator",     "Enemy",         "Equipment",      "FogRange",      "GlobalTrigger",
-    "Image",        "ItemGroup",     "KeyPad",         "LevelFarView",  "LogItem",
-    "MirrorEffect", "MultEnvCondition", "NewSoundEngine", "Organizer", "Parameters",
-    "Plugin",       "Rain",          "Settings",       "ShowLaraInTitle", "Snow",
-    "SoundSettings", "StandBy",      "Switch",         "TestPosition",  "TextFormat",
-    "TriggerGroup", "WindowsFont",   "WindowTitle",
+constexpr std::array<std::string_view, 45> kExtensionCommands = {
+    "AddEffect",
+    "Animation",
+    "AssignSlot",
+    "ColorRGB",
+    "CombineItems",
+    "CRS",
+    "Customize",
+    "DefaultWindowsFont",
+    "Detector",
+    "Diagnostic",
+    "DiagnosticType",
+    "Diary",
+    "DistanceFog",
+    "Elevator",
+    "Enemy",
+    "Equipment",
+    "FogRange",
+    "ForceBumpMapping",
+    "ForceVolumetricFX",
+    "GlobalTrigger",
+    "Image",
+    "ItemGroup",
+    "KeyPad",
+    "LevelFarView",
+    "LogItem",
+    "MirrorEffect",
+    "MultEnvCondition",
+    "NewSoundEngine",
+    "Organizer",
+    "Parameters",
+    "Plugin",
+    "Rain",
+    "Settings",
+    "ShowLaraInTitle",
+    "Snow",
+    "SoundSettings",
+    "StandBy",
+    "Switch",
+    "TestPosition",
+    "TextFormat",
+    "TextureSequence",
+    "TriggerGroup",
+    "WindowsFont",
+    "WindowTitle",
+    "WorldFarView",
 };
 
 bool isExtensionCommand(std::string_view word) {
@@ -286,8 +325,7 @@ private:
 
     std::optional<std::int16_t> lookUp(const NamedText& name, const std::vector<Text>& strings,
                                        const std::string& languageFile);
-    std::optional<LevelRecord> buildLevel(LevelSection& section,
-                                          const std::vector<Text>& strings,
+    std::optional<LevelRecord> buildLevel(LevelSection& section, const std::vector<Text>& strings,
                                           const std::string& languageFile,
                                           std::vector<Text>& fileNames);
 
@@ -301,11 +339,10 @@ private:
     std::optional<LevelSection> title_;
     std::vector<LevelSection> levels_;
     LevelSection* current_ = nullptr;
-    bool skipping_ = false; // the last command was skipped: '>' lines continue it
+    bool continues_ = false; // the last line ended with '>'; this one continues it
 };
 
 void ScriptCompiler::skippedCommand(std::string_view word, int line) {
-    skipping_ = true;
     if (!word.empty() && word.front() == '#')
         sink_.warning(line, "directive " + std::string(word) +
                                 " of the engine extension's compiler skipped");
@@ -338,14 +375,15 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         return;
 
     if (text.front() == '[') {
-        skipping_ = false;
         const std::size_t close = text.find(']');
-        const std::string_view name = text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
+        const std::string_view name =
+            text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
         const auto section = sectionHeader(name);
         section_ = section.value_or(Section::Unknown);
         current_ = nullptr;
         if (!section) {
-            sink_.warning(line, "unknown section [" + std::string(name) + "]: its lines are skipped");
+            sink_.warning(line,
+                          "unknown section [" + std::string(name) + "]: its lines are skipped");
         } else if (*section == Section::Title) {
             if (title_) {
                 sink_.error(line, "a second [Title] section (the first is at line " +
@@ -367,12 +405,12 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         }
         return;
     }
-    if (text.front() == '>') {
-        if (!skipping_)
-            sink_.warning(line, "continuation line '>' of the engine extension's compiler skipped");
+    // The engine extension's compiler continues a command on the next line after a
+    // '>' at the end; such commands are skipped whole.
+    const bool continuation = continues_;
+    continues_ = trimBlanks(text).back() == '>';
+    if (continuation)
         return;
-    }
-    skipping_ = false;
 
     // The command word runs to the first blank or TAB; exactly one of them is skipped
     // before the arguments.
@@ -380,15 +418,17 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
     while (wordEnd < text.size() && !isBlank(text[wordEnd]))
         ++wordEnd;
     const std::string_view fullWord = text.substr(0, wordEnd);
-    const std::string_view args = wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
+    const std::string_view args =
+        wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
     const std::size_t equals = fullWord.find('=');
     const std::string_view word = fullWord.substr(0, equals);
     // "Fog=1,2,3": the arguments glued to the word, which SCRIPT.EXE does not read.
     const bool glued = equals != std::string_view::npos && equals + 1 < fullWord.size();
-    if (equals == std::string_view::npos && section_ != Section::Unknown && section_ != Section::None &&
-        !word.empty() && word.front() != '#')
+    if (equals == std::string_view::npos && section_ != Section::Unknown &&
+        section_ != Section::None && !word.empty() && word.front() != '#')
         sink_.warning(line, "a blank before '=': SCRIPT.EXE reads the '=' as the first argument "
-                            "(0); write '" + std::string(word) + "= ...'");
+                            "(0); write '" +
+                                std::string(word) + "= ...'");
 
     switch (section_) {
     case Section::None:
@@ -436,13 +476,15 @@ void ScriptCompiler::extensionCommand(ExtensionSlots& slots, std::string_view wo
     if (glued)
         return sink_.error(line, "a blank is needed after '='");
     const std::string_view trimmed = trimBlanks(args);
-    const std::string text = upperCase(trimmed.substr(0, std::min(trimmed.find_first_of(" \t"), trimmed.size())));
+    const std::string text =
+        upperCase(trimmed.substr(0, std::min(trimmed.find_first_of(" \t"), trimmed.size())));
     std::size_t at = slot * 6;
     if (at + text.size() + 1 > slots.size())
         return sink_.error(line, "the extension '" + text + "' is too long");
     if (text.size() > 5)
-        sink_.warning(line, "'" + text + "' is longer than five bytes and runs on into the next "
-                                          "extension, as in SCRIPT.EXE");
+        sink_.warning(line, "'" + text +
+                                "' is longer than five bytes and runs on into the next "
+                                "extension, as in SCRIPT.EXE");
     for (const char c : text)
         slots[at++] = static_cast<std::uint8_t>(c);
     slots[at] = 0;
@@ -459,7 +501,8 @@ void ScriptCompiler::languageCommand(std::string_view word, std::string_view arg
     if (!in.number(slot))
         return;
     if (slot >= kMaxLanguageFiles)
-        return sink_.error(line, "language slot " + std::to_string(static_cast<std::int32_t>(slot)) +
+        return sink_.error(line, "language slot " +
+                                     std::to_string(static_cast<std::int32_t>(slot)) +
                                      ": the slots are 0 to 7");
     const std::string name(trimBlanks(in.textUntil("")));
     if (name.empty())
@@ -486,8 +529,12 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
                                     "clears the option");
             // The last line wins: any word but ENABLED clears the option.
             const std::string_view value = trimBlanks(args);
-            const bool enabled = !glued && equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
-            options_.flags = static_cast<std::uint16_t>(enabled ? options_.flags | bit : options_.flags & ~bit);
+            const bool enabled =
+                !glued &&
+                equalsIgnoringCase(
+                    value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
+            options_.flags =
+                static_cast<std::uint16_t>(enabled ? options_.flags | bit : options_.flags & ~bit);
             return;
         }
     const bool timeout = equalsIgnoringCase(word, "InputTimeout");
@@ -516,7 +563,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     }
     if (level.path && isForgottenByTheReference(what))
         sink_.warning(line, "SCRIPT.EXE drops this setting because it comes after the Level= line "
-                            "(line " + std::to_string(level.levelLine) + "); this compiler keeps it");
+                            "(line " +
+                                std::to_string(level.levelLine) + "); this compiler keeps it");
     if (isForgottenByTheReference(what))
         level.lastForgettableLine = line;
 
@@ -559,8 +607,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return;
         if (level.lastForgettableLine != 0)
             sink_.warning(line, "SCRIPT.EXE drops the flags and settings given before an FMV= line "
-                                "(the last at line " + std::to_string(level.lastForgettableLine) +
-                                "); this compiler keeps them");
+                                "(the last at line " +
+                                    std::to_string(level.lastForgettableLine) +
+                                    "); this compiler keeps them");
         if (level.path)
             sink_.warning(line, "SCRIPT.EXE writes an FMV= that follows the Level= line after the "
                                 "level record; this compiler writes it before");
@@ -586,8 +635,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             if (cut != 0)
                 r.LoadCameraEx = true;
         } else {
-            sink_.error(line, "illegal resident cut number " + std::to_string(slot) +
-                                  " (slots 1 to 4)");
+            sink_.error(line,
+                        "illegal resident cut number " + std::to_string(slot) + " (slots 1 to 4)");
         }
         return;
     }
@@ -621,7 +670,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         r.LensFlare = {static_cast<std::int16_t>(static_cast<std::int32_t>(n[0]) >> 8),
                        static_cast<std::int16_t>(static_cast<std::int32_t>(n[1]) >> 8),
                        static_cast<std::int16_t>(static_cast<std::int32_t>(n[2]) >> 8),
-                       toByte(n[3], line, sink_), toByte(n[4], line, sink_),
+                       toByte(n[3], line, sink_),
+                       toByte(n[4], line, sink_),
                        toByte(n[5], line, sink_)};
         r.LensFlareEx = true;
         level.flags |= LevelFlag::LensFlare;
@@ -650,7 +700,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (n[1] == 0)
             mip.reset();
         else
-            mip = static_cast<std::uint8_t>(((n[1] << 4) | static_cast<std::uint32_t>(slot - 1)) & 0xFF);
+            mip = static_cast<std::uint8_t>(((n[1] << 4) | static_cast<std::uint32_t>(slot - 1)) &
+                                            0xFF);
         return;
     }
     case Command::LoadCamera:
@@ -672,7 +723,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     case Command::Flag: {
         const std::string_view value = trimBlanks(args);
         // Only ENABLED sets a flag, and nothing in a level clears one.
-        if (equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t,"), value.size())), "ENABLED"))
+        if (equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t,"), value.size())),
+                               "ENABLED"))
             level.flags |= command.flag;
         return;
     }
@@ -705,9 +757,25 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
 std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
                                                    const std::vector<Text>& strings,
                                                    const std::string& languageFile) {
-    for (std::size_t i = 0; i < strings.size(); ++i)
-        if (std::string_view(strings[i]).substr(0, strings[i].size() - 1) == name.text)
-            return static_cast<std::int16_t>(i);
+    const auto find = [&](std::string_view wanted) -> std::optional<std::int16_t> {
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            if (std::string_view(strings[i]).substr(0, strings[i].size() - 1) == wanted)
+                return static_cast<std::int16_t>(i);
+        return std::nullopt;
+    };
+    if (const auto index = find(name.text))
+        return index;
+    // Sources written for the engine extension's compiler put blanks after the commas
+    // and TABs after the '=', which that compiler trims and SCRIPT.EXE does not.
+    const std::string_view trimmed = trimBlanks(name.text);
+    if (trimmed != name.text)
+        if (const auto index = find(trimmed)) {
+            sink_.warning(name.line, "\"" + name.text +
+                                         "\" found only without its leading and "
+                                         "trailing blanks, as \"" +
+                                         std::string(trimmed) + "\"; SCRIPT.EXE would not find it");
+            return index;
+        }
     sink_.error(name.line, "\"" + name.text + "\" is not among the [Strings] of " + languageFile);
     return std::nullopt;
 }
@@ -719,9 +787,10 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     LevelRecord record = section.record;
     if (!section.path) {
         if (section.line > 0) // a missing [Title] has had its warning
-            sink_.warning(section.line, std::string(section.title ? "[Title]" : "[Level]") +
-                                        " without a Level= line: written as an empty level (the "
-                                        "End opcode alone); its other lines are dropped");
+            sink_.warning(section.line,
+                          std::string(section.title ? "[Title]" : "[Level]") +
+                              " without a Level= line: written as an empty level (the "
+                              "End opcode alone); its other lines are dropped");
         LevelRecord empty = emptyRecord();
         empty.InfoEx = false;
         return empty;
@@ -787,8 +856,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     auto known = std::find(fileNames.begin(), fileNames.end(), path);
     if (known == fileNames.end()) {
         if (fileNames.size() >= kMaxFileNames) {
-            sink_.error(section.path->line, "more than " + std::to_string(kMaxFileNames) +
-                                                " level file names");
+            sink_.error(section.path->line,
+                        "more than " + std::to_string(kMaxFileNames) + " level file names");
             return std::nullopt;
         }
         known = fileNames.insert(fileNames.end(), std::move(path));
@@ -853,7 +922,8 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
 
     // DemoDisc keeps the title and the first level only.
     if ((options_.flags & 0x0080) != 0 && levels_.size() > 1) {
-        sink_.warning(levels_[1].line, "DemoDisc= ENABLED keeps only the title and the first level");
+        sink_.warning(levels_[1].line,
+                      "DemoDisc= ENABLED keeps only the title and the first level");
         levels_.resize(1);
     }
 
@@ -912,7 +982,8 @@ CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
                                 const LanguageSourceLookup& findLanguageSource,
                                 std::string_view scriptFileName) {
     std::vector<Diagnostic> diagnostics;
-    CompileResult result = ScriptCompiler(diagnostics, scriptFileName).compile(scriptSource, findLanguageSource);
+    CompileResult result =
+        ScriptCompiler(diagnostics, scriptFileName).compile(scriptSource, findLanguageSource);
     result.diagnostics = std::move(diagnostics);
     return result;
 }

@@ -457,7 +457,7 @@ TEST(ScriptWrite, ASavedDocumentReadsBackTheSame) {
     for (auto& level : document.Levels)
         level.Objects = flattenObjects(level);
     ScriptDocument expected = document;
-    expected.LevelBlocks.clear(); // filled by a save only
+    expected.LevelBlocks.clear();    // filled by a save only
     expected.Levels[0].FMVEx = true; // the FMV set above was written, so it is read as present
     expectSameDocument(again, expected);
 }

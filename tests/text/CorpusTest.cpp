@@ -4,8 +4,8 @@
 // where SCRIPT.EXE is plainly wrong and this compiler deliberately writes other bytes.
 
 #include "script/ScriptIo.h"
-#include "text/TextCompiler.h"
 #include "text/CorpusFolder.h"
+#include "text/TextCompiler.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -108,6 +108,81 @@ TEST(Corpus, EveryCaseGivesTheReferenceBytesOrItsRefusal) {
         }
     }
     EXPECT_EQ(deviationsSeen, kDeliberateDeviations.size());
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+const fs::path kRealProjects = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "real";
+
+// The folder under real/<project>/source that holds SCRIPT.TXT, whatever its case.
+std::optional<fs::path> scriptFolder(const std::string& project) {
+    const fs::path source = kRealProjects / project / "source";
+    if (!fs::is_directory(source))
+        return std::nullopt;
+    for (const auto& entry : fs::recursive_directory_iterator(source))
+        if (entry.is_regular_file() &&
+            test::upperName(entry.path().filename().string()) == "SCRIPT.TXT")
+            return entry.path().parent_path();
+    return std::nullopt;
+}
+
+struct ProjectCase {
+    std::string project;
+    bool compiles;
+    std::string why;
+};
+
+// Public projects written for the engine extension's compiler: SCRIPT.EXE refused all
+// but one, at an extension command, an #INCLUDEd name or a byte-order mark. This
+// compiler skips the extension's commands with a warning and so compiles them, but not
+// a file whose first header a byte-order mark hides.
+TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
+    const std::vector<ProjectCase> cases = {
+        {"FLEP_Reverb_Test", true, "accepted by SCRIPT.EXE too"},
+        {"TRLE_P", true, "FogRange=, Customize=, TriggerGroup= ... skipped"},
+        {"TRLE_TRFR", true, "LevelFarView=, Enemy= ... skipped; tabbed names trimmed"},
+        {"trle-aod_animations", true, "#INCLUDE skipped: title and level without Level="},
+        {"Project-Fix-Lara-v2", false, "a UTF-8 byte-order mark before [PSXExtensions]"},
+    };
+    std::size_t seen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project + ": " + c.why);
+        const auto folder = scriptFolder(c.project);
+        if (!folder)
+            continue;
+        ++seen;
+        const CompileResult result = test::CorpusFolder(*folder).compile("SCRIPT.TXT");
+        EXPECT_EQ(result.ok(), c.compiles) << allDiagnostics(result);
+        if (!result.ok())
+            continue;
+        EXPECT_TRUE(hasWarning(result));
+        for (const auto& language : result.languages)
+            EXPECT_NO_THROW(readScriptPair(result.script, language.bytes)) << language.fileName;
+    }
+    if (seen == 0)
+        GTEST_SKIP() << "no real projects at " << kRealProjects;
+}
+
+// The one project SCRIPT.EXE accepted gives its bytes but for the single line where
+// SCRIPT.EXE is wrong: "Horizon= ENABLED" after level 1's Level= line, which it drops.
+TEST(RealProjects, TheProjectSCRIPTEXEAcceptedGivesItsBytesButForTheHorizonItDropped) {
+    const auto folder = scriptFolder("FLEP_Reverb_Test");
+    const test::CorpusFolder core(kRealProjects / "FLEP_Reverb_Test" / "core");
+    if (!folder || !core.has("SCRIPT.DAT"))
+        GTEST_SKIP() << "no FLEP_Reverb_Test at " << kRealProjects;
+    const CompileResult result = test::CorpusFolder(*folder).compile("SCRIPT.TXT");
+    ASSERT_TRUE(result.ok()) << allDiagnostics(result);
+    ASSERT_EQ(result.languages.size(), 1u);
+    EXPECT_EQ(result.languages[0].bytes, core.bytes("ENGLISH.DAT"));
+
+    ScriptDocument expected = readScriptPair(core.bytes("SCRIPT.DAT"), core.bytes("ENGLISH.DAT"));
+    ASSERT_EQ(expected.Levels[1].Info.Flags & LevelFlag::Horizon, 0);
+    expected.Levels[1].Info.Flags |= LevelFlag::Horizon;
+    EXPECT_EQ(result.script, writeScriptPair(expected).script);
 }
 
 } // namespace
