@@ -50,25 +50,26 @@ TextSources generatedSources() {
     Bytes& language = sources.language;
     append(language, "[Strings]");
     for (int i = 0; i < 1024 - 2; ++i)
-        append(language, "S" + std::to_string(i) + ":String " + std::to_string(i) + " of it\\x21");
+        append(language, std::string("S") + std::to_string(i) + ":String " + std::to_string(i) +
+                             " of it\\x21");
     append(language, "[PSXStrings]");
     append(language, "PSX only");
     append(language, "[PCStrings]");
     append(language, "PC only");
 
     Bytes& script = sources.script;
-    for (const char* line : {"[PSXExtensions]", "Level= .PSX", "FMV= .FMV", "Cut= .CUT",
-                             "[PCExtensions]", "Level= .TR4", "FMV= .BIK", "Cut= .TR4",
-                             "[Language]", "File= 0,ENGLISH.TXT", "File= 1,FRENCH.TXT",
-                             "[Options]", "LoadSave= ENABLED", "Title= ENABLED",
-                             "InputTimeout= 18000", "Security= $55", "[Title]",
-                             "LoadCamera= 1,2,3,4,5,6,7", "Level= DATA\\TITLE,104"})
+    for (const char* line :
+         {"[PSXExtensions]", "Level= .PSX", "FMV= .FMV", "Cut= .CUT", "[PCExtensions]",
+          "Level= .TR4", "FMV= .BIK", "Cut= .TR4", "[Language]", "File= 0,ENGLISH.TXT",
+          "File= 1,FRENCH.TXT", "[Options]", "LoadSave= ENABLED", "Title= ENABLED",
+          "InputTimeout= 18000", "Security= $55", "[Title]", "LoadCamera= 1,2,3,4,5,6,7",
+          "Level= DATA\\TITLE,104"})
         append(script, line);
     for (int level = 1; level < 255; ++level) {
         const std::string n = std::to_string(level);
         append(script, "[Level]");
         append(script, "Name= String " + n + " of it!");
-        append(script, "Legend= String " + std::to_string(level + 1) + " of it!");
+        append(script, std::string("Legend= String ") + std::to_string(level + 1) + " of it!");
         for (const char* flag : {"YoungLara", "Horizon", "Lightning", "Timer", "ColAddHorizon"})
             append(script, std::string(flag) + "= ENABLED");
         append(script, "Layer1= 128,64,32,-8");
@@ -80,9 +81,10 @@ TextSources generatedSources() {
         append(script, "ResetHUB= 1");
         append(script, "Cut= 2");
         for (int slot = 1; slot <= 4; ++slot)
-            append(script, "ResidentCut= " + std::to_string(slot) + "," + std::to_string(slot));
+            append(script, std::string("ResidentCut= ") + std::to_string(slot) + "," +
+                               std::to_string(slot));
         for (int slot = 1; slot <= 3; ++slot)
-            append(script, "AnimatingMIP= " + std::to_string(slot) + ",5");
+            append(script, std::string("AnimatingMIP= ") + std::to_string(slot) + ",5");
         append(script, "Key= 1,String 300 of it!,1,2,3,4,5,6");
         append(script, "Level= DATA\\LEVEL" + n + "," + n);
     }
@@ -99,9 +101,8 @@ const TextSources& limitSources() {
 }
 
 text::CompileResult compile(const TextSources& sources) {
-    return text::compileScriptText(sources.script, [&](std::string_view) -> std::optional<Bytes> {
-        return sources.language;
-    });
+    return text::compileScriptText(
+        sources.script, [&](std::string_view) -> std::optional<Bytes> { return sources.language; });
 }
 
 void compileSources(benchmark::State& state, const TextSources& sources) {
@@ -117,9 +118,11 @@ void compileSources(benchmark::State& state, const TextSources& sources) {
         text::CompileResult result = compile(sources);
         benchmark::DoNotOptimize(result);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(sources.script.size() + sources.language.size()));
-    state.counters["text_bytes"] = static_cast<double>(sources.script.size() + sources.language.size());
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations()) *
+        static_cast<std::int64_t>(sources.script.size() + sources.language.size()));
+    state.counters["text_bytes"] =
+        static_cast<double>(sources.script.size() + sources.language.size());
 }
 
 // The yardstick: reading the binary pair the compile made.

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (zero != input.end())
         language.emplace(zero + 1, input.end());
 
-    const text::CompileResult result = text::compileScriptText(
-        script, [&](std::string_view) { return language; });
+    const text::CompileResult result =
+        text::compileScriptText(script, [&](std::string_view) { return language; });
     FUZZ_CHECK(result.ok() != text::hasErrors(result.diagnostics));
     if (!result.ok()) {
         FUZZ_CHECK(result.script.empty() && result.languages.empty());

@@ -6,8 +6,10 @@ namespace quillmark::text {
 
 std::string formatDiagnostic(const Diagnostic& diagnostic) {
     std::string text = diagnostic.file;
-    if (diagnostic.line > 0)
-        text += ":" + std::to_string(diagnostic.line);
+    if (diagnostic.line > 0) {
+        text += ':';
+        text += std::to_string(diagnostic.line);
+    }
     text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";
     return text + diagnostic.message;
 }

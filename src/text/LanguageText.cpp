@@ -46,6 +46,7 @@ bool firstWordHangsTheReference(std::string_view body) {
 std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
     std::uint32_t value = 0;
     const std::size_t start = at;
+    clean = true;
     while (at < body.size() && body[at] != ' ' && body[at] != '\\') {
         const char c = body[at++];
         std::uint32_t digit = 16;
@@ -55,11 +56,12 @@ std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
             digit = static_cast<std::uint32_t>(c - 'a' + 10);
         else if (c >= 'A' && c <= 'F')
             digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            clean = false;
         value = (value << 4) | digit;
     }
     const std::size_t length = at - start;
-    clean = length >= 1 && length <= 2 &&
-            parseNumber("$" + std::string(body.substr(start, length))).clean;
+    clean = clean && length >= 1 && length <= 2;
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
@@ -103,18 +105,24 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
         } else if (code == 'x') {
             bool clean = true;
             const std::uint8_t value = hexRun(body, at, clean);
-            if (!clean)
-                sink.warning(line, "\\x takes every character up to the next blank or "
-                                   "backslash as a hex digit (a non-hex one counts as 16): "
-                                   "the byte is " +
-                                       std::to_string(value));
+            if (!clean) {
+                std::string message = "\\x takes every character up to the next blank or "
+                                      "backslash as a hex digit (a non-hex one counts as 16): "
+                                      "the byte is ";
+                message += std::to_string(value);
+                sink.warning(line, std::move(message));
+            }
             if (value == 0)
                 break; // a zero ends the string
             bytes.push_back(static_cast<char>(value));
         } else {
-            sink.error(line, code == '\0' ? std::string("a backslash at the end of the line")
-                                          : std::string("unknown escape \\") + code +
-                                                " (only \\n, \\t and \\xNN are known)");
+            std::string message = "a backslash at the end of the line";
+            if (code != '\0') {
+                message = "unknown escape \\";
+                message += code;
+                message += " (only \\n, \\t and \\xNN are known)";
+            }
+            sink.error(line, std::move(message));
             return std::nullopt;
         }
     }
