@@ -154,17 +154,36 @@ SkyLayer readLayer(ByteReader& in) {
 
 } // namespace
 
+namespace {
+
+// What the decoder makes of a block that is the lone End: a level without its Level
+// or Title opcode, as SCRIPT.EXE writes it for a section without a Level= line.
+LevelRecord loneEndLevel() {
+    LevelRecord level;
+    level.LoadCameraEx = false;
+    level.InfoEx = false;
+    return level;
+}
+
+// Whether a level is still exactly the lone End it was read as. Any edit gives it a
+// whole block again, so that nothing the user set is lost.
+bool isLoneEnd(const LevelRecord& level, const ItemTables& items) {
+    if (level.InfoEx || !level.Objects.empty() || items != ItemTables{})
+        return false;
+    LevelRecord bare = level;
+    static_cast<ItemTables&>(bare) = {};
+    return bare == loneEndLevel();
+}
+
+} // namespace
+
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset) {
     ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
+    if (block.size() == 1 && block[0] == opcode::End)
+        return loneEndLevel();
     LevelRecord level;
     level.LoadCameraEx = false;
-    // A level without its Level or Title opcode, as the text compiler writes it for a
-    // section without a Level= line.
-    if (block.size() == 1 && block[0] == opcode::End) {
-        level.InfoEx = false;
-        return level;
-    }
     while (!in.atEnd()) {
         const std::uint8_t op = in.u8();
         switch (op) {
@@ -298,7 +317,7 @@ void writeResidentCuts(ByteWriter& out, const LevelRecord& level, std::size_t le
 // Legend, resident cuts, Cut, LoadCamera, ResetHUB, Level/Title, End.
 void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
                      std::size_t levelIndex) {
-    if (!level.InfoEx) {
+    if (isLoneEnd(level, items)) {
         out.u8(opcode::End);
         return;
     }

@@ -239,9 +239,10 @@ struct LevelRecord : ItemTables {
     // a camera other than all zeros is written either way.
     bool LoadCameraEx = true;
     LevelInfo Info;
-    // False for a level whose block is the lone End opcode: the text compiler writes
-    // that for a section without a Level= line (and for a missing [Title]). Such a
-    // level has nothing else: the writer writes the lone End for it.
+    // False for a level whose block is the lone End opcode: SCRIPT.EXE and the text
+    // compiler write that for a section without a Level= line (and a missing [Title]).
+    // The writer gives such a level the lone End again as long as it holds nothing
+    // else; once anything is set, it gets its whole block.
     bool InfoEx = true;
     std::uint8_t UVRotate = 0;
     bool UVRotateEx = false; // shown by the panel; the encoder decides by UVRotate alone

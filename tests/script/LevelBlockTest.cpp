@@ -410,13 +410,23 @@ TEST(LevelBlockEncode, WritesTheExactBytes) {
              return level;
          },
          1, ByteBuilder().u8(0x91).zeros(24).u8s({0x02, 0x81, 0, 0, 0, 0, 0, 0x83}).build()},
-        {"a level without its Level opcode is the lone End",
+        {"a level read as the lone End is written as the lone End",
          [] {
              LevelRecord level;
+             level.LoadCameraEx = false;
              level.InfoEx = false;
              return level;
          },
          1, Bytes{0x83}},
+        {"a lone-End level that was given a setting gets its whole block",
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.InfoEx = false;
+             level.Cut = 3;
+             return level;
+         },
+         1, ByteBuilder().u8s({0x84, 0x03, 0x81, 0, 0, 0, 0, 0, 0x83}).build()},
         {"KeyCombo 8 piece 2 and PickupCombo 1 piece 1",
          [] {
              LevelRecord level;
