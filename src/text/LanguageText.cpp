@@ -48,16 +48,8 @@ std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
     const std::size_t start = at;
     clean = true;
     while (at < body.size() && body[at] != ' ' && body[at] != '\\') {
-        const char c = body[at++];
-        std::uint32_t digit = 16;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        else
-            clean = false;
+        const std::uint32_t digit = hexDigitValue(body[at++]);
+        clean = clean && digit < 16;
         value = (value << 4) | digit;
     }
     const std::size_t length = at - start;

@@ -48,21 +48,24 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                       [](char x, char y) { return upper(x) == upper(y); });
 }
 
+std::uint32_t hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<std::uint32_t>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<std::uint32_t>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<std::uint32_t>(c - 'A' + 10);
+    return 16;
+}
+
 ParsedNumber parseNumber(std::string_view token) {
     ParsedNumber number;
     if (!token.empty() && token.front() == '$') {
         token.remove_prefix(1);
         number.clean = !token.empty();
         for (const char c : token) {
-            std::uint32_t digit = 16;
-            if (c >= '0' && c <= '9')
-                digit = static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                digit = static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                digit = static_cast<std::uint32_t>(c - 'A' + 10);
-            else
-                number.clean = false;
+            const std::uint32_t digit = hexDigitValue(c);
+            number.clean = number.clean && digit < 16;
             number.value = (number.value << 4) | digit;
         }
         return number;

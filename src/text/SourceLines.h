@@ -26,6 +26,9 @@ std::string_view trimBlanks(std::string_view text);
 std::string upperCase(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// The value of a hex digit as SCRIPT.EXE takes it: any other character counts as 16.
+std::uint32_t hexDigitValue(char c);
+
 // A number as SCRIPT.EXE reads one: decimal with an optional sign and the digits up to
 // the first other character ("12abc" is 12, "0x10" is 0, "-" is 0), or '$' and hex
 // digits where any other character counts as 16 ("$1G" is 0x10). Every value wraps at

@@ -59,8 +59,6 @@ public:
         return text;
     }
 
-    int line() const { return line_; }
-
 private:
     void skipBlanks() {
         while (at_ < text_.size() && isBlank(text_[at_]))
