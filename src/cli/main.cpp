@@ -142,10 +142,12 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
             fs::remove(file.temporary, ignored);
     };
     for (const auto& [name, bytes] : outputs) {
-        auto file = writeBeside(folder / name, *bytes, why);
+        // A file already there under the name in another case is the one replaced.
+        const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
+        auto file = writeBeside(target, *bytes, why);
         if (!file) {
-            std::cerr << "quillmark-script: cannot write " << (folder / name).string() << ": "
-                      << why << "\n";
+            std::cerr << "quillmark-script: cannot write " << target.string() << ": " << why
+                      << "\n";
             discard();
             return kFailure;
         }

@@ -38,6 +38,14 @@ done
 [ -z "$(ls -A "$work/src" | grep -v '\.txt$\|SCRIPT.TXT')" ] || fail "files written beside the source with -o"
 [ -z "$(ls -A "$work/out-dir" | grep -v '\.DAT$')" ] || fail "temporary files left: $(ls -A "$work/out-dir")"
 
+# Built again over a pair whose files have lower-case names: those files are replaced.
+mv "$work/out-dir/ENGLISH.DAT" "$work/out-dir/english.dat"
+printf 'old' > "$work/out-dir/english.dat"
+expect_status 0 "build over lower-case names" "$program" build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
+cmp -s "$work/out-dir/english.dat" "$cases/43-language-slots/ENGLISH.DAT" || fail "english.dat not replaced"
+[ ! -e "$work/out-dir/ENGLISH.DAT" ] || fail "ENGLISH.DAT written beside english.dat"
+mv "$work/out-dir/english.dat" "$work/out-dir/ENGLISH.DAT"
+
 # The pair just built reads back.
 expect_status 0 "check a built pair" "$program" check "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT"
 grep -q "2 levels" "$work/out" || fail "check does not tell the levels: $(cat "$work/out")"
