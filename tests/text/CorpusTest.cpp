@@ -21,18 +21,23 @@ using test::CorpusFolder;
 const fs::path kCases = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases";
 
 // The cases where SCRIPT.EXE is plainly wrong and this compiler writes other bytes on
-// purpose, warning at the line where the two differ.
-const std::map<std::string, std::string> kDeliberateDeviations = {
-    {"05-command-names", "command words are matched whole: 'Horizons=', 'FogX=' and "
-                         "'Keyboard=' are unknown commands (skipped with a warning), not "
-                         "Horizon=, Fog= and Key="},
-    {"15-fmv-wipes", "an FMV= line keeps the flags and settings given before it"},
-    {"32-level-line-position", "settings after Level= are kept, and an FMV= after it is "
-                               "written before the level record"},
-    {"33-two-level-lines", "one level record per section: the later Level= line wins, no "
-                           "two records in one block (which the game's reader and ours do "
-                           "not expect)"},
-    {"34-level-line-in-title", "as 33, in [Title]"},
+// purpose, warning (at least) at the first line where the two differ.
+struct Deviation {
+    int warningLine; // in SCRIPT.TXT
+    std::string why;
+};
+const std::map<std::string, Deviation> kDeliberateDeviations = {
+    {"05-command-names",
+     {45, "command words are matched whole: 'Horizons=', 'FogX=' and 'Keyboard=' are "
+          "unknown commands (skipped with a warning), not Horizon=, Fog= and Key="}},
+    {"15-fmv-wipes", {31, "an FMV= line keeps the flags and settings given before it"}},
+    {"32-level-line-position",
+     {30, "settings after Level= are kept, and an FMV= after it is written before the "
+          "level record"}},
+    {"33-two-level-lines",
+     {40, "one level record per section: the later Level= line wins, no two records in one "
+          "block (which the game's reader and ours do not expect)"}},
+    {"34-level-line-in-title", {26, "as 33, in [Title]"}},
 };
 
 std::vector<fs::path> caseFolders() {
@@ -56,6 +61,13 @@ std::string allDiagnostics(const CompileResult& result) {
 bool hasWarning(const CompileResult& result) {
     return std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
                        [](const Diagnostic& d) { return d.severity == Severity::Warning; });
+}
+
+bool hasWarningAt(const CompileResult& result, const std::string& file, int line) {
+    return std::any_of(
+        result.diagnostics.begin(), result.diagnostics.end(), [&](const Diagnostic& d) {
+            return d.severity == Severity::Warning && d.file == file && d.line == line;
+        });
 }
 
 TEST(Corpus, EveryCaseGivesTheReferenceBytesOrItsRefusal) {
@@ -90,9 +102,10 @@ TEST(Corpus, EveryCaseGivesTheReferenceBytesOrItsRefusal) {
         const auto deviation = kDeliberateDeviations.find(name);
         if (deviation != kDeliberateDeviations.end()) {
             ++deviationsSeen;
-            SCOPED_TRACE(deviation->second);
+            SCOPED_TRACE(deviation->second.why);
             EXPECT_NE(result.script, folder.bytes("SCRIPT.DAT")) << "the deviation is gone";
-            EXPECT_TRUE(hasWarning(result));
+            EXPECT_TRUE(hasWarningAt(result, "SCRIPT.TXT", deviation->second.warningLine))
+                << allDiagnostics(result);
             continue;
         }
         EXPECT_EQ(result.script, folder.bytes("SCRIPT.DAT")) << allDiagnostics(result);
