@@ -17,7 +17,9 @@ status=0
 for target in fuzz_script_pair fuzz_language_file fuzz_settings_record fuzz_text_compiler; do
     corpus=$work/corpus/$target
     dict=fuzz/corpus/script.dict
-    [[ $target == fuzz_text_compiler ]] && dict=fuzz/corpus/text.dict
+    if [[ $target == fuzz_text_compiler ]]; then
+        dict=fuzz/corpus/text.dict
+    fi
     findings=build/fuzz/findings/$target
     mkdir -p "$corpus" "$findings"
     echo "== $target for ${seconds}s"
