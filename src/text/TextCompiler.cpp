@@ -661,19 +661,21 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             r.UVRotateEx = r.UVRotate != 0;
         }
         return;
-    case Command::LensFlare:
+    case Command::LensFlare: {
         if (!numbers(6))
             return;
         // Stored in units of 256, rounding down.
-        r.LensFlare = {static_cast<std::int16_t>(static_cast<std::int32_t>(n[0]) >> 8),
-                       static_cast<std::int16_t>(static_cast<std::int32_t>(n[1]) >> 8),
-                       static_cast<std::int16_t>(static_cast<std::int32_t>(n[2]) >> 8),
-                       toByte(n[3], line, sink_),
-                       toByte(n[4], line, sink_),
-                       toByte(n[5], line, sink_)};
+        const auto coordinate = [&](std::uint32_t value) {
+            return toWord(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) >> 8), line,
+                          sink_);
+        };
+        r.LensFlare = {coordinate(n[0]),          coordinate(n[1]),
+                       coordinate(n[2]),          toByte(n[3], line, sink_),
+                       toByte(n[4], line, sink_), toByte(n[5], line, sink_)};
         r.LensFlareEx = true;
         level.flags |= LevelFlag::LensFlare;
         return;
+    }
     case Command::Mirror:
         if (!numbers(2))
             return;

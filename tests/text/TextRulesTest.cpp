@@ -108,6 +108,17 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"a value that does not fit its byte wraps, with a warning",
          "Name= Level One\r\nUVRotate= 258\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "stored as 2", ByteBuilder().u8s({0x8B, 2, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a lens-flare coordinate that does not fit 16 bits once divided by 256 wraps, with a "
+         "warning",
+         "Name= Level One\r\nLensFlare= 16777472,0,-256,1,2,3\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 2, "65537 does not fit in 16 bits",
+         ByteBuilder()
+             .u8(0x8D)
+             .i16(1)
+             .i16(0)
+             .i16(-1)
+             .u8s({1, 2, 3, 0x81, 0, 0x00, 0x08, 1, 2, 0x83})
+             .build()},
         {"a missing number is refused", "Name= Level One\r\nFog= 1,2\r\nLevel= DATA\\L1,2\r\n",
          Severity::Error, 2, "number expected", std::nullopt},
         {"an item name ends at a full stop as at a comma",
