@@ -373,6 +373,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         return;
 
     if (text.front() == '[') {
+        continues_ = false;
         const std::size_t close = text.find(']');
         const std::string_view name =
             text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);

@@ -99,6 +99,10 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"a '>' continues a skipped command on the next line, which is skipped too",
          "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3,4\r\nLevel= DATA\\L1,2\r\n",
          Severity::Warning, 2, "Organizer", plainLevel},
+        {"a section header ends a '>' continuation",
+         "Name= Level One\r\nLevel= DATA\\L1,2\r\nOrganizer= 1,2, >\r\n[Level]\r\nName= Level "
+         "One\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 3, "Organizer", plainLevel},
         {"#INCLUDE is not followed, with a warning",
          "Name= Level One\r\n#INCLUDE \"more.txt\"\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "#INCLUDE", plainLevel},
