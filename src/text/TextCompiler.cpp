@@ -1,6 +1,7 @@
 #include "text/TextCompiler.h"
 
 #include "script/LanguageFile.h"
+#include "script/LevelBlock.h"
 #include "script/ObjectList.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
@@ -743,13 +744,23 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (pieces && piece != 1 && piece != 2)
             return sink_.error(line, "illegal " + std::string(command.word) + " piece " +
                                          std::to_string(piece) + " (1 or 2)");
+        const ItemKey key{static_cast<int>(kind), id, piece};
+        const auto sameKind =
+            std::count_if(level.items.begin(), level.items.end(), [&](const auto& entry) {
+                return std::get<0>(entry.first) == std::get<0>(key);
+            });
+        if (!level.items.contains(key) &&
+            static_cast<std::size_t>(sameKind) >= objectKindCapacity(kind))
+            return sink_.error(line, "more than " + std::to_string(objectKindCapacity(kind)) + " " +
+                                         std::string(command.word) +
+                                         " lines in one level, which is all a level can hold");
         ItemLine item;
         item.name = {std::string(in.textUntil(",.")), line};
         if (!numbers(6))
             return;
         for (std::size_t i = 0; i < 6; ++i)
             item.values[i] = toWord(n[i], line, sink_);
-        level.items[{static_cast<int>(kind), id, piece}] = std::move(item);
+        level.items[key] = std::move(item);
         return;
     }
     }
@@ -870,6 +881,15 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     return record;
 }
 
+// The size of a level's block, or more than the game's limit when it cannot be encoded.
+std::size_t encodedSize(const LevelRecord& level, std::size_t levelIndex) {
+    try {
+        return encodeLevelBlock(level, levelIndex).size();
+    } catch (const ScriptError&) {
+        return kMaxLevelBlockBytes + 1;
+    }
+}
+
 std::string datName(std::string_view sourceName) {
     std::string base(sourceName);
     const std::size_t slash = base.find_last_of("/\\");
@@ -946,6 +966,14 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     for (LevelSection* section : sections) {
         auto record = buildLevel(*section, strings, languageFile, document.FileNames);
         ok = ok && record.has_value();
+        // The game reads a level's block into a buffer of 1025 bytes; said here, at the
+        // section, before the writer refuses the whole pair.
+        if (record && encodedSize(*record, document.Levels.size()) > kMaxLevelBlockBytes) {
+            sink_.error(section->line, "this level takes more than the " +
+                                           std::to_string(kMaxLevelBlockBytes) +
+                                           " bytes the game reads for a level");
+            ok = false;
+        }
         document.Levels.push_back(record.value_or(LevelRecord{}));
     }
     if (!ok)
@@ -968,7 +996,8 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
             result.languages.push_back(
                 {languages[i].first, writeLanguageFile(languages[i].second)});
     } catch (const ScriptError& error) {
-        sink_.error(0, error.description());
+        sink_.error(0, "the pair cannot be written (error " + std::to_string(error.number()) +
+                           "): " + error.description());
         result.script.clear();
         result.languages.clear();
         return result;

@@ -291,3 +291,57 @@ TEST(TextRules, LanguageStringsDecodeOrAreRefused) {
 
 } // namespace
 } // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A level with every item it can hold (65 items of 15 bytes) fits the 1025 bytes the
+// game reads for a level; with FMV lines enough to pass them, it is refused at its
+// section.
+TEST(TextRules, ALevelBeyondTheGamesBufferIsRefusedAtItsSection) {
+    std::string lines = "Name= Level One\r\n";
+    const auto item = [&](const std::string& kind, int id, int piece) {
+        lines += kind + "= " + std::to_string(id) + "," +
+                 (piece > 0 ? std::to_string(piece) + "," : std::string()) +
+                 "Key Name,0,0,0,0,0,0\r\n";
+    };
+    for (int id = 1; id <= 12; ++id) {
+        item("Key", id, 0);
+        item("Puzzle", id, 0);
+    }
+    for (int id = 1; id <= 4; ++id)
+        item("Pickup", id, 0);
+    for (int id = 1; id <= 3; ++id)
+        item("Examine", id, 0);
+    for (int n = 0; n < 13; ++n) {
+        item("KeyCombo", 1 + n / 2, 1 + n % 2);
+        item("PuzzleCombo", 1 + n / 2, 1 + n % 2);
+    }
+    for (int n = 0; n < 8; ++n)
+        item("PickupCombo", 1 + n / 2, 1 + n % 2);
+    const std::string level = "Level= DATA\\L1,2\r\n";
+
+    const CompileResult fits = compileWith(std::string(kHead) + lines + level);
+    ASSERT_TRUE(fits.ok()) << listed(fits.diagnostics);
+    EXPECT_EQ(firstLevelBlock(fits).size(), 65u * 15u + 7u);
+
+    // 975 + 7 bytes, and 22 FMV opcodes of 2 bytes: 1026.
+    for (int n = 0; n < 22; ++n)
+        lines += "FMV= 1,0\r\n";
+    const CompileResult tooLong = compileWith(std::string(kHead) + lines + level);
+    EXPECT_FALSE(tooLong.ok());
+    EXPECT_TRUE(mentions(tooLong.diagnostics, Severity::Error, kFirstCaseLine - 1, "1025 bytes"))
+        << listed(tooLong.diagnostics);
+
+    // A fourteenth key combo is more than a level holds: refused at the thirteenth of the
+    // list, after the extra line, the name, 31 simple items and 12 key/puzzle combo pairs.
+    const CompileResult tooMany =
+        compileWith(std::string(kHead) + "KeyCombo= 7,2,Key Name,0,0,0,0,0,0\r\n" + lines + level);
+    EXPECT_FALSE(tooMany.ok());
+    EXPECT_TRUE(mentions(tooMany.diagnostics, Severity::Error, kFirstCaseLine + 1 + 1 + 31 + 2 * 12,
+                         "more than 13 KeyCombo lines"))
+        << listed(tooMany.diagnostics);
+}
+
+} // namespace
+} // namespace quillmark::text
