@@ -12,6 +12,11 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     if(QUILLMARK_WERROR)
         target_compile_options(quillmark_options INTERFACE -Werror)
     endif()
+    # The fuzz targets steer by the coverage of the libraries they link, so those are
+    # instrumented too (the fuzzer's own runtime is linked by the targets alone).
+    if(QUILLMARK_FUZZ)
+        target_compile_options(quillmark_options INTERFACE -fsanitize=fuzzer-no-link)
+    endif()
     if(QUILLMARK_SANITIZE)
         set(_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

@@ -14,13 +14,17 @@ work=build/fuzz/work
 rm -rf "$work/seeds"
 fuzz/seed.sh "$work/seeds"
 status=0
-for target in fuzz_script_pair fuzz_language_file fuzz_settings_record; do
+for target in fuzz_script_pair fuzz_language_file fuzz_settings_record fuzz_text_compiler; do
     corpus=$work/corpus/$target
+    dict=fuzz/corpus/script.dict
+    if [[ $target == fuzz_text_compiler ]]; then
+        dict=fuzz/corpus/text.dict
+    fi
     findings=build/fuzz/findings/$target
     mkdir -p "$corpus" "$findings"
     echo "== $target for ${seconds}s"
     if ! build/fuzz/fuzz/$target "$corpus" "$work/seeds/$target" "fuzz/regressions/$target" \
-        -dict=fuzz/corpus/script.dict -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        -dict="$dict" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -artifact_prefix="$findings/" -print_final_stats=1 2>"$work/$target.log"; then
         status=1
         tail -40 "$work/$target.log"

@@ -5,7 +5,8 @@ set -euo pipefail
 out=$1
 here=$(cd "$(dirname "$0")" && pwd)
 real=$here/../../shared/realscripts
-mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record}
+textsources=$here/../../shared/textsources
+mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record,fuzz_text_compiler}
 
 # A pair input is a 2-byte little-endian length of SCRIPT.DAT, SCRIPT.DAT, then the language file.
 pair_seed() {
@@ -35,3 +36,17 @@ printf 'QUILLMARK\xcd\x00\x00\xcd\x00\xcd\xff\xff\x00\x00\x00\x00\xcd\xcd\xcd\xc
     > "$out/fuzz_settings_record/checked"
 printf 'QUILLMARK\xcd\x00\x00\xcd\x00\xcd\x00\x00\x00\x00\x00\x00\xcd\xcd\xcd\xcd\x02\x00\x00\x00\x02\x00\x09\x00\x02\x00\x63\x00' \
     > "$out/fuzz_settings_record/unchecked"
+
+# Text sources (when ../shared/textsources exists): SCRIPT.TXT, a zero byte, then the
+# first language file beside it.
+if [[ -d $textsources/cases ]]; then
+    for folder in "$textsources"/cases/*/; do
+        languages=("$folder"*.TXT)
+        for language in "${languages[@]}"; do
+            case $(basename "$language") in SCRIPT.TXT | LOG.TXT | CASE.txt) continue ;; esac
+            { cat "$folder/SCRIPT.TXT"; printf '\0'; cat "$language"; } \
+                > "$out/fuzz_text_compiler/$(basename "$folder")"
+            break
+        done
+    done
+fi

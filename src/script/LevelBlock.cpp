@@ -154,15 +154,44 @@ SkyLayer readLayer(ByteReader& in) {
 
 } // namespace
 
+namespace {
+
+// What the decoder makes of a block that is the lone End: a level without its Level
+// or Title opcode, as SCRIPT.EXE writes it for a section without a Level= line.
+LevelRecord loneEndLevel() {
+    LevelRecord level;
+    level.LoadCameraEx = false;
+    level.InfoEx = false;
+    return level;
+}
+
+// Whether a level is still exactly the lone End it was read as. Any edit gives it a
+// whole block again, so that nothing the user set is lost.
+bool isLoneEnd(const LevelRecord& level, const ItemTables& items) {
+    if (level.InfoEx || !level.Objects.empty() || items != ItemTables{})
+        return false;
+    LevelRecord bare = level;
+    static_cast<ItemTables&>(bare) = {};
+    return bare == loneEndLevel();
+}
+
+} // namespace
+
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset) {
     ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
+    if (block.size() == 1 && block[0] == opcode::End)
+        return loneEndLevel();
     LevelRecord level;
+    level.LoadCameraEx = false;
     while (!in.atEnd()) {
         const std::uint8_t op = in.u8();
         switch (op) {
         case opcode::FMV:
+            if (level.FMVEx)
+                level.EarlierFMVs.push_back(level.FMV);
             level.FMV = in.u8();
+            level.FMVEx = true;
             break;
         case opcode::Level:
         case opcode::Title: {
@@ -235,6 +264,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
             level.AnimatedTextures.push_back(in.u8());
             break;
         case opcode::LoadCamera:
+            level.LoadCameraEx = true;
             level.LoadCamera.SrcX = in.i32();
             level.LoadCamera.SrcY = in.i32();
             level.LoadCamera.SrcZ = in.i32();
@@ -244,6 +274,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
             level.LoadCamera.Room = in.u8();
             break;
         case opcode::ResetHUB:
+            level.ResetHUBEx = true;
             level.ResetHUB = in.u8();
             break;
         default:
@@ -261,38 +292,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
 
 namespace {
 
-void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
-                     std::size_t levelIndex) {
-
-    // Items first, as the game needs every opcode before Level/Title and no more.
-    encodeItems(out, ObjectKind::Key, items.Keys, levelIndex);
-    encodeItems(out, ObjectKind::Puzzle, items.Puzzles, levelIndex);
-    encodeItems(out, ObjectKind::Pickup, items.Pickups, levelIndex);
-    encodeItems(out, ObjectKind::Examine, items.Examines, levelIndex);
-    encodeItems(out, ObjectKind::KeyCombo, items.KeysCombo, levelIndex);
-    encodeItems(out, ObjectKind::PuzzleCombo, items.PuzzlesCombo, levelIndex);
-    encodeItems(out, ObjectKind::PickupCombo, items.PickupsCombo, levelIndex);
-
-    if (level.FMV != 0) {
-        out.u8(opcode::FMV);
-        out.u8(level.FMV);
-    }
-    if (level.UVRotate != 0) {
-        out.u8(opcode::UVRotate);
-        out.u8(level.UVRotate);
-    }
-    if (level.Layer1Ex)
-        writeLayer(out, opcode::Layer1, level.Layer1);
-    if (level.Layer2Ex)
-        writeLayer(out, opcode::Layer2, level.Layer2);
-    if (level.LegendEx) {
-        out.u8(opcode::Legend);
-        out.u8(level.Legend);
-    }
-    if (level.Cut != 0) {
-        out.u8(opcode::Cut);
-        out.u8(level.Cut);
-    }
+void writeResidentCuts(ByteWriter& out, const LevelRecord& level, std::size_t levelIndex) {
     if (level.ResidentCuts.size() > kMaxResidentCuts)
         throw ScriptError(ScriptErrorCode::TableFull,
                           levelSubject(levelIndex) + " ha " +
@@ -309,6 +309,42 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
         out.u8(static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1));
         out.u8(cut.Cutscene);
     }
+}
+
+// The order of the game's own compilers, so that an unedited real file saves back
+// byte for byte: items (keys, key combos, puzzles, puzzle combos, pickups, pickup
+// combos, examines), FMV, UVRotate, Layer1, Layer2, LensFlare, Fog, Mirror, 0x90,
+// Legend, resident cuts, Cut, LoadCamera, ResetHUB, Level/Title, End.
+void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
+                     std::size_t levelIndex) {
+    if (isLoneEnd(level, items)) {
+        out.u8(opcode::End);
+        return;
+    }
+    encodeItems(out, ObjectKind::Key, items.Keys, levelIndex);
+    encodeItems(out, ObjectKind::KeyCombo, items.KeysCombo, levelIndex);
+    encodeItems(out, ObjectKind::Puzzle, items.Puzzles, levelIndex);
+    encodeItems(out, ObjectKind::PuzzleCombo, items.PuzzlesCombo, levelIndex);
+    encodeItems(out, ObjectKind::Pickup, items.Pickups, levelIndex);
+    encodeItems(out, ObjectKind::PickupCombo, items.PickupsCombo, levelIndex);
+    encodeItems(out, ObjectKind::Examine, items.Examines, levelIndex);
+
+    for (const auto fmv : level.EarlierFMVs) {
+        out.u8(opcode::FMV);
+        out.u8(fmv);
+    }
+    if (level.FMVEx || level.FMV != 0) {
+        out.u8(opcode::FMV);
+        out.u8(level.FMV);
+    }
+    if (level.UVRotate != 0) {
+        out.u8(opcode::UVRotate);
+        out.u8(level.UVRotate);
+    }
+    if (level.Layer1Ex)
+        writeLayer(out, opcode::Layer1, level.Layer1);
+    if (level.Layer2Ex)
+        writeLayer(out, opcode::Layer2, level.Layer2);
     if (level.LensFlareEx) {
         out.u8(opcode::LensFlare);
         out.i16(level.LensFlare.X);
@@ -329,21 +365,32 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
         out.u8(level.Mirror.Room);
         out.i32(level.Mirror.Value);
     }
-    out.u8(opcode::LoadCamera);
-    out.i32(level.LoadCamera.SrcX);
-    out.i32(level.LoadCamera.SrcY);
-    out.i32(level.LoadCamera.SrcZ);
-    out.i32(level.LoadCamera.DestX);
-    out.i32(level.LoadCamera.DestY);
-    out.i32(level.LoadCamera.DestZ);
-    out.u8(level.LoadCamera.Room);
-    if (level.ResetHUB != 0) {
-        out.u8(opcode::ResetHUB);
-        out.u8(level.ResetHUB);
-    }
     for (const auto setting : level.AnimatedTextures) {
         out.u8(opcode::AnimatedTexture);
         out.u8(setting);
+    }
+    if (level.LegendEx) {
+        out.u8(opcode::Legend);
+        out.u8(level.Legend);
+    }
+    writeResidentCuts(out, level, levelIndex);
+    if (level.Cut != 0) {
+        out.u8(opcode::Cut);
+        out.u8(level.Cut);
+    }
+    if (level.LoadCameraEx || level.LoadCamera != LoadCameraInfo{}) {
+        out.u8(opcode::LoadCamera);
+        out.i32(level.LoadCamera.SrcX);
+        out.i32(level.LoadCamera.SrcY);
+        out.i32(level.LoadCamera.SrcZ);
+        out.i32(level.LoadCamera.DestX);
+        out.i32(level.LoadCamera.DestY);
+        out.i32(level.LoadCamera.DestZ);
+        out.u8(level.LoadCamera.Room);
+    }
+    if (level.ResetHUBEx || level.ResetHUB != 0) {
+        out.u8(opcode::ResetHUB);
+        out.u8(level.ResetHUB);
     }
     // The title level keeps its options word and file name: the game reads both.
     if (levelIndex == 0) {

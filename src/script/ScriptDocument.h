@@ -213,9 +213,18 @@ struct ItemTables {
 struct LevelRecord : ItemTables {
 
     std::uint8_t FMV = 0; // top bit: play only on a particular level completion
+    // Whether the block holds an FMV opcode: the text compiler writes "80 00" for
+    // FMV= 0,0. A nonzero FMV is written either way.
+    bool FMVEx = false;
+    // The operands of FMV opcodes before the last one, in file order. The text form
+    // writes one opcode per FMV= line; the game acts on each in turn.
+    std::vector<std::uint8_t> EarlierFMVs;
     std::uint8_t Cut = 0;
     std::vector<ResidentCut> ResidentCuts;
     std::uint8_t ResetHUB = 0;
+    // Whether the block holds a ResetHUB opcode: "ResetHUB= 0" still writes "92 00".
+    // A nonzero ResetHUB is written either way.
+    bool ResetHUBEx = false;
     bool Layer1Ex = false;
     bool Layer2Ex = false;
     SkyLayer Layer1;
@@ -225,7 +234,16 @@ struct LevelRecord : ItemTables {
     MirrorInfo Mirror;
     bool MirrorEx = false;
     LoadCameraInfo LoadCamera;
+    // Whether the block holds a LoadCamera opcode. An absent one is not the same to
+    // the game as an all-zero one. A new level has one, as the editor always wrote it;
+    // a camera other than all zeros is written either way.
+    bool LoadCameraEx = true;
     LevelInfo Info;
+    // False for a level whose block is the lone End opcode: SCRIPT.EXE and the text
+    // compiler write that for a section without a Level= line (and a missing [Title]).
+    // The writer gives such a level the lone End again as long as it holds nothing
+    // else; once anything is set, it gets its whole block.
+    bool InfoEx = true;
     std::uint8_t UVRotate = 0;
     bool UVRotateEx = false; // shown by the panel; the encoder decides by UVRotate alone
     bool LegendEx = false;

@@ -39,8 +39,10 @@ Bytes levelEnd(ByteBuilder b) {
     return b.u8s({0x81, 0x05, 0x01, 0x10, 0x02, 0x07, 0x83});
 }
 
+// What levelEnd() decodes to: a level with no LoadCamera opcode.
 LevelRecord plainLevel() {
     LevelRecord level;
+    level.LoadCameraEx = false;
     level.Info = {5, 0x1001, 2, 7};
     return level;
 }
@@ -58,6 +60,7 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
         {"title header", ByteBuilder().u8s({0x82, 0x00, 0x00, 0x00, 0x63, 0x83}),
          [] {
              LevelRecord level;
+             level.LoadCameraEx = false;
              level.Info.AudioTrack = 99;
              return level;
          }},
@@ -65,6 +68,7 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
          ByteBuilder().u8s({0x82, 0x22, 0x20, 0x03, 0x01, 0x83}),
          [] {
              LevelRecord level;
+             level.LoadCameraEx = false;
              level.Info = {0, 0x2022, 3, 1};
              return level;
          }},
@@ -72,6 +76,7 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
          [] {
              auto level = plainLevel();
              level.FMV = 0x8C;
+             level.FMVEx = true;
              return level;
          }},
         {"Cut", levelEnd(ByteBuilder().u8s({0x84, 0x07})),
@@ -142,6 +147,7 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
              auto level = plainLevel();
              level.AnimatedTextures = {0x25, 0x07};
              level.FMV = 1;
+             level.FMVEx = true;
              return level;
          }},
         {"LoadCamera",
@@ -151,12 +157,14 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
          [] {
              auto level = plainLevel();
              level.LoadCamera = {1, -2, 70000, -70000, 0x7FFFFFFF, 5, 33};
+             level.LoadCameraEx = true;
              return level;
          }},
         {"ResetHUB", levelEnd(ByteBuilder().u8s({0x92, 0x0B})),
          [] {
              auto level = plainLevel();
              level.ResetHUB = 11;
+             level.ResetHUBEx = true;
              return level;
          }},
         {"first and last Key, Puzzle, Pickup, Examine",
@@ -191,6 +199,14 @@ TEST(LevelBlockDecode, EveryOpcodeLandsInItsMember) {
          [] {
              auto level = plainLevel();
              level.FMV = 3;
+             level.FMVEx = true;
+             return level;
+         }},
+        {"the lone End: a level without its Level opcode", Bytes{0x83},
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.InfoEx = false;
              return level;
          }},
         {"an End before Level is passed over", levelEnd(ByteBuilder().u8s({0x83, 0x84, 0x02, 0x83})),
@@ -299,7 +315,9 @@ LevelRecord fullLevel() {
     level.KeysCombo = {{{8, 0, 0, 0, 0, 0}, 2, 104, 1}};
     level.PuzzlesCombo = {{{9, 0, 0, 0, 0, 0}, 8, 105, 2}};
     level.PickupsCombo = {{{10, 0, 0, 0, 0, 0}, 3, 106, 1}};
+    level.EarlierFMVs = {0x05};
     level.FMV = 0x81;
+    level.FMVEx = true;
     level.UVRotate = 4;
     level.UVRotateEx = true;
     level.Layer1Ex = true;
@@ -318,6 +336,7 @@ LevelRecord fullLevel() {
     level.Mirror = {9, -1000};
     level.LoadCamera = {1, 2, 3, -4, -5, -6, 7};
     level.ResetHUB = 3;
+    level.ResetHUBEx = true;
     level.AnimatedTextures = {0x25, 0x13};
     level.Info = {17, 0x2022, 4, 101};
     return level;
@@ -374,6 +393,40 @@ TEST(LevelBlockEncode, WritesTheExactBytes) {
              return level;
          },
          1, ByteBuilder().u8s({0x8B, 0x05}).bytes(cameraZeros()).u8s({0x81, 0, 0, 0, 0, 0, 0x83})},
+        {"no LoadCamera, FMV 0 and ResetHUB 0 present: 80 00 and 92 00, no 91",
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.FMVEx = true;
+             level.ResetHUBEx = true;
+             return level;
+         },
+         1, ByteBuilder().u8s({0x80, 0x00, 0x92, 0x00, 0x81, 0, 0, 0, 0, 0, 0x83}).build()},
+        {"a camera other than zeros is written without LoadCameraEx",
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.LoadCamera.Room = 2;
+             return level;
+         },
+         1, ByteBuilder().u8(0x91).zeros(24).u8s({0x02, 0x81, 0, 0, 0, 0, 0, 0x83}).build()},
+        {"a level read as the lone End is written as the lone End",
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.InfoEx = false;
+             return level;
+         },
+         1, Bytes{0x83}},
+        {"a lone-End level that was given a setting gets its whole block",
+         [] {
+             LevelRecord level;
+             level.LoadCameraEx = false;
+             level.InfoEx = false;
+             level.Cut = 3;
+             return level;
+         },
+         1, ByteBuilder().u8s({0x84, 0x03, 0x81, 0, 0, 0, 0, 0, 0x83}).build()},
         {"KeyCombo 8 piece 2 and PickupCombo 1 piece 1",
          [] {
              LevelRecord level;
@@ -402,25 +455,25 @@ TEST(LevelBlockEncode, WritesTheExactBytes) {
          [] {
              ByteBuilder b;
              operands(b.u8(0x9E), 100, {1, 2, 3, 4, 5, 6});                 // Key12
-             operands(b.u8(0x9F), 101, {-1, -2, -3, -4, -5, -6});           // Puzzle1
-             operands(b.u8(0xAE), 102, {0, 0, 0, 0, 0, 0x7FFF});            // Pickup4
-             operands(b.u8(0xB1), 103, {7, 0, 0, 0, 0, 0});                 // Examine3
              operands(b.u8(0xB4), 104, {8, 0, 0, 0, 0, 0});                 // KeyCombo 2 piece 1
+             operands(b.u8(0x9F), 101, {-1, -2, -3, -4, -5, -6});           // Puzzle1
              operands(b.u8(0xD1), 105, {9, 0, 0, 0, 0, 0});                 // PuzzleCombo 8 piece 2
+             operands(b.u8(0xAE), 102, {0, 0, 0, 0, 0, 0x7FFF});            // Pickup4
              operands(b.u8(0xD6), 106, {10, 0, 0, 0, 0, 0});                // PickupCombo 3 piece 1
-             b.u8s({0x80, 0x81});                                           // FMV
+             operands(b.u8(0xB1), 103, {7, 0, 0, 0, 0, 0});                 // Examine3
+             b.u8s({0x80, 0x05, 0x80, 0x81});                               // FMVs
              b.u8s({0x8B, 4});                                              // UVRotate
              b.u8s({0x89, 11, 12, 13, 0xFE});                               // Layer1
              b.u8s({0x8A, 21, 22, 23, 2});                                  // Layer2
-             b.u8s({0x8C, 44});                                             // Legend
-             b.u8s({0x84, 6});                                              // Cut
-             b.u8s({0x86, 10, 0x85, 3});                                    // resident cuts
              b.u8(0x8D).i16(-10).i16(20).i16(-30).u8s({31, 32, 33});        // LensFlare
              b.u8s({0x8F, 0, 42, 43});                                      // Fog
              b.u8(0x8E).u8(9).i32(-1000);                                   // Mirror
+             b.u8s({0x90, 0x25, 0x90, 0x13});                               // animated textures
+             b.u8s({0x8C, 44});                                             // Legend
+             b.u8s({0x86, 10, 0x85, 3});                                    // resident cuts
+             b.u8s({0x84, 6});                                              // Cut
              b.u8(0x91).i32(1).i32(2).i32(3).i32(-4).i32(-5).i32(-6).u8(7); // LoadCamera
              b.u8s({0x92, 3});                                              // ResetHUB
-             b.u8s({0x90, 0x25, 0x90, 0x13});                               // animated textures
              b.u8s({0x81, 17, 0x22, 0x20, 4, 101, 0x83});                   // Level, End
              return b.build();
          }()},

@@ -1,7 +1,6 @@
 // Every real script pair from public projects must load, and a save of it must give
-// back the same files: the language file byte for byte, SCRIPT.DAT byte for byte but
-// for the order of the item opcodes inside each level block (the game's compiler
-// writes combos before pickups and examines; the editor has one fixed order).
+// back the same files byte for byte: the writer uses the game's compilers' opcode order
+// and writes LoadCamera, FMV and ResetHUB exactly where the file had them.
 
 #include "script/ExtensionBlock.h"
 #include "script/LanguageFile.h"
@@ -126,6 +125,7 @@ TEST(RealScripts, EveryPairReadsAndSavesBackAsItWas) {
 
             const ScriptPairBytes saved = writeScriptPair(document);
             EXPECT_EQ(saved.language, language);
+            EXPECT_EQ(saved.script, script);
             ASSERT_EQ(saved.script.size(), script.size());
 
             // Header, extensions, file names and everything after the level area match

@@ -70,8 +70,7 @@ struct ScriptFixture {
     std::optional<int> fileNamesLength;
     std::vector<Bytes> blocks = {
         titleBlock(0x2022, 0, 99),
-        levelBlock(1, 0x2022, 1, 7, ByteBuilder().u8s({0x80, 0x03}),
-                   ByteBuilder().u8s({0x90, 0x25})),
+        levelBlock(1, 0x2022, 1, 7, ByteBuilder().u8s({0x80, 0x03, 0x90, 0x25})),
         levelBlock(2, 0x0001, 1, 8,
                    ByteBuilder()
                        .u8(0x93)
@@ -458,7 +457,8 @@ TEST(ScriptWrite, ASavedDocumentReadsBackTheSame) {
     for (auto& level : document.Levels)
         level.Objects = flattenObjects(level);
     ScriptDocument expected = document;
-    expected.LevelBlocks.clear(); // filled by a save only
+    expected.LevelBlocks.clear();    // filled by a save only
+    expected.Levels[0].FMVEx = true; // the FMV set above was written, so it is read as present
     expectSameDocument(again, expected);
 }
 

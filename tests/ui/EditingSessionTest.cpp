@@ -46,8 +46,10 @@ int environmentNumber(const char* name, int fallback) {
 
 // What a save and a load make of a document: the item tables regrouped by kind and
 // the object list rebuilt from them; the UVRotate flag follows the value; the values
-// of an attribute whose present flag is off are not written; the title level's block
-// has no name. The encoded blocks are the writer's by-product and no reader's.
+// of an attribute whose present flag is off are not written; an FMV, ResetHUB or load
+// camera other than zero is written (and so read as present) whatever its flag; the
+// title level's block has no name. The encoded blocks are the writer's by-product and
+// no reader's.
 ScriptDocument savedForm(ScriptDocument document) {
     document.LevelBlocks.clear();
     for (std::size_t i = 0; i < document.Levels.size(); ++i) {
@@ -55,6 +57,9 @@ ScriptDocument savedForm(ScriptDocument document) {
         static_cast<ItemTables&>(level) = rebuildItemTables(level.Objects, i);
         level.Objects = flattenObjects(level);
         level.UVRotateEx = level.UVRotate != 0;
+        level.FMVEx = level.FMVEx || level.FMV != 0;
+        level.ResetHUBEx = level.ResetHUBEx || level.ResetHUB != 0;
+        level.LoadCameraEx = level.LoadCameraEx || level.LoadCamera != LoadCameraInfo{};
         if (!level.Layer1Ex)
             level.Layer1 = {};
         if (!level.Layer2Ex)

@@ -1,0 +1,277 @@
+// quillmark-script: the command line over the script core and the text compiler.
+//
+//   quillmark-script build SCRIPT.TXT [-o DIR]   SCRIPT.TXT + language .TXT -> .DAT files
+//   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
+//
+// Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
+// 2 a usage error.
+
+#include "script/ScriptError.h"
+#include "script/ScriptIo.h"
+#include "text/TextCompiler.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kSuccess = 0;
+constexpr int kFailure = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "Usage: quillmark-script build SCRIPT.TXT [-o DIR]\n"
+    "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
+    "       quillmark-script --help | --version\n"
+    "\n"
+    "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
+    "       (looked up beside it, in any case) into SCRIPT.DAT and one .DAT per\n"
+    "       language, written into DIR (default: the folder of SCRIPT.TXT). Nothing is\n"
+    "       written when there is an error; warnings and errors go to standard error.\n"
+    "check  reads a script pair and tells its levels, strings and extension block,\n"
+    "       or why it cannot be read.\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+
+std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) {
+        why = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
+}
+
+// The file of `folder` named `name` regardless of case, as the DOS tools found them.
+std::optional<fs::path> findIgnoringCase(const fs::path& folder, const std::string& name) {
+    std::error_code error;
+    if (fs::exists(folder / name, error))
+        return folder / name;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error) &&
+            sameNameIgnoringCase(it->path().filename().string(), name))
+            return it->path();
+    return std::nullopt;
+}
+
+// A file written beside its target and renamed over it once complete.
+struct PendingFile {
+    fs::path temporary;
+    fs::path target;
+};
+
+std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& bytes,
+                                       std::string& why) {
+    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+                                                       std::to_string(getpid()));
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        why = std::strerror(errno);
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return std::nullopt;
+    }
+    return PendingFile{temporary, target};
+}
+
+int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
+    std::string why;
+    const auto source = readFile(scriptPath, why);
+    if (!source) {
+        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        return kFailure;
+    }
+    const fs::path sourceFolder =
+        scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path(".");
+    const auto findLanguage = [&](std::string_view name) -> std::optional<Bytes> {
+        const auto path = findIgnoringCase(sourceFolder, std::string(name));
+        if (!path)
+            return std::nullopt;
+        std::string ignored;
+        return readFile(*path, ignored);
+    };
+    const quillmark::text::CompileResult result =
+        quillmark::text::compileScriptText(*source, findLanguage, scriptPath.filename().string());
+    for (const auto& diagnostic : result.diagnostics)
+        std::cerr << quillmark::text::formatDiagnostic(diagnostic) << "\n";
+    if (!result.ok()) {
+        std::cerr << "quillmark-script: nothing written\n";
+        return kFailure;
+    }
+
+    const fs::path folder = outputFolder.value_or(sourceFolder);
+    std::vector<std::pair<std::string, const Bytes*>> outputs = {{"SCRIPT.DAT", &result.script}};
+    for (const auto& language : result.languages)
+        outputs.emplace_back(language.fileName, &language.bytes);
+
+    // Every file is complete beside its target before the first one replaces anything.
+    std::vector<PendingFile> pending;
+    const auto discard = [&] {
+        std::error_code ignored;
+        for (const auto& file : pending)
+            fs::remove(file.temporary, ignored);
+    };
+    for (const auto& [name, bytes] : outputs) {
+        // A file already there under the name in another case is the one replaced.
+        const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
+        auto file = writeBeside(target, *bytes, why);
+        if (!file) {
+            std::cerr << "quillmark-script: cannot write " << target.string() << ": " << why
+                      << "\n";
+            discard();
+            return kFailure;
+        }
+        pending.push_back(*file);
+    }
+    for (const auto& file : pending) {
+        std::error_code error;
+        fs::rename(file.temporary, file.target, error);
+        if (error) {
+            std::cerr << "quillmark-script: cannot write " << file.target.string() << ": "
+                      << error.message() << "\n";
+            discard();
+            return kFailure;
+        }
+        std::cout << "wrote " << file.target.string() << "\n";
+    }
+    return kSuccess;
+}
+
+// A text of the files without its terminating zero, for display.
+std::string shown(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+int check(const fs::path& scriptPath, const fs::path& languagePath) {
+    std::string why;
+    const auto script = readFile(scriptPath, why);
+    if (!script) {
+        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        return kFailure;
+    }
+    const auto language = readFile(languagePath, why);
+    if (!language) {
+        std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
+                  << "\n";
+        return kFailure;
+    }
+    quillmark::ScriptDocument document;
+    try {
+        document = quillmark::readScriptPair(*script, *language);
+    } catch (const quillmark::ScriptError& error) {
+        std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
+                  << "): " << error.description() << "\n";
+        return kFailure;
+    }
+    const auto& texts = document.Texts;
+    std::cout << scriptPath.filename().string() << ": " << document.Levels.size()
+              << " levels (the title included), " << document.FileNames.size()
+              << " level file names\n";
+    std::cout << "language files:";
+    for (const auto& name : document.LanguageFiles)
+        std::cout << " " << shown(name);
+    std::cout << "\n";
+    std::cout << languagePath.filename().string() << ": " << texts.NumGeneric << " strings, "
+              << texts.NumPSX << " PlayStation strings, " << texts.NumPC << " PC strings\n";
+    for (std::size_t i = 0; i < document.Levels.size(); ++i) {
+        const auto& level = document.Levels[i];
+        std::cout << "level " << i << ": ";
+        if (!level.InfoEx) {
+            std::cout << "(no level record)\n";
+            continue;
+        }
+        if (i == 0)
+            std::cout << "title";
+        else if (level.Info.StringID < texts.Strings.size())
+            std::cout << "\"" << shown(texts.Strings[level.Info.StringID]) << "\"";
+        else
+            std::cout << "name " << int{level.Info.StringID} << " (no such string)";
+        if (level.Info.FileNameID < document.FileNames.size())
+            std::cout << ", " << shown(document.FileNames[level.Info.FileNameID]);
+        std::cout << ", audio " << int{level.Info.AudioTrack} << "\n";
+    }
+    std::cout << "extension block: ";
+    if (document.ExtensionBlock.empty())
+        std::cout << "none\n";
+    else
+        std::cout << document.ExtensionBlock.size() << " bytes\n";
+    return kSuccess;
+}
+
+int usage(const std::string& problem) {
+    std::cerr << "quillmark-script: " << problem << "\n\n" << kUsageText;
+    return kUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usage("no command given");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsageText;
+        return kSuccess;
+    }
+    if (command == "--version") {
+        std::cout << "quillmark-script " << QUILLMARK_VERSION << "\n";
+        return kSuccess;
+    }
+    if (command == "build") {
+        std::optional<fs::path> script;
+        std::optional<fs::path> output;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "-o") {
+                if (i + 1 == args.size())
+                    return usage("-o needs a folder");
+                output = args[++i];
+            } else if (!script && !args[i].starts_with("-")) {
+                script = args[i];
+            } else {
+                return usage("unexpected argument '" + args[i] + "'");
+            }
+        }
+        if (!script)
+            return usage("build needs SCRIPT.TXT");
+        if (output && !fs::is_directory(*output))
+            return usage("no such folder: " + output->string());
+        return build(*script, output);
+    }
+    if (command == "check") {
+        if (args.size() != 3)
+            return usage("check needs SCRIPT.DAT and LANGUAGE.DAT");
+        return check(args[1], args[2]);
+    }
+    return usage("unknown command '" + command + "'");
+}

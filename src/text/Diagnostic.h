@@ -1,0 +1,46 @@
+#pragma once
+
+// What the text compiler tells about a source: one type for every warning and error,
+// written the way compilers write them ("SCRIPT.TXT:42: error: ...").
+
+#include <string>
+#include <vector>
+
+namespace quillmark::text {
+
+enum class Severity { Warning, Error };
+
+struct Diagnostic {
+    std::string file; // the source's name as the caller gave it, e.g. "SCRIPT.TXT"
+    int line = 0;     // 1-based; 0 when the message is about the file as a whole
+    Severity severity = Severity::Error;
+    std::string message;
+
+    friend bool operator==(const Diagnostic&, const Diagnostic&) = default;
+};
+
+// "FILE:LINE: error: message" ("FILE: warning: message" without a line).
+std::string formatDiagnostic(const Diagnostic& diagnostic);
+
+bool hasErrors(const std::vector<Diagnostic>& diagnostics);
+
+// Collects the diagnostics of one source file.
+class DiagnosticSink {
+public:
+    DiagnosticSink(std::vector<Diagnostic>& out, std::string file)
+        : out_(out), file_(std::move(file)) {}
+
+    void warning(int line, std::string message) {
+        out_.push_back({file_, line, Severity::Warning, std::move(message)});
+    }
+    void error(int line, std::string message) {
+        out_.push_back({file_, line, Severity::Error, std::move(message)});
+    }
+    const std::string& file() const { return file_; }
+
+private:
+    std::vector<Diagnostic>& out_;
+    std::string file_;
+};
+
+} // namespace quillmark::text

@@ -1,0 +1,167 @@
+#include "text/LanguageText.h"
+
+#include "script/LanguageFile.h"
+#include "text/SourceLines.h"
+
+#include <array>
+#include <optional>
+
+namespace quillmark::text {
+namespace {
+
+enum class Group { Generic, PSX, PC };
+
+// Only these spellings open a group: "[PSX Strings]" with a blank is a string.
+std::optional<Group> groupHeader(std::string_view line) {
+    const std::string_view header = trimBlanks(line);
+    if (equalsIgnoringCase(header, "[Strings]"))
+        return Group::Generic;
+    if (equalsIgnoringCase(header, "[PSXStrings]"))
+        return Group::PSX;
+    if (equalsIgnoringCase(header, "[PCStrings]"))
+        return Group::PC;
+    return std::nullopt;
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// SCRIPT.EXE never finishes a file with an untagged string whose first word, without
+// its apostrophes, has 26 letters or more.
+bool firstWordHangsTheReference(std::string_view body) {
+    int letters = 0;
+    for (const char c : body) {
+        if (c == '\'')
+            continue;
+        if (!isLetter(c))
+            break;
+        ++letters;
+    }
+    return letters >= 26;
+}
+
+// The value of a \x escape: every character up to the next blank, backslash or line
+// end is a digit, any non-hex one counting as 16; the low byte is kept.
+std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
+    std::uint32_t value = 0;
+    const std::size_t start = at;
+    clean = true;
+    while (at < body.size() && body[at] != ' ' && body[at] != '\\') {
+        const std::uint32_t digit = hexDigitValue(body[at++]);
+        clean = clean && digit < 16;
+        value = (value << 4) | digit;
+    }
+    const std::size_t length = at - start;
+    clean = clean && length >= 1 && length <= 2;
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// One string line -> its bytes (without the terminating zero), or nothing on error.
+std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink& sink) {
+    // The tag runs to the first colon of the raw line, before comments and TABs count.
+    std::string_view body = raw;
+    const std::size_t colon = raw.find(':');
+    const bool tagged = colon != std::string_view::npos;
+    if (tagged) {
+        body = raw.substr(colon + 1);
+        // What SCRIPT.EXE writes for an empty tag or a tag with nothing after it.
+        if (colon == 0 || body.empty()) {
+            sink.warning(line, "an empty tag or nothing after the tag: SCRIPT.EXE writes the "
+                               "two bytes 0x60 0x10 for this string, and so does this compiler");
+            return Text("\x60\x10");
+        }
+    }
+    while (!body.empty() && body.front() == '\t')
+        body.remove_prefix(1);
+    if (!tagged && firstWordHangsTheReference(body))
+        sink.warning(line, "the first word has 26 letters or more: SCRIPT.EXE hangs on such a "
+                           "string unless it has a tag (e.g. \"S1:\")");
+
+    Text bytes;
+    for (std::size_t at = 0; at < body.size();) {
+        const char c = body[at];
+        if (c == ';' || c == '\t')
+            break;
+        if (c != '\\') {
+            bytes.push_back(c);
+            ++at;
+            continue;
+        }
+        const char code = at + 1 < body.size() ? body[at + 1] : '\0';
+        at += 2;
+        if (code == 'n') {
+            bytes.push_back('\n');
+        } else if (code == 't') {
+            bytes.push_back('\t');
+        } else if (code == 'x') {
+            bool clean = true;
+            const std::uint8_t value = hexRun(body, at, clean);
+            if (!clean) {
+                std::string message = "\\x takes every character up to the next blank or "
+                                      "backslash as a hex digit (a non-hex one counts as 16): "
+                                      "the byte is ";
+                message += std::to_string(value);
+                sink.warning(line, std::move(message));
+            }
+            if (value == 0)
+                break; // a zero ends the string
+            bytes.push_back(static_cast<char>(value));
+        } else {
+            std::string message = "a backslash at the end of the line";
+            if (code != '\0') {
+                message = "unknown escape \\";
+                message += code;
+                message += " (only \\n, \\t and \\xNN are known)";
+            }
+            sink.error(line, std::move(message));
+            return std::nullopt;
+        }
+    }
+    if (bytes.find(kUnstorableStringByte) != Text::npos)
+        sink.warning(line, "the byte 0xA5 is stored as a zero and ends the string in the game");
+    return bytes;
+}
+
+} // namespace
+
+StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink) {
+    std::array<std::vector<Text>, 3> groups;
+    std::optional<Group> group;
+    for (const SourceLine& line : splitLines(source)) {
+        if (const auto header = groupHeader(line.text)) {
+            group = header;
+            continue;
+        }
+        const std::string_view trimmed = trimBlanks(line.text);
+        if (trimmed.empty() ||
+            (trimmed.front() == ';' && line.text.find(':') == std::string_view::npos))
+            continue;
+        if (!group) {
+            sink.warning(line.number, "text before [Strings] is ignored");
+            continue;
+        }
+        auto bytes = decodeString(line.text, line.number, sink);
+        if (!bytes)
+            continue;
+        bytes->push_back('\0');
+        groups[static_cast<std::size_t>(*group)].push_back(std::move(*bytes));
+    }
+
+    StringTable table;
+    const std::size_t total = groups[0].size() + groups[1].size() + groups[2].size();
+    if (total > kMaxStrings) {
+        sink.error(0, std::to_string(total) + " strings, more than the " +
+                          std::to_string(kMaxStrings) + " a language file can hold");
+        return table;
+    }
+    table.NumGeneric = static_cast<std::int16_t>(groups[0].size());
+    table.NumPSX = static_cast<std::int16_t>(groups[1].size());
+    table.NumPC = static_cast<std::int16_t>(groups[2].size());
+    for (auto& strings : groups)
+        for (auto& text : strings)
+            table.Strings.push_back(std::move(text));
+    return table;
+}
+
+} // namespace quillmark::text

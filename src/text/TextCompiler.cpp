@@ -1,0 +1,1021 @@
+#include "text/TextCompiler.h"
+
+#include "script/LanguageFile.h"
+#include "script/LevelBlock.h"
+#include "script/ObjectList.h"
+#include "script/ScriptError.h"
+#include "script/ScriptIo.h"
+#include "text/LanguageText.h"
+#include "text/SourceLines.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+
+namespace quillmark::text {
+namespace {
+
+// ---------------------------------------------------------------- arguments
+
+// The arguments of one command line, read left to right. Numbers are separated by
+// commas or blanks; an empty one between two commas is an error, as in SCRIPT.EXE.
+class Arguments {
+public:
+    Arguments(std::string_view text, int line, DiagnosticSink& sink)
+        : text_(text), line_(line), sink_(sink) {}
+
+    // False (and an error) when no number is left.
+    bool number(std::uint32_t& value) {
+        skipBlanks();
+        if (at_ >= text_.size() || text_[at_] == ',') {
+            sink_.error(line_, "number expected");
+            return false;
+        }
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !isBlank(text_[at_]) && text_[at_] != ',')
+            ++at_;
+        const std::string_view token = text_.substr(start, at_ - start);
+        const ParsedNumber parsed = parseNumber(token);
+        if (!parsed.clean)
+            sink_.warning(line_, "'" + std::string(token) +
+                                     "' is not a plain number; it reads as " +
+                                     std::to_string(static_cast<std::int32_t>(parsed.value)));
+        value = parsed.value;
+        skipSeparator();
+        return true;
+    }
+
+    // The raw text up to the first of `stops` (or the end); a '.' stop skips on to the
+    // next comma, as an item's name ends at either.
+    std::string_view textUntil(std::string_view stops) {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && stops.find(text_[at_]) == std::string_view::npos)
+            ++at_;
+        const std::string_view text = text_.substr(start, at_ - start);
+        while (at_ < text_.size() && text_[at_] != ',')
+            ++at_;
+        if (at_ < text_.size())
+            ++at_;
+        return text;
+    }
+
+private:
+    void skipBlanks() {
+        while (at_ < text_.size() && isBlank(text_[at_]))
+            ++at_;
+    }
+    void skipSeparator() {
+        skipBlanks();
+        if (at_ < text_.size() && text_[at_] == ',')
+            ++at_;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_;
+    DiagnosticSink& sink_;
+};
+
+// A number cut to its field, with a warning when it does not fit.
+std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
+    const auto signedValue = static_cast<std::int32_t>(value);
+    if (signedValue < -128 || signedValue > 255)
+        sink.warning(line, std::to_string(signedValue) +
+                               " does not fit in a byte; it is stored as " +
+                               std::to_string(value & 0xFF));
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+std::int16_t toWord(std::uint32_t value, int line, DiagnosticSink& sink) {
+    const auto signedValue = static_cast<std::int32_t>(value);
+    if (signedValue < -32768 || signedValue > 65535)
+        sink.warning(line, std::to_string(signedValue) +
+                               " does not fit in 16 bits; it is stored as " +
+                               std::to_string(static_cast<std::int16_t>(value & 0xFFFF)));
+    return static_cast<std::int16_t>(value & 0xFFFF);
+}
+
+// ---------------------------------------------------------------- commands
+
+enum class Command {
+    Name,
+    Level,
+    Legend,
+    FMV,
+    Cut,
+    ResidentCut,
+    Layer1,
+    Layer2,
+    UVRotate,
+    LensFlare,
+    Mirror,
+    Fog,
+    AnimatingMIP,
+    LoadCamera,
+    ResetHUB,
+    Flag,
+    Item,
+};
+
+struct LevelCommand {
+    std::string_view word;
+    Command command;
+    std::uint16_t flag = 0;               // for Flag
+    ObjectKind kind = ObjectKind::Puzzle; // for Item
+};
+
+constexpr std::array kLevelCommands = {
+    LevelCommand{"Name", Command::Name},
+    LevelCommand{"Level", Command::Level},
+    LevelCommand{"Legend", Command::Legend},
+    LevelCommand{"FMV", Command::FMV},
+    LevelCommand{"Cut", Command::Cut},
+    LevelCommand{"ResidentCut", Command::ResidentCut},
+    LevelCommand{"Layer1", Command::Layer1},
+    LevelCommand{"Layer2", Command::Layer2},
+    LevelCommand{"UVRotate", Command::UVRotate},
+    LevelCommand{"LensFlare", Command::LensFlare},
+    LevelCommand{"Mirror", Command::Mirror},
+    LevelCommand{"Fog", Command::Fog},
+    LevelCommand{"AnimatingMIP", Command::AnimatingMIP},
+    LevelCommand{"LoadCamera", Command::LoadCamera},
+    LevelCommand{"ResetHUB", Command::ResetHUB},
+    LevelCommand{"YoungLara", Command::Flag, 0x0001},
+    LevelCommand{"Weather", Command::Flag, 0x0002},
+    LevelCommand{"Horizon", Command::Flag, 0x0004},
+    LevelCommand{"Starfield", Command::Flag, 0x0020},
+    LevelCommand{"Lightning", Command::Flag, 0x0040},
+    LevelCommand{"Train", Command::Flag, 0x0080},
+    LevelCommand{"Pulse", Command::Flag, 0x0100},
+    LevelCommand{"ColAddHorizon", Command::Flag, 0x0200},
+    LevelCommand{"Timer", Command::Flag, 0x1000},
+    LevelCommand{"RemoveAmulet", Command::Flag, 0x4000},
+    LevelCommand{"NoLevel", Command::Flag, 0x8000},
+    LevelCommand{"Key", Command::Item, 0, ObjectKind::Key},
+    LevelCommand{"Puzzle", Command::Item, 0, ObjectKind::Puzzle},
+    LevelCommand{"Pickup", Command::Item, 0, ObjectKind::Pickup},
+    LevelCommand{"Examine", Command::Item, 0, ObjectKind::Examine},
+    LevelCommand{"KeyCombo", Command::Item, 0, ObjectKind::KeyCombo},
+    LevelCommand{"PuzzleCombo", Command::Item, 0, ObjectKind::PuzzleCombo},
+    LevelCommand{"PickupCombo", Command::Item, 0, ObjectKind::PickupCombo},
+};
+
+// The level settings that SCRIPT.EXE forgets when an FMV= line or the Level= line
+// comes after (before) them.
+bool isForgottenByTheReference(Command command) {
+    switch (command) {
+    case Command::Flag:
+    case Command::UVRotate:
+    case Command::Fog:
+    case Command::Layer1:
+    case Command::Layer2:
+    case Command::LensFlare:
+    case Command::Mirror:
+    case Command::ResetHUB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Commands of the engine extension's compiler: their data lives in the extension
+// block, which this text form cannot build.
+constexpr std::array<std::string_view, 45> kExtensionCommands = {
+    "AddEffect",
+    "Animation",
+    "AssignSlot",
+    "ColorRGB",
+    "CombineItems",
+    "CRS",
+    "Customize",
+    "DefaultWindowsFont",
+    "Detector",
+    "Diagnostic",
+    "DiagnosticType",
+    "Diary",
+    "DistanceFog",
+    "Elevator",
+    "Enemy",
+    "Equipment",
+    "FogRange",
+    "ForceBumpMapping",
+    "ForceVolumetricFX",
+    "GlobalTrigger",
+    "Image",
+    "ItemGroup",
+    "KeyPad",
+    "LevelFarView",
+    "LogItem",
+    "MirrorEffect",
+    "MultEnvCondition",
+    "NewSoundEngine",
+    "Organizer",
+    "Parameters",
+    "Plugin",
+    "Rain",
+    "Settings",
+    "ShowLaraInTitle",
+    "Snow",
+    "SoundSettings",
+    "StandBy",
+    "Switch",
+    "TestPosition",
+    "TextFormat",
+    "TextureSequence",
+    "TriggerGroup",
+    "WindowsFont",
+    "WindowTitle",
+    "WorldFarView",
+};
+
+bool isExtensionCommand(std::string_view word) {
+    return std::any_of(kExtensionCommands.begin(), kExtensionCommands.end(),
+                       [&](std::string_view known) { return equalsIgnoringCase(word, known); });
+}
+
+// ---------------------------------------------------------------- sections
+
+struct NamedText {
+    std::string text;
+    int line = 0;
+};
+
+struct ItemLine {
+    NamedText name;
+    ItemValues values{};
+};
+
+using ItemKey = std::tuple<int, int, int>; // kind, ID, piece
+
+// A level as a section starts it: no opcode but its Level/Title yet.
+LevelRecord emptyRecord() {
+    LevelRecord record;
+    record.LoadCameraEx = false;
+    return record;
+}
+
+struct LevelSection {
+    int line = 0; // of the header
+    bool title = false;
+    std::uint16_t flags = 0;
+    LevelRecord record = emptyRecord();
+    std::optional<NamedText> name;
+    std::optional<NamedText> legend;
+    std::optional<NamedText> path; // the Level= path, upper-cased
+    int levelLine = 0;             // of the Level= line that counts
+    std::vector<std::uint8_t> fmvs;
+    std::map<ItemKey, ItemLine> items;
+    std::array<std::optional<std::uint8_t>, 16> mips;
+    std::array<std::uint8_t, 4> residentCuts{};
+    int lastForgettableLine = 0; // the last line an FMV= line would wipe in SCRIPT.EXE
+};
+
+enum class Section { None, PSXExtensions, PCExtensions, Language, Options, Title, Level, Unknown };
+
+std::optional<Section> sectionHeader(std::string_view name) {
+    constexpr std::array<std::pair<std::string_view, Section>, 6> kSections = {{
+        {"PSXExtensions", Section::PSXExtensions},
+        {"PCExtensions", Section::PCExtensions},
+        {"Language", Section::Language},
+        {"Options", Section::Options},
+        {"Title", Section::Title},
+        {"Level", Section::Level},
+    }};
+    for (const auto& [word, section] : kSections)
+        if (equalsIgnoringCase(name, word))
+            return section;
+    return std::nullopt;
+}
+
+// The 5-byte extension texts of one platform as SCRIPT.EXE holds them in memory: three
+// slots of six bytes (Level, FMV, Cut), of which the file gets the first five each. A
+// text longer than five bytes runs on into the next slot.
+using ExtensionSlots = std::array<std::uint8_t, 18>;
+
+struct Options {
+    std::uint16_t flags = 0;
+    std::int32_t inputTimeout = 1800;
+    std::uint8_t security = 0;
+};
+
+struct LanguageSlot {
+    std::string name; // as written
+    int line = 0;
+};
+
+class ScriptCompiler {
+public:
+    ScriptCompiler(std::vector<Diagnostic>& diagnostics, std::string_view fileName)
+        : diagnostics_(diagnostics), sink_(diagnostics, std::string(fileName)) {}
+
+    CompileResult compile(std::span<const std::uint8_t> source,
+                          const LanguageSourceLookup& findLanguageSource);
+
+private:
+    void readLine(const SourceLine& line);
+    void levelCommand(LevelSection& level, const LevelCommand& command, std::string_view args,
+                      bool glued, int line);
+    void optionCommand(std::string_view word, std::string_view args, bool glued, int line);
+    void extensionCommand(ExtensionSlots& slots, std::string_view word, std::string_view args,
+                          bool glued, int line);
+    void languageCommand(std::string_view word, std::string_view args, bool glued, int line);
+    void skippedCommand(std::string_view word, int line);
+
+    std::optional<std::int16_t> lookUp(const NamedText& name, const std::vector<Text>& strings,
+                                       const std::string& languageFile);
+    std::optional<LevelRecord> buildLevel(LevelSection& section, const std::vector<Text>& strings,
+                                          const std::string& languageFile,
+                                          std::vector<Text>& fileNames);
+
+    std::vector<Diagnostic>& diagnostics_;
+    DiagnosticSink sink_;
+    Section section_ = Section::None;
+    ExtensionSlots psx_{};
+    ExtensionSlots pc_{};
+    Options options_;
+    std::map<int, LanguageSlot> languages_;
+    std::optional<LevelSection> title_;
+    std::vector<LevelSection> levels_;
+    LevelSection* current_ = nullptr;
+    bool continues_ = false; // the last line ended with '>'; this one continues it
+};
+
+void ScriptCompiler::skippedCommand(std::string_view word, int line) {
+    if (!word.empty() && word.front() == '#')
+        sink_.warning(line, "directive " + std::string(word) +
+                                " of the engine extension's compiler skipped");
+    else if (isExtensionCommand(word))
+        sink_.warning(line, "extension command " + std::string(word) +
+                                "= skipped: its data belongs in the extension block, which "
+                                "this compiler does not write");
+    else
+        sink_.warning(line, "unknown command '" + std::string(word) + "' skipped");
+}
+
+void ScriptCompiler::readLine(const SourceLine& sourceLine) {
+    std::string_view text = sourceLine.text;
+    const int line = sourceLine.number;
+    if (line == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+        const std::string_view rest = trimBlanks(text);
+        if (!rest.empty() && rest.front() != ';') {
+            sink_.error(line, "the file starts with a UTF-8 byte-order mark, which hides the "
+                              "first line from SCRIPT.EXE; save it without one (as ANSI/cp1252)");
+            section_ = Section::Unknown; // no more messages about the lines it hid
+            return;
+        }
+    }
+    // A ';' starts a comment anywhere, also inside a text argument.
+    text = text.substr(0, text.find(';'));
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    if (trimBlanks(text).empty())
+        return;
+
+    if (text.front() == '[') {
+        continues_ = false;
+        const std::size_t close = text.find(']');
+        const std::string_view name =
+            text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
+        const auto section = sectionHeader(name);
+        section_ = section.value_or(Section::Unknown);
+        current_ = nullptr;
+        if (!section) {
+            sink_.warning(line,
+                          "unknown section [" + std::string(name) + "]: its lines are skipped");
+        } else if (*section == Section::Title) {
+            if (title_) {
+                sink_.error(line, "a second [Title] section (the first is at line " +
+                                      std::to_string(title_->line) + ")");
+                return;
+            }
+            title_.emplace();
+            title_->line = line;
+            title_->title = true;
+            current_ = &*title_;
+        } else if (*section == Section::Level) {
+            if (levels_.size() + 1 >= kMaxLevels) {
+                sink_.error(line, "more than " + std::to_string(kMaxLevels - 1) + " levels");
+                return;
+            }
+            levels_.emplace_back();
+            levels_.back().line = line;
+            current_ = &levels_.back();
+        }
+        return;
+    }
+    // The engine extension's compiler continues a command on the next line after a
+    // '>' at the end; such commands are skipped whole.
+    const bool continuation = continues_;
+    continues_ = trimBlanks(text).back() == '>';
+    if (continuation)
+        return;
+
+    // The command word runs to the first blank or TAB; exactly one of them is skipped
+    // before the arguments.
+    std::size_t wordEnd = 0;
+    while (wordEnd < text.size() && !isBlank(text[wordEnd]))
+        ++wordEnd;
+    const std::string_view fullWord = text.substr(0, wordEnd);
+    const std::string_view args =
+        wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
+    const std::size_t equals = fullWord.find('=');
+    const std::string_view word = fullWord.substr(0, equals);
+    // "Fog=1,2,3": the arguments glued to the word, which SCRIPT.EXE does not read.
+    const bool glued = equals != std::string_view::npos && equals + 1 < fullWord.size();
+    if (equals == std::string_view::npos && section_ != Section::Unknown &&
+        section_ != Section::None && !word.empty() && word.front() != '#')
+        sink_.warning(line, "a blank before '=': SCRIPT.EXE reads the '=' as the first argument "
+                            "(0); write '" +
+                                std::string(word) + "= ...'");
+
+    switch (section_) {
+    case Section::None:
+        sink_.warning(line, "text before the first section is ignored");
+        return;
+    case Section::Unknown:
+        return;
+    case Section::PSXExtensions:
+        extensionCommand(psx_, word, args, glued, line);
+        return;
+    case Section::PCExtensions:
+        extensionCommand(pc_, word, args, glued, line);
+        return;
+    case Section::Language:
+        languageCommand(word, args, glued, line);
+        return;
+    case Section::Options:
+        optionCommand(word, args, glued, line);
+        return;
+    case Section::Title:
+    case Section::Level:
+        if (!current_)
+            return;
+        for (const auto& command : kLevelCommands)
+            if (equalsIgnoringCase(word, command.word)) {
+                levelCommand(*current_, command, args, glued, line);
+                return;
+            }
+        skippedCommand(word, line);
+        return;
+    }
+}
+
+void ScriptCompiler::extensionCommand(ExtensionSlots& slots, std::string_view word,
+                                      std::string_view args, bool glued, int line) {
+    std::size_t slot = 0;
+    if (equalsIgnoringCase(word, "Level"))
+        slot = 0;
+    else if (equalsIgnoringCase(word, "FMV"))
+        slot = 1;
+    else if (equalsIgnoringCase(word, "Cut"))
+        slot = 2;
+    else
+        return skippedCommand(word, line);
+    if (glued)
+        return sink_.error(line, "a blank is needed after '='");
+    const std::string_view trimmed = trimBlanks(args);
+    const std::string text =
+        upperCase(trimmed.substr(0, std::min(trimmed.find_first_of(" \t"), trimmed.size())));
+    std::size_t at = slot * 6;
+    if (at + text.size() + 1 > slots.size())
+        return sink_.error(line, "the extension '" + text + "' is too long");
+    if (text.size() > 5)
+        sink_.warning(line, "'" + text +
+                                "' is longer than five bytes and runs on into the next "
+                                "extension, as in SCRIPT.EXE");
+    for (const char c : text)
+        slots[at++] = static_cast<std::uint8_t>(c);
+    slots[at] = 0;
+}
+
+void ScriptCompiler::languageCommand(std::string_view word, std::string_view args, bool glued,
+                                     int line) {
+    if (!equalsIgnoringCase(word, "File"))
+        return skippedCommand(word, line);
+    if (glued)
+        return sink_.error(line, "number expected: a blank is needed after '='");
+    Arguments in(args, line, sink_);
+    std::uint32_t slot = 0;
+    if (!in.number(slot))
+        return;
+    if (slot >= kMaxLanguageFiles)
+        return sink_.error(line, "language slot " +
+                                     std::to_string(static_cast<std::int32_t>(slot)) +
+                                     ": the slots are 0 to 7");
+    const std::string name(trimBlanks(in.textUntil("")));
+    if (name.empty())
+        return sink_.error(line, "a language file name is needed after the slot");
+    if (const auto earlier = languages_.find(static_cast<int>(slot)); earlier != languages_.end())
+        sink_.warning(line, "language slot " + std::to_string(slot) + " was given at line " +
+                                std::to_string(earlier->second.line) + "; this line replaces it");
+    languages_[static_cast<int>(slot)] = {name, line};
+}
+
+void ScriptCompiler::optionCommand(std::string_view word, std::string_view args, bool glued,
+                                   int line) {
+    constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kFlags = {{
+        {"FlyCheat", 0x0001},
+        {"LoadSave", 0x0002},
+        {"Title", 0x0004},
+        {"PlayAnyLevel", 0x0008},
+        {"DemoDisc", 0x0080},
+    }};
+    for (const auto& [name, bit] : kFlags)
+        if (equalsIgnoringCase(word, name)) {
+            if (glued)
+                sink_.warning(line, "no blank after '=': SCRIPT.EXE reads no value, which "
+                                    "clears the option");
+            // The last line wins: any word but ENABLED clears the option.
+            const std::string_view value = trimBlanks(args);
+            const bool enabled =
+                !glued &&
+                equalsIgnoringCase(
+                    value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
+            options_.flags =
+                static_cast<std::uint16_t>(enabled ? options_.flags | bit : options_.flags & ~bit);
+            return;
+        }
+    const bool timeout = equalsIgnoringCase(word, "InputTimeout");
+    if (!timeout && !equalsIgnoringCase(word, "Security"))
+        return skippedCommand(word, line);
+    if (glued)
+        return sink_.error(line, "number expected: a blank is needed after '='");
+    Arguments in(args, line, sink_);
+    std::uint32_t value = 0;
+    if (!in.number(value))
+        return;
+    if (timeout)
+        options_.inputTimeout = static_cast<std::int32_t>(value);
+    else
+        options_.security = toByte(value, line, sink_);
+}
+
+void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& command,
+                                  std::string_view args, bool glued, int line) {
+    const Command what = command.command;
+    if (glued) {
+        if (what == Command::Flag)
+            return sink_.warning(line, "no blank after '=': SCRIPT.EXE ignores this line, and so "
+                                       "does this compiler");
+        return sink_.error(line, "number expected: a blank is needed after '='");
+    }
+    if (level.path && isForgottenByTheReference(what))
+        sink_.warning(line, "SCRIPT.EXE drops this setting because it comes after the Level= line "
+                            "(line " +
+                                std::to_string(level.levelLine) + "); this compiler keeps it");
+    if (isForgottenByTheReference(what))
+        level.lastForgettableLine = line;
+
+    Arguments in(args, line, sink_);
+    std::array<std::uint32_t, 7> n{};
+    const auto numbers = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!in.number(n[i]))
+                return false;
+        return true;
+    };
+    LevelRecord& r = level.record;
+    switch (what) {
+    case Command::Name:
+        if (level.title) {
+            sink_.warning(line, "Name= in [Title] is ignored");
+            return;
+        }
+        level.name = NamedText{std::string(args), line};
+        return;
+    case Command::Legend:
+        level.legend = NamedText{std::string(args), line};
+        return;
+    case Command::Level: {
+        const std::string path = upperCase(in.textUntil(","));
+        if (!numbers(1))
+            return;
+        if (level.path)
+            sink_.warning(line, "a second Level= line in this section (the first is at line " +
+                                    std::to_string(level.levelLine) +
+                                    "): SCRIPT.EXE writes two level records into one block; this "
+                                    "compiler keeps only this one");
+        level.path = NamedText{path, line};
+        level.levelLine = line;
+        r.Info.AudioTrack = toByte(n[0], line, sink_);
+        return;
+    }
+    case Command::FMV:
+        if (!numbers(2))
+            return;
+        if (level.lastForgettableLine != 0)
+            sink_.warning(line, "SCRIPT.EXE drops the flags and settings given before an FMV= line "
+                                "(the last at line " +
+                                    std::to_string(level.lastForgettableLine) +
+                                    "); this compiler keeps them");
+        if (level.path)
+            sink_.warning(line, "SCRIPT.EXE writes an FMV= that follows the Level= line after the "
+                                "level record; this compiler writes it before");
+        level.fmvs.push_back(static_cast<std::uint8_t>((n[0] | (n[1] << 7)) & 0xFF));
+        return;
+    case Command::Cut:
+        if (numbers(1))
+            r.Cut = toByte(n[0], line, sink_);
+        return;
+    case Command::ResidentCut: {
+        if (!numbers(2))
+            return;
+        const auto slot = static_cast<std::int32_t>(n[0]);
+        const std::uint8_t cut = toByte(n[1], line, sink_);
+        if (slot >= 1 && slot <= 4) {
+            level.residentCuts[static_cast<std::size_t>(slot - 1)] = cut;
+        } else if (slot == 5) {
+            sink_.warning(line, "resident cut slot 5 sets Cut=, as in SCRIPT.EXE");
+            r.Cut = cut;
+        } else if (slot == 6) {
+            sink_.warning(line, "resident cut slot 6 writes an all-zero LoadCamera when the cut "
+                                "is not 0, as in SCRIPT.EXE");
+            if (cut != 0)
+                r.LoadCameraEx = true;
+        } else {
+            sink_.error(line,
+                        "illegal resident cut number " + std::to_string(slot) + " (slots 1 to 4)");
+        }
+        return;
+    }
+    case Command::Layer1:
+    case Command::Layer2: {
+        if (!numbers(4))
+            return;
+        const SkyLayer layer{toByte(n[0], line, sink_), toByte(n[1], line, sink_),
+                             toByte(n[2], line, sink_), toByte(n[3], line, sink_)};
+        if (what == Command::Layer1) {
+            r.Layer1 = layer;
+            r.Layer1Ex = true;
+            level.flags |= LevelFlag::Layer1;
+        } else {
+            r.Layer2 = layer;
+            r.Layer2Ex = true;
+            level.flags |= LevelFlag::Layer2;
+        }
+        return;
+    }
+    case Command::UVRotate:
+        if (numbers(1)) {
+            r.UVRotate = toByte(n[0], line, sink_);
+            r.UVRotateEx = r.UVRotate != 0;
+        }
+        return;
+    case Command::LensFlare: {
+        if (!numbers(6))
+            return;
+        // Stored in units of 256, rounding down.
+        const auto coordinate = [&](std::uint32_t value) {
+            return toWord(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) >> 8), line,
+                          sink_);
+        };
+        r.LensFlare = {coordinate(n[0]),          coordinate(n[1]),
+                       coordinate(n[2]),          toByte(n[3], line, sink_),
+                       toByte(n[4], line, sink_), toByte(n[5], line, sink_)};
+        r.LensFlareEx = true;
+        level.flags |= LevelFlag::LensFlare;
+        return;
+    }
+    case Command::Mirror:
+        if (!numbers(2))
+            return;
+        r.Mirror = {toByte(n[0], line, sink_), static_cast<std::int32_t>(n[1])};
+        r.MirrorEx = true;
+        level.flags |= 0x2000;
+        return;
+    case Command::Fog:
+        if (!numbers(3))
+            return;
+        r.Fog = {toByte(n[0], line, sink_), toByte(n[1], line, sink_), toByte(n[2], line, sink_)};
+        r.FogEx = r.Fog != FogColour{};
+        return;
+    case Command::AnimatingMIP: {
+        if (!numbers(2))
+            return;
+        const auto slot = static_cast<std::int32_t>(n[0]);
+        if (slot < 1 || slot > 16)
+            return sink_.error(line, "illegal animating object number " + std::to_string(slot) +
+                                         " (1 to 16)");
+        auto& mip = level.mips[static_cast<std::size_t>(slot - 1)];
+        if (n[1] == 0)
+            mip.reset();
+        else
+            mip = static_cast<std::uint8_t>(((n[1] << 4) | static_cast<std::uint32_t>(slot - 1)) &
+                                            0xFF);
+        return;
+    }
+    case Command::LoadCamera:
+        if (!numbers(7))
+            return;
+        r.LoadCamera = {static_cast<std::int32_t>(n[0]), static_cast<std::int32_t>(n[1]),
+                        static_cast<std::int32_t>(n[2]), static_cast<std::int32_t>(n[3]),
+                        static_cast<std::int32_t>(n[4]), static_cast<std::int32_t>(n[5]),
+                        toByte(n[6], line, sink_)};
+        r.LoadCameraEx = true;
+        return;
+    case Command::ResetHUB:
+        if (!numbers(1))
+            return;
+        r.ResetHUB = toByte(n[0], line, sink_);
+        r.ResetHUBEx = true;
+        level.flags |= LevelFlag::ResetHub;
+        return;
+    case Command::Flag: {
+        const std::string_view value = trimBlanks(args);
+        // Only ENABLED sets a flag, and nothing in a level clears one.
+        if (equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t,"), value.size())),
+                               "ENABLED"))
+            level.flags |= command.flag;
+        return;
+    }
+    case Command::Item: {
+        const ObjectKind kind = command.kind;
+        const bool pieces = objectKindHasPieces(kind);
+        if (!numbers(pieces ? 2 : 1))
+            return;
+        const auto id = static_cast<std::int32_t>(n[0]);
+        const auto piece = pieces ? static_cast<std::int32_t>(n[1]) : 0;
+        if (id < 1 || id > objectKindIdCount(kind))
+            return sink_.error(line, "illegal " + std::string(command.word) + " number " +
+                                         std::to_string(id) + " (1 to " +
+                                         std::to_string(objectKindIdCount(kind)) + ")");
+        if (pieces && piece != 1 && piece != 2)
+            return sink_.error(line, "illegal " + std::string(command.word) + " piece " +
+                                         std::to_string(piece) + " (1 or 2)");
+        const ItemKey key{static_cast<int>(kind), id, piece};
+        const auto sameKind =
+            std::count_if(level.items.begin(), level.items.end(), [&](const auto& entry) {
+                return std::get<0>(entry.first) == std::get<0>(key);
+            });
+        if (!level.items.contains(key) &&
+            static_cast<std::size_t>(sameKind) >= objectKindCapacity(kind))
+            return sink_.error(line, "more than " + std::to_string(objectKindCapacity(kind)) + " " +
+                                         std::string(command.word) +
+                                         " lines in one level, which is all a level can hold");
+        ItemLine item;
+        item.name = {std::string(in.textUntil(",.")), line};
+        if (!numbers(6))
+            return;
+        for (std::size_t i = 0; i < 6; ++i)
+            item.values[i] = toWord(n[i], line, sink_);
+        level.items[key] = std::move(item);
+        return;
+    }
+    }
+}
+
+std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
+                                                   const std::vector<Text>& strings,
+                                                   const std::string& languageFile) {
+    const auto find = [&](std::string_view wanted) -> std::optional<std::int16_t> {
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            if (std::string_view(strings[i]).substr(0, strings[i].size() - 1) == wanted)
+                return static_cast<std::int16_t>(i);
+        return std::nullopt;
+    };
+    if (const auto index = find(name.text))
+        return index;
+    // Sources written for the engine extension's compiler put blanks after the commas
+    // and TABs after the '=', which that compiler trims and SCRIPT.EXE does not.
+    const std::string_view trimmed = trimBlanks(name.text);
+    if (trimmed != name.text)
+        if (const auto index = find(trimmed)) {
+            sink_.warning(name.line, "\"" + name.text +
+                                         "\" found only without its leading and "
+                                         "trailing blanks, as \"" +
+                                         std::string(trimmed) + "\"; SCRIPT.EXE would not find it");
+            return index;
+        }
+    sink_.error(name.line, "\"" + name.text + "\" is not among the [Strings] of " + languageFile);
+    return std::nullopt;
+}
+
+std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
+                                                      const std::vector<Text>& strings,
+                                                      const std::string& languageFile,
+                                                      std::vector<Text>& fileNames) {
+    LevelRecord record = section.record;
+    if (!section.path) {
+        if (section.line > 0) // a missing [Title] has had its warning
+            sink_.warning(section.line,
+                          std::string(section.title ? "[Title]" : "[Level]") +
+                              " without a Level= line: written as an empty level (the "
+                              "End opcode alone); its other lines are dropped");
+        LevelRecord empty = emptyRecord();
+        empty.InfoEx = false;
+        return empty;
+    }
+    bool ok = true;
+    if (!section.title) {
+        if (!section.name) {
+            sink_.error(section.line, "[Level] without a Name= line");
+            ok = false;
+        } else if (const auto index = lookUp(*section.name, strings, languageFile)) {
+            if (*index > 255) {
+                sink_.error(section.name->line, "the name is string " + std::to_string(*index) +
+                                                    "; a level name must be one of the first 256");
+                ok = false;
+            }
+            record.Info.StringID = static_cast<std::uint8_t>(*index);
+        } else {
+            ok = false;
+        }
+    }
+    if (section.legend) {
+        if (const auto index = lookUp(*section.legend, strings, languageFile)) {
+            if (*index > 255) {
+                sink_.error(section.legend->line, "the legend is string " + std::to_string(*index) +
+                                                      "; a legend must be one of the first 256");
+                ok = false;
+            }
+            record.Legend = static_cast<std::uint8_t>(*index);
+            record.LegendEx = true;
+        } else {
+            ok = false;
+        }
+    }
+    for (const auto& [key, item] : section.items) {
+        const auto [kind, id, piece] = key;
+        const auto index = lookUp(item.name, strings, languageFile);
+        if (!index) {
+            ok = false;
+            continue;
+        }
+        record.Objects.push_back({static_cast<ObjectKind>(kind), static_cast<std::uint8_t>(id),
+                                  *index, static_cast<std::uint8_t>(piece), item.values});
+    }
+    // The item tables in the game's compilers' order: by kind, then ID and piece.
+    static_cast<ItemTables&>(record) = rebuildItemTables(record.Objects, 0);
+    record.Objects = flattenObjects(record);
+
+    if (!section.fmvs.empty()) {
+        record.EarlierFMVs.assign(section.fmvs.begin(), section.fmvs.end() - 1);
+        record.FMV = section.fmvs.back();
+        record.FMVEx = true;
+    }
+    for (const auto& mip : section.mips)
+        if (mip)
+            record.AnimatedTextures.push_back(*mip);
+    for (std::size_t slot = 0; slot < section.residentCuts.size(); ++slot)
+        if (section.residentCuts[slot] != 0)
+            record.ResidentCuts.push_back(
+                {static_cast<std::uint8_t>(slot + 1), section.residentCuts[slot]});
+
+    // Identical paths share one entry of the file-name table.
+    Text path = section.path->text + '\0';
+    auto known = std::find(fileNames.begin(), fileNames.end(), path);
+    if (known == fileNames.end()) {
+        if (fileNames.size() >= kMaxFileNames) {
+            sink_.error(section.path->line,
+                        "more than " + std::to_string(kMaxFileNames) + " level file names");
+            return std::nullopt;
+        }
+        known = fileNames.insert(fileNames.end(), std::move(path));
+    }
+    record.Info.FileNameID = static_cast<std::uint8_t>(known - fileNames.begin());
+    record.Info.Flags = static_cast<std::int16_t>(section.flags);
+    if (!ok)
+        return std::nullopt;
+    return record;
+}
+
+// The size of a level's block, or more than the game's limit when it cannot be encoded.
+std::size_t encodedSize(const LevelRecord& level, std::size_t levelIndex) {
+    try {
+        return encodeLevelBlock(level, levelIndex).size();
+    } catch (const ScriptError&) {
+        return kMaxLevelBlockBytes + 1;
+    }
+}
+
+std::string datName(std::string_view sourceName) {
+    std::string base(sourceName);
+    const std::size_t slash = base.find_last_of("/\\");
+    if (slash != std::string::npos)
+        base.erase(0, slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos)
+        base.erase(dot);
+    return upperCase(base) + ".DAT";
+}
+
+Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
+    Extension out{};
+    std::copy_n(slots.begin() + static_cast<std::ptrdiff_t>(slot * 6), out.size(), out.begin());
+    return out;
+}
+
+CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
+                                      const LanguageSourceLookup& findLanguageSource) {
+    CompileResult result;
+    for (const SourceLine& line : splitLines(source))
+        readLine(line);
+
+    // The language files, in slot order; names are looked up in the one of slot 0.
+    std::vector<std::pair<std::string, StringTable>> languages;
+    std::vector<Text> languageNames;
+    if (!languages_.contains(0))
+        sink_.error(0, "no language file in slot 0 ([Language] File= 0,ENGLISH.TXT)");
+    for (const auto& [slot, language] : languages_) {
+        languageNames.push_back(datName(language.name) + '\0');
+        const auto bytes = findLanguageSource ? findLanguageSource(language.name) : std::nullopt;
+        if (!bytes) {
+            if (slot == 0)
+                sink_.error(language.line, "cannot find the language file " + language.name);
+            else
+                sink_.warning(language.line, "cannot find the language file " + language.name +
+                                                 "; its name is still written");
+            continue;
+        }
+        DiagnosticSink languageSink(diagnostics_, language.name);
+        StringTable table = compileLanguageText(*bytes, languageSink);
+        languages.emplace_back(datName(language.name), std::move(table));
+    }
+    if (hasErrors(diagnostics_))
+        return result;
+
+    const std::string& languageFile = languages_.at(0).name;
+    std::vector<Text> strings(languages.front().second.Strings.begin(),
+                              languages.front().second.Strings.begin() +
+                                  languages.front().second.NumGeneric);
+
+    // DemoDisc keeps the title and the first level only.
+    if ((options_.flags & 0x0080) != 0 && levels_.size() > 1) {
+        sink_.warning(levels_[1].line,
+                      "DemoDisc= ENABLED keeps only the title and the first level");
+        levels_.resize(1);
+    }
+
+    ScriptDocument document;
+    document.Header.Flags = static_cast<std::int16_t>(options_.flags);
+    document.Header.FrameRate = options_.inputTimeout;
+    document.Header.Security = options_.security;
+    document.Extensions = {slotBytes(psx_, 0), slotBytes(psx_, 1), slotBytes(psx_, 2),
+                           slotBytes(pc_, 0),  slotBytes(pc_, 1),  slotBytes(pc_, 2)};
+    if (!title_) {
+        title_.emplace();
+        title_->title = true;
+        sink_.warning(0, "no [Title] section: the title level is written empty");
+    }
+    std::vector<LevelSection*> sections{&*title_};
+    for (auto& level : levels_)
+        sections.push_back(&level);
+    bool ok = true;
+    for (LevelSection* section : sections) {
+        auto record = buildLevel(*section, strings, languageFile, document.FileNames);
+        ok = ok && record.has_value();
+        // The game reads a level's block into a buffer of 1025 bytes; said here, at the
+        // section, before the writer refuses the whole pair.
+        if (record && encodedSize(*record, document.Levels.size()) > kMaxLevelBlockBytes) {
+            sink_.error(section->line, "this level takes more than the " +
+                                           std::to_string(kMaxLevelBlockBytes) +
+                                           " bytes the game reads for a level");
+            ok = false;
+        }
+        document.Levels.push_back(record.value_or(LevelRecord{}));
+    }
+    if (!ok)
+        return result;
+    // SCRIPT.EXE pads the file-name block to an even length with one more zero, which
+    // the last name keeps.
+    std::size_t namesLength = 0;
+    for (const Text& name : document.FileNames)
+        namesLength += name.size();
+    if (namesLength % 2 != 0)
+        document.FileNames.back().push_back('\0');
+    document.LanguageFiles = std::move(languageNames);
+    document.Texts = languages.front().second;
+
+    try {
+        ScriptPairBytes bytes = writeScriptPair(document);
+        result.script = std::move(bytes.script);
+        result.languages.push_back({languages.front().first, std::move(bytes.language)});
+        for (std::size_t i = 1; i < languages.size(); ++i)
+            result.languages.push_back(
+                {languages[i].first, writeLanguageFile(languages[i].second)});
+    } catch (const ScriptError& error) {
+        sink_.error(0, "the pair cannot be written (error " + std::to_string(error.number()) +
+                           "): " + error.description());
+        result.script.clear();
+        result.languages.clear();
+        return result;
+    }
+    result.document = std::move(document);
+    return result;
+}
+
+} // namespace
+
+CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
+                                const LanguageSourceLookup& findLanguageSource,
+                                std::string_view scriptFileName) {
+    std::vector<Diagnostic> diagnostics;
+    CompileResult result =
+        ScriptCompiler(diagnostics, scriptFileName).compile(scriptSource, findLanguageSource);
+    result.diagnostics = std::move(diagnostics);
+    return result;
+}
+
+} // namespace quillmark::text

@@ -1,0 +1,48 @@
+#pragma once
+
+// The text form of a script pair: SCRIPT.TXT and the language .TXT files it names,
+// compiled into SCRIPT.DAT and one .DAT per language, byte for byte as SCRIPT.EXE (the
+// level editor's DOS compiler) writes them, except where that program is plainly wrong
+// (see README.md). Bytes in, bytes out: the caller finds and reads the files.
+
+#include "script/ScriptDocument.h"
+#include "text/Diagnostic.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark::text {
+
+// The bytes of the language source that [Language] names (as written there, e.g.
+// "english.txt"), or nothing when there is no such file. Callers match the name
+// without regard to case, as the DOS tools did.
+using LanguageSourceLookup =
+    std::function<std::optional<std::vector<std::uint8_t>>(std::string_view name)>;
+
+struct CompiledLanguage {
+    std::string fileName; // the .DAT name written into SCRIPT.DAT, e.g. "ENGLISH.DAT"
+    std::vector<std::uint8_t> bytes;
+};
+
+struct CompileResult {
+    std::vector<Diagnostic> diagnostics; // warnings, and the errors when it failed
+    // The rest is filled only when there is no error.
+    std::optional<ScriptDocument> document; // Texts holds the language file of slot 0
+    std::vector<std::uint8_t> script;       // SCRIPT.DAT
+    // One per listed language whose source was found, in slot order; the first is the
+    // language of slot 0.
+    std::vector<CompiledLanguage> languages;
+
+    bool ok() const { return document.has_value(); }
+};
+
+CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
+                                const LanguageSourceLookup& findLanguageSource,
+                                std::string_view scriptFileName = "SCRIPT.TXT");
+
+} // namespace quillmark::text

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs quillmark-script on corpus cases and checks its exit codes and the files it
+# writes (or does not write). Arguments: the program, the corpus of text sources.
+set -u
+program=$1
+cases=$2/cases
+if [ ! -d "$cases" ]; then
+    echo "no corpus at $cases"
+    exit 77 # skipped
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+expect_status() { # expected, description, command...
+    local expected=$1 description=$2
+    shift 2
+    "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq "$expected" ] || fail "$description: exit $status, expected $expected ($(cat "$work/err"))"
+}
+
+# An accepted case, its language files renamed to lower case: the same files as
+# SCRIPT.EXE wrote, in the folder given with -o.
+mkdir "$work/src" "$work/out-dir"
+cp "$cases/43-language-slots/SCRIPT.TXT" "$work/src/"
+for f in ENGLISH FRENCH ITALIAN; do
+    cp "$cases/43-language-slots/$f.TXT" "$work/src/$(echo $f | tr A-Z a-z).txt"
+done
+expect_status 0 "build with warnings" "$program" build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
+grep -q "warning: cannot find the language file GERMAN.TXT" "$work/err" || fail "the missing language file is not named"
+for f in SCRIPT ENGLISH FRENCH ITALIAN; do
+    cmp -s "$work/out-dir/$f.DAT" "$cases/43-language-slots/$f.DAT" || fail "$f.DAT differs from SCRIPT.EXE's"
+done
+[ -z "$(ls -A "$work/src" | grep -v '\.txt$\|SCRIPT.TXT')" ] || fail "files written beside the source with -o"
+[ -z "$(ls -A "$work/out-dir" | grep -v '\.DAT$')" ] || fail "temporary files left: $(ls -A "$work/out-dir")"
+
+# Built again over a pair whose files have lower-case names: those files are replaced.
+mv "$work/out-dir/ENGLISH.DAT" "$work/out-dir/english.dat"
+printf 'old' > "$work/out-dir/english.dat"
+expect_status 0 "build over lower-case names" "$program" build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
+cmp -s "$work/out-dir/english.dat" "$cases/43-language-slots/ENGLISH.DAT" || fail "english.dat not replaced"
+[ ! -e "$work/out-dir/ENGLISH.DAT" ] || fail "ENGLISH.DAT written beside english.dat"
+mv "$work/out-dir/english.dat" "$work/out-dir/ENGLISH.DAT"
+
+# The pair just built reads back.
+expect_status 0 "check a built pair" "$program" check "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT"
+grep -q "2 levels" "$work/out" || fail "check does not tell the levels: $(cat "$work/out")"
+
+# A refused case: exit 1, the error with its line, nothing written.
+mkdir "$work/refused"
+cp "$cases/08-no-blank-after-equals/"*.TXT "$work/refused/"
+expect_status 1 "build a refused source" "$program" build "$work/refused/SCRIPT.TXT"
+grep -q "SCRIPT.TXT:34: error:" "$work/err" || fail "the error does not name line 34: $(cat "$work/err")"
+[ -z "$(ls "$work/refused" | grep -i '\.dat$')" ] || fail "files written for a refused source"
+# A refused build leaves an earlier pair in place.
+cp "$work/out-dir/SCRIPT.DAT" "$work/refused/SCRIPT.DAT"
+expect_status 1 "build a refused source over a pair" "$program" build "$work/refused/SCRIPT.TXT"
+cmp -s "$work/refused/SCRIPT.DAT" "$work/out-dir/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
+
+expect_status 1 "check a file that is no pair" "$program" check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
+expect_status 1 "build a missing file" "$program" build "$work/none/SCRIPT.TXT"
+expect_status 2 "no command" "$program"
+expect_status 2 "unknown command" "$program" compile x
+expect_status 2 "check with one file" "$program" check "$work/out-dir/SCRIPT.DAT"
+expect_status 2 "-o without a folder" "$program" build "$work/src/SCRIPT.TXT" -o
+expect_status 0 "--help" "$program" --help
+grep -q "build SCRIPT.TXT" "$work/out" || fail "--help does not show the usage"
+expect_status 0 "--version" "$program" --version
+grep -Eq "^quillmark-script [0-9]+\.[0-9]+\.[0-9]+$" "$work/out" || fail "--version: $(cat "$work/out")"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all passed"

@@ -1,0 +1,347 @@
+// Rules of the text form that the corpus does not pin on its own: small sources, each
+// checked for the diagnostic it must give (file, line, severity, words) and, where it
+// compiles, the bytes of its first level's block.
+
+#include "script/ScriptIo.h"
+#include "support/ByteBuilder.h"
+#include "text/LanguageText.h"
+#include "text/SourceLines.h"
+#include "text/TextCompiler.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace quillmark::text {
+namespace {
+
+using test::ByteBuilder;
+using test::Bytes;
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// Lines 1-9 of every source; the lines of a case start at line 10, in [Level].
+constexpr std::string_view kHead = "[PSXExtensions]\r\n"
+                                   "[PCExtensions]\r\n"
+                                   "Level= .TR4\r\n"
+                                   "[Language]\r\n"
+                                   "File= 0,English.txt\r\n"
+                                   "[Options]\r\n"
+                                   "[Title]\r\n"
+                                   "Level= DATA\\TITLE,1\r\n"
+                                   "[Level]\r\n";
+constexpr int kFirstCaseLine = 10;
+
+constexpr std::string_view kEnglish = "[Strings]\r\n"
+                                      "Level One\r\n"
+                                      "Key Name\r\n"
+                                      "[PSXStrings]\r\n"
+                                      "[PCStrings]\r\n";
+
+CompileResult compileWith(std::string_view script, std::string_view english = kEnglish) {
+    const Bytes language = bytesOf(english);
+    return compileScriptText(bytesOf(script), [&](std::string_view name) -> std::optional<Bytes> {
+        if (name == "English.txt")
+            return language;
+        return std::nullopt;
+    });
+}
+
+// The level block of level 1 in a compiled SCRIPT.DAT.
+Bytes firstLevelBlock(const CompileResult& result) {
+    const auto& blocks = result.document->LevelBlocks;
+    return blocks.size() > 1 ? blocks[1] : Bytes{};
+}
+
+std::string listed(const std::vector<Diagnostic>& diagnostics) {
+    std::string text;
+    for (const auto& d : diagnostics)
+        text += formatDiagnostic(d) + "\n";
+    return text;
+}
+
+bool mentions(const std::vector<Diagnostic>& diagnostics, Severity severity, int line,
+              std::string_view words) {
+    return std::any_of(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
+        return d.severity == severity && d.line == line &&
+               d.message.find(words) != std::string::npos;
+    });
+}
+
+struct Case {
+    std::string name;
+    std::string lines; // after kHead
+    Severity severity;
+    int line; // counted from the case's first line (1)
+    std::string words;
+    std::optional<Bytes> block; // level 1, when it compiles
+};
+
+TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
+    const Bytes plainLevel = ByteBuilder().u8s({0x81, 0, 0, 0, 1, 2, 0x83}).build();
+    const std::vector<Case> cases = {
+        {"arguments glued to a number command are refused",
+         "Name= Level One\r\nCut=3\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 2,
+         "blank is needed after '='", std::nullopt},
+        {"arguments glued to a text command are refused", "Name=Level One\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 1, "blank is needed", std::nullopt},
+        {"a flag glued to its word is ignored with a warning",
+         "Name= Level One\r\nHorizon=ENABLED\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "ignores this line", plainLevel},
+        {"an extension command is skipped, naming it",
+         "Name= Level One\r\nFogRange= 1,2\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "FogRange", plainLevel},
+        {"a longer word is another command, not the shorter one",
+         "Name= Level One\r\nCutScene= 3\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "unknown command 'CutScene'", plainLevel},
+        {"a '>' continues a skipped command on the next line, which is skipped too",
+         "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3,4\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 2, "Organizer", plainLevel},
+        {"a section header ends a '>' continuation",
+         "Name= Level One\r\nLevel= DATA\\L1,2\r\nOrganizer= 1,2, >\r\n[Level]\r\nName= Level "
+         "One\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 3, "Organizer", plainLevel},
+        {"#INCLUDE is not followed, with a warning",
+         "Name= Level One\r\n#INCLUDE \"more.txt\"\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "#INCLUDE", plainLevel},
+        {"0x is not hex: it reads as 0, with a warning",
+         "Name= Level One\r\nUVRotate= 0x10\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "'0x10'", plainLevel},
+        {"a value that does not fit its byte wraps, with a warning",
+         "Name= Level One\r\nUVRotate= 258\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         "stored as 2", ByteBuilder().u8s({0x8B, 2, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a lens-flare coordinate that does not fit 16 bits once divided by 256 wraps, with a "
+         "warning",
+         "Name= Level One\r\nLensFlare= 16777472,0,-256,1,2,3\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 2, "65537 does not fit in 16 bits",
+         ByteBuilder()
+             .u8(0x8D)
+             .i16(1)
+             .i16(0)
+             .i16(-1)
+             .u8s({1, 2, 3, 0x81, 0, 0x00, 0x08, 1, 2, 0x83})
+             .build()},
+        {"a missing number is refused", "Name= Level One\r\nFog= 1,2\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 2, "number expected", std::nullopt},
+        {"an item name ends at a full stop as at a comma",
+         "Name= Level One\r\nKey= 1,Key Name.ignored,1,2,3,4,5,6\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 0, "",
+         [] {
+             ByteBuilder b;
+             b.u8(0x93).i16(1).i16(1).i16(2).i16(3).i16(4).i16(5).i16(6);
+             return b.u8s({0x81, 0, 0, 0, 1, 2, 0x83}).build();
+         }()},
+        {"a combo piece other than 1 or 2 is refused",
+         "Name= Level One\r\nKeyCombo= 1,3,Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 2, "piece 3", std::nullopt},
+        {"a resident cut slot beyond 6 is refused",
+         "Name= Level One\r\nResidentCut= 7,1\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 2,
+         "resident cut number 7", std::nullopt},
+        {"a name not among the strings is refused, naming it and the language file",
+         "Name= Level Two\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 1,
+         "\"Level Two\" is not among the [Strings] of English.txt", std::nullopt},
+        {"a name found only without its blanks is taken, with a warning",
+         "Name=\t\tLevel One\r\nKey= 1, Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 1, "found only without its leading and trailing blanks",
+         [] {
+             ByteBuilder b;
+             b.u8(0x93).i16(1).zeros(12);
+             return b.u8s({0x81, 0, 0, 0, 1, 2, 0x83}).build();
+         }()},
+        {"a second Level= line: the later one counts, with a warning",
+         "Name= Level One\r\nLevel= DATA\\L0,5\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 3,
+         "second Level= line", plainLevel},
+        {"a setting after Level= is kept, with a warning",
+         "Name= Level One\r\nLevel= DATA\\L1,2\r\nHorizon= ENABLED\r\n", Severity::Warning, 3,
+         "after the Level= line", ByteBuilder().u8s({0x81, 0, 0x04, 0, 1, 2, 0x83}).build()},
+        {"an FMV= line keeps what came before it, with a warning",
+         "Name= Level One\r\nUVRotate= 3\r\nFMV= 1,0\r\nLevel= DATA\\L1,2\r\n", Severity::Warning,
+         3, "before an FMV= line",
+         ByteBuilder().u8s({0x80, 1, 0x8B, 3, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"an unknown section is skipped with a warning",
+         "Name= Level One\r\nLevel= DATA\\L1,2\r\n[ExtraNG]\r\nCut= 3\r\n", Severity::Warning, 3,
+         "unknown section [ExtraNG]", plainLevel},
+        {"a second [Title] is refused", "Name= Level One\r\nLevel= DATA\\L1,2\r\n[Title]\r\n",
+         Severity::Error, 3, "second [Title]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompileResult result = compileWith(std::string(kHead) + c.lines);
+        if (!c.words.empty()) {
+            EXPECT_TRUE(
+                mentions(result.diagnostics, c.severity, kFirstCaseLine - 1 + c.line, c.words))
+                << listed(result.diagnostics);
+        }
+        ASSERT_EQ(result.ok(), c.block.has_value()) << listed(result.diagnostics);
+        if (c.block)
+            EXPECT_EQ(firstLevelBlock(result), *c.block);
+        else
+            EXPECT_TRUE(result.script.empty());
+    }
+}
+
+TEST(TextRules, AByteOrderMarkIsHarmlessBeforeACommentAndRefusedBeforeAHeader) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const CompileResult beforeComment =
+        compileWith(bom + "; made by an editor that writes UTF-8\r\n" + std::string(kHead) +
+                    "Name= Level One\r\nLevel= DATA\\L1,2\r\n");
+    EXPECT_TRUE(beforeComment.ok()) << listed(beforeComment.diagnostics);
+
+    const CompileResult beforeHeader =
+        compileWith(bom + std::string(kHead) + "Name= Level One\r\nLevel= DATA\\L1,2\r\n");
+    EXPECT_FALSE(beforeHeader.ok());
+    EXPECT_TRUE(mentions(beforeHeader.diagnostics, Severity::Error, 1, "byte-order mark"))
+        << listed(beforeHeader.diagnostics);
+}
+
+TEST(TextRules, LanguageFilesOutsideSlotZeroMayBeMissingButSlotZeroMayNot) {
+    const std::string withFrench = "[Language]\r\nFile= 0,English.txt\r\nFile= 2,french.txt\r\n"
+                                   "[Title]\r\nLevel= DATA\\TITLE,1\r\n";
+    const CompileResult result = compileWith(withFrench);
+    ASSERT_TRUE(result.ok()) << listed(result.diagnostics);
+    EXPECT_TRUE(mentions(result.diagnostics, Severity::Warning, 3, "french.txt"));
+    EXPECT_EQ(result.document->LanguageFiles, (std::vector<Text>{std::string("ENGLISH.DAT\0", 12),
+                                                                 std::string("FRENCH.DAT\0", 11)}));
+    ASSERT_EQ(result.languages.size(), 1u);
+    EXPECT_EQ(result.languages[0].fileName, "ENGLISH.DAT");
+
+    const CompileResult noSlotZero =
+        compileWith("[Language]\r\nFile= 1,English.txt\r\n[Title]\r\nLevel= DATA\\TITLE,1\r\n");
+    EXPECT_FALSE(noSlotZero.ok());
+    EXPECT_TRUE(mentions(noSlotZero.diagnostics, Severity::Error, 0, "slot 0"));
+
+    const CompileResult slotNine = compileWith("[Language]\r\nFile= 0,English.txt\r\nFile= "
+                                               "9,x.txt\r\n[Title]\r\nLevel= DATA\\TITLE,1\r\n");
+    EXPECT_FALSE(slotNine.ok());
+    EXPECT_TRUE(mentions(slotNine.diagnostics, Severity::Error, 3, "slots are 0 to 7"));
+}
+
+TEST(TextRules, DiagnosticsReadLikeACompilersMessages) {
+    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 42, Severity::Error, "number expected"}),
+              "SCRIPT.TXT:42: error: number expected");
+    EXPECT_EQ(formatDiagnostic({"ENGLISH.TXT", 3, Severity::Warning, "a"}),
+              "ENGLISH.TXT:3: warning: a");
+    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 0, Severity::Error, "no language file"}),
+              "SCRIPT.TXT: error: no language file");
+}
+
+struct NumberCase {
+    std::string_view token;
+    std::uint32_t value;
+    bool clean;
+};
+
+TEST(TextRules, NumbersReadAsSCRIPTEXEReadsThem) {
+    const std::vector<NumberCase> cases = {
+        {"42", 42, true},
+        {"-1", 0xFFFFFFFF, true},
+        {"+7", 7, true},
+        {"$7F", 0x7F, true},
+        {"$ff", 0xFF, true},
+        {"$1G", 0x10, false},
+        {"0x10", 0, false},
+        {"12abc", 12, false},
+        {"--5", 0, false},
+        {"4294967296", 0, true},
+        {"$", 0, false},
+        {"-", 0, false},
+        {"$123456789", 0x23456789, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.token));
+        const ParsedNumber parsed = parseNumber(c.token);
+        EXPECT_EQ(parsed.value, c.value);
+        EXPECT_EQ(parsed.clean, c.clean);
+    }
+}
+
+struct StringCase {
+    std::string name;
+    std::string line;
+    std::optional<Text> decoded; // nothing: refused
+};
+
+TEST(TextRules, LanguageStringsDecodeOrAreRefused) {
+    const std::vector<StringCase> cases = {
+        {"a backslash at the end of the line", "abc\\", std::nullopt},
+        {"an unknown escape", "a\\qb", std::nullopt},
+        {"a tag keeps escapes after it", "T1:a\\x41 b", std::string("aA b\0", 5)},
+        {"a run that ends at a backslash", "\\x41\\n", std::string("A\n\0", 3)},
+        {"a semicolon after a tag still ends the string", "T:ab;c", std::string("ab\0", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Diagnostic> diagnostics;
+        DiagnosticSink sink(diagnostics, "ENGLISH.TXT");
+        const std::string source = "[Strings]\r\n" + c.line + "\r\n";
+        const StringTable table = compileLanguageText(bytesOf(source), sink);
+        if (!c.decoded) {
+            EXPECT_TRUE(hasErrors(diagnostics));
+            EXPECT_TRUE(std::any_of(diagnostics.begin(), diagnostics.end(),
+                                    [](const Diagnostic& d) { return d.line == 2; }));
+            continue;
+        }
+        EXPECT_FALSE(hasErrors(diagnostics)) << listed(diagnostics);
+        ASSERT_EQ(table.Strings.size(), 1u);
+        EXPECT_EQ(table.Strings[0], *c.decoded);
+    }
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A level with every item it can hold (65 items of 15 bytes) fits the 1025 bytes the
+// game reads for a level; with FMV lines enough to pass them, it is refused at its
+// section.
+TEST(TextRules, ALevelBeyondTheGamesBufferIsRefusedAtItsSection) {
+    std::string lines = "Name= Level One\r\n";
+    const auto item = [&](const std::string& kind, int id, int piece) {
+        lines += kind + "= " + std::to_string(id) + "," +
+                 (piece > 0 ? std::to_string(piece) + "," : std::string()) +
+                 "Key Name,0,0,0,0,0,0\r\n";
+    };
+    for (int id = 1; id <= 12; ++id) {
+        item("Key", id, 0);
+        item("Puzzle", id, 0);
+    }
+    for (int id = 1; id <= 4; ++id)
+        item("Pickup", id, 0);
+    for (int id = 1; id <= 3; ++id)
+        item("Examine", id, 0);
+    for (int n = 0; n < 13; ++n) {
+        item("KeyCombo", 1 + n / 2, 1 + n % 2);
+        item("PuzzleCombo", 1 + n / 2, 1 + n % 2);
+    }
+    for (int n = 0; n < 8; ++n)
+        item("PickupCombo", 1 + n / 2, 1 + n % 2);
+    const std::string level = "Level= DATA\\L1,2\r\n";
+
+    const CompileResult fits = compileWith(std::string(kHead) + lines + level);
+    ASSERT_TRUE(fits.ok()) << listed(fits.diagnostics);
+    EXPECT_EQ(firstLevelBlock(fits).size(), 65u * 15u + 7u);
+
+    // 975 + 7 bytes, and 22 FMV opcodes of 2 bytes: 1026.
+    for (int n = 0; n < 22; ++n)
+        lines += "FMV= 1,0\r\n";
+    const CompileResult tooLong = compileWith(std::string(kHead) + lines + level);
+    EXPECT_FALSE(tooLong.ok());
+    EXPECT_TRUE(mentions(tooLong.diagnostics, Severity::Error, kFirstCaseLine - 1, "1025 bytes"))
+        << listed(tooLong.diagnostics);
+
+    // A fourteenth key combo is more than a level holds: refused at the thirteenth of the
+    // list, after the extra line, the name, 31 simple items and 12 key/puzzle combo pairs.
+    const CompileResult tooMany =
+        compileWith(std::string(kHead) + "KeyCombo= 7,2,Key Name,0,0,0,0,0,0\r\n" + lines + level);
+    EXPECT_FALSE(tooMany.ok());
+    EXPECT_TRUE(mentions(tooMany.diagnostics, Severity::Error, kFirstCaseLine + 1 + 1 + 31 + 2 * 12,
+                         "more than 13 KeyCombo lines"))
+        << listed(tooMany.diagnostics);
+}
+
+} // namespace
+} // namespace quillmark::text
