@@ -1,6 +1,7 @@
 #include "app/PairFiles.h"
 
 #include "script/ScriptIo.h"
+#include "text/TextCompiler.h"
 
 #include <QDir>
 #include <QFile>
@@ -280,6 +281,87 @@ std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptP
         return failure;
     document = std::move(saved);
     return std::nullopt;
+}
+
+bool isTextSource(const QString& path) {
+    return QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+// `name` in `folder`, matched without regard to case as the DOS tools did; the name
+// as given when no file matches.
+QString findBeside(const QDir& folder, const QString& name) {
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(entry);
+    return folder.filePath(name);
+}
+
+std::vector<std::uint8_t> toVector(const QByteArray& bytes) {
+    const auto data = asBytes(bytes);
+    return {data.begin(), data.end()};
+}
+
+} // namespace
+
+QString languageSourceBeside(const QString& scriptPath) {
+    auto script = readWholeFile(scriptPath);
+    if (std::holds_alternative<Failure>(script))
+        return {};
+    const auto name = text::firstLanguageSource(asBytes(std::get<QByteArray>(script)));
+    if (!name)
+        return {};
+    return findBeside(QFileInfo(scriptPath).dir(), QString::fromLocal8Bit(name->c_str()));
+}
+
+QString binaryBeside(const QString& sourcePath) {
+    const QFileInfo source(sourcePath);
+    const QString suffix = source.suffix();
+    const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
+    const QString base = sourcePath.left(sourcePath.size() - suffix.size());
+    return base + (upper ? QStringLiteral("DAT") : QStringLiteral("dat"));
+}
+
+std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
+                                                    const QString& languagePath) {
+    auto script = readWholeFile(scriptPath);
+    if (auto* failure = std::get_if<Failure>(&script))
+        return *failure;
+    auto language = readWholeFile(languagePath);
+    if (auto* failure = std::get_if<Failure>(&language))
+        return *failure;
+    const QDir folder = QFileInfo(scriptPath).dir();
+    const QByteArray scriptBytes = std::get<QByteArray>(script);
+    const auto firstLanguage = text::firstLanguageSource(asBytes(scriptBytes));
+    // The chosen file stands for slot 0's; the others are found beside SCRIPT.TXT.
+    const auto lookup = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        if (firstLanguage && name == *firstLanguage)
+            return toVector(std::get<QByteArray>(language));
+        auto other = readWholeFile(findBeside(
+            folder, QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))));
+        if (std::holds_alternative<Failure>(other))
+            return std::nullopt;
+        return toVector(std::get<QByteArray>(other));
+    };
+    const QString scriptName = QFileInfo(scriptPath).fileName();
+    text::CompileResult compiled =
+        text::compileScriptText(asBytes(scriptBytes), lookup, scriptName.toStdString());
+    QStringList warnings;
+    QStringList errors;
+    for (const text::Diagnostic& diagnostic : compiled.diagnostics)
+        (diagnostic.severity == text::Severity::Error ? errors : warnings)
+            << QString::fromStdString(text::formatDiagnostic(diagnostic));
+    if (!compiled.ok())
+        return ui::refusalOf(QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") +
+                             errors.join(u'\n'));
+    // Shown exactly as the compiled files would load: read back from their bytes.
+    try {
+        return CompiledPair{readScriptPair(compiled.script, compiled.languages.front().bytes),
+                            warnings};
+    } catch (const ScriptError& error) {
+        return ui::failureOf(error);
+    }
 }
 
 void leaveScratchFile(const ScriptDocument& document, const QString& folder, DiskFaults* faults) {

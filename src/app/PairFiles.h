@@ -9,6 +9,7 @@
 #include "ui/Failure.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <variant>
 
@@ -29,6 +30,28 @@ public:
 
 std::variant<ScriptDocument, ui::Failure> loadPair(const QString& scriptPath,
                                                    const QString& languagePath);
+
+// A pair's text sources (SCRIPT.TXT and its language .TXT) rather than its binary
+// files, told by the suffix.
+bool isTextSource(const QString& path);
+
+// The language source that SCRIPT.TXT names for slot 0, as a path beside it (the
+// existing file whatever the case of its name); "" when it names none or cannot be read.
+QString languageSourceBeside(const QString& scriptPath);
+
+// The binary file a text source compiles to: the same name with ".DAT" (or ".dat").
+QString binaryBeside(const QString& sourcePath);
+
+struct CompiledPair {
+    ScriptDocument document;
+    QStringList warnings; // the compiler's, one line each ("SCRIPT.TXT:12: warning: ...")
+};
+
+// Compiles SCRIPT.TXT in memory with `languagePath` as the language of slot 0; the
+// other languages it names are looked up beside it, whatever the case of their names.
+// A source the compiler refuses gives a refusal that lists the compiler's errors.
+std::variant<CompiledPair, ui::Failure> compileTextPair(const QString& scriptPath,
+                                                        const QString& languagePath);
 
 // Builds both files in memory first, so every check of the format runs before the
 // disk is touched, and writes them to temporary files beside their targets. Only when

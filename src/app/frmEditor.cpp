@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QVBoxLayout>
 #include <utility>
@@ -119,27 +120,53 @@ void frmEditor::reselectLevel() {
 }
 
 void frmEditor::loadCommand() {
-    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), scriptPath_);
+    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), loadedScript_);
     if (!scriptPath)
         return;
+    // A SCRIPT.TXT is compiled in memory with its language source, and shown as a
+    // loaded pair.
+    const bool fromText = isTextSource(*scriptPath);
     const auto languagePath =
-        prompter_.openPath(QStringLiteral("Apri <language>.DAT"), languagePath_);
+        fromText ? prompter_.openPath(QStringLiteral("Apri <language>.TXT"),
+                                      languageSourceBeside(*scriptPath))
+                 : prompter_.openPath(QStringLiteral("Apri <language>.DAT"), loadedLanguage_);
     if (!languagePath)
         return;
-    auto loaded = loadPair(*scriptPath, *languagePath);
+    std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
+    QStringList warnings;
+    if (fromText) {
+        auto compiled = compileTextPair(*scriptPath, *languagePath);
+        if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
+            loaded = std::move(pair->document);
+            warnings = pair->warnings;
+        } else {
+            loaded = std::get<ui::Failure>(compiled);
+        }
+    } else {
+        loaded = loadPair(*scriptPath, *languagePath);
+    }
     if (const auto* failure = std::get_if<ui::Failure>(&loaded)) {
         ui::showFailure(prompter_, *failure);
         refuse(scriptPath->toUpper() + QStringLiteral(" non è stato caricato correttamente"));
         return;
     }
     showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
+    if (!warnings.isEmpty())
+        prompter_.message(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
+                          QFileInfo(*scriptPath).fileName() +
+                              QStringLiteral(" è stato compilato con questi avvisi:\n\n") +
+                              warnings.join(u'\n'));
 }
 
 void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath,
                                    const QString& languagePath) {
     document_ = std::move(document);
-    scriptPath_ = scriptPath;
-    languagePath_ = languagePath;
+    loadedScript_ = scriptPath;
+    loadedLanguage_ = languagePath;
+    // Saving a pair read from its text sources proposes the binary files beside them,
+    // never the sources themselves.
+    savedScript_ = isTextSource(scriptPath) ? binaryBeside(scriptPath) : scriptPath;
+    savedLanguage_ = isTextSource(languagePath) ? binaryBeside(languagePath) : languagePath;
     clipboard_.Filled = false; // what was copied stays, but belongs to the old pair
     loaded_ = true;
 
@@ -165,11 +192,11 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
 }
 
 void frmEditor::saveCommand() {
-    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), scriptPath_);
+    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_);
     if (!scriptPath)
         return;
     const auto languagePath =
-        prompter_.savePath(QStringLiteral("Salva <language>.DAT"), languagePath_);
+        prompter_.savePath(QStringLiteral("Salva <language>.DAT"), savedLanguage_);
     if (!languagePath)
         return;
     if (const auto failure = savePair(document_, *scriptPath, *languagePath,
@@ -177,8 +204,8 @@ void frmEditor::saveCommand() {
         ui::showFailure(prompter_, *failure);
         return;
     }
-    scriptPath_ = *scriptPath;
-    languagePath_ = *languagePath;
+    loadedScript_ = savedScript_ = *scriptPath;
+    loadedLanguage_ = savedLanguage_ = *languagePath;
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
     prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
                       scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));

@@ -85,11 +85,14 @@ private:
     objects::ObjectPanel* objectPanel_ = nullptr; // owned by the level panel's Frame6
     // Set by the first successful load; until then the level panel shows nothing.
     bool loaded_ = false;
-    // The files the pair was last loaded from or saved to: the file dialogs propose
-    // each of them for its own file, so that accepting both proposals never puts one
-    // file of the pair over the other.
-    QString scriptPath_;
-    QString languagePath_;
+    // What the file dialogs propose, each for its own file of the pair, so that
+    // accepting both proposals never puts one file over the other: "Carica" the files
+    // last loaded or saved, "Salva" the binary files last loaded or saved (beside the
+    // text sources when the pair was compiled from them).
+    QString loadedScript_;
+    QString loadedLanguage_;
+    QString savedScript_;
+    QString savedLanguage_;
     DiskFaults* diskFaults_ = nullptr;
 };
 

@@ -311,6 +311,8 @@ public:
 
     CompileResult compile(std::span<const std::uint8_t> source,
                           const LanguageSourceLookup& findLanguageSource);
+    // The language source of slot 0, reading [Language] as compile() does.
+    std::optional<std::string> firstLanguage(std::span<const std::uint8_t> source);
 
 private:
     void readLine(const SourceLine& line);
@@ -1007,6 +1009,19 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
 }
 
 } // namespace
+
+std::optional<std::string> ScriptCompiler::firstLanguage(std::span<const std::uint8_t> source) {
+    for (const SourceLine& line : splitLines(source))
+        readLine(line);
+    if (const auto slot = languages_.find(0); slot != languages_.end())
+        return slot->second.name;
+    return std::nullopt;
+}
+
+std::optional<std::string> firstLanguageSource(std::span<const std::uint8_t> scriptSource) {
+    std::vector<Diagnostic> ignored;
+    return ScriptCompiler(ignored, "SCRIPT.TXT").firstLanguage(scriptSource);
+}
 
 CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
                                 const LanguageSourceLookup& findLanguageSource,

@@ -45,4 +45,8 @@ CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
                                 const LanguageSourceLookup& findLanguageSource,
                                 std::string_view scriptFileName = "SCRIPT.TXT");
 
+// The language source that [Language] names for slot 0 (as written, e.g. "english.txt"),
+// or nothing when there is none: the one whose strings the names of the levels use.
+std::optional<std::string> firstLanguageSource(std::span<const std::uint8_t> scriptSource);
+
 } // namespace quillmark::text

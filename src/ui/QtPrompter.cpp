@@ -29,6 +29,9 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 }
 
 const QString kFilter = QStringLiteral("Tomb Raider IV DAT files (*.dat);;All files (*)");
+// "Carica" also opens a pair's text sources.
+const QString kOpenFilter = QStringLiteral(
+    "Tomb Raider IV DAT files (*.dat);;Tomb Raider IV script sources (*.txt);;All files (*)");
 
 } // namespace
 
@@ -51,7 +54,7 @@ QString QtPrompter::askText(const QString& title, const QString& prompt, const Q
 }
 
 std::optional<QString> QtPrompter::openPath(const QString& title, const QString& proposed) {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), title, proposed, kFilter);
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), title, proposed, kOpenFilter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
