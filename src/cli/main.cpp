@@ -46,17 +46,29 @@ constexpr const char* kUsageText =
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
 std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
+    // A folder opens as a stream on some systems and then fails in the middle of the
+    // read, by an exception.
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        why = "it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = std::strerror(errno);
         return std::nullopt;
     }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        why = "read error";
+    try {
+        Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        if (in.bad()) {
+            why = "read error";
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::ios_base::failure& failure) {
+        why = failure.what();
         return std::nullopt;
     }
-    return bytes;
 }
 
 char upper(char c) {

@@ -63,6 +63,8 @@ cmp -s "$work/refused/SCRIPT.DAT" "$work/out-dir/SCRIPT.DAT" || fail "a refused 
 
 expect_status 1 "check a file that is no pair" "$program" check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
 expect_status 1 "build a missing file" "$program" build "$work/none/SCRIPT.TXT"
+expect_status 1 "build a folder" "$program" build "$work/src"
+expect_status 1 "check a folder" "$program" check "$work/src" "$work/src/english.txt"
 expect_status 2 "no command" "$program"
 expect_status 2 "unknown command" "$program" compile x
 expect_status 2 "check with one file" "$program" check "$work/out-dir/SCRIPT.DAT"
