@@ -1,0 +1,454 @@
+// The exporter against the compiler: a pair exported to text and compiled again gives
+// the bytes of the pair, but for exactly the differences the export announced. The
+// expected pair is made here, from the announcements alone: each one is applied to a
+// copy of the document, which is then written.
+
+#include "script/LanguageFile.h"
+#include "script/ScriptIo.h"
+#include "support/ByteBuilder.h"
+#include "text/CorpusFolder.h"
+#include "text/LanguageText.h"
+#include "text/SourceLines.h"
+#include "text/TextCompiler.h"
+#include "text/TextExporter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
+
+namespace quillmark::text {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+const fs::path kRealScripts = QUILLMARK_REALSCRIPTS_DIR;
+const fs::path kCases = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases";
+
+std::string warningsOf(const ExportedText& exported) {
+    std::string text;
+    for (const auto& warning : exported.warnings)
+        text += formatExportWarning(warning) + "\n";
+    return text;
+}
+
+std::string diagnosticsOf(const CompileResult& result) {
+    std::string text;
+    for (const auto& d : result.diagnostics)
+        text += formatDiagnostic(d) + "\n";
+    return text;
+}
+
+// The exported SCRIPT.TXT compiled with the exported language file as the source of the
+// language it names for slot 0; the other slots have no source (their names are kept).
+CompileResult compileExport(const ExportedText& exported) {
+    return compileScriptText(exported.script, [&](std::string_view name) -> std::optional<Bytes> {
+        if (equalsIgnoringCase(name, exported.languageFileName))
+            return exported.language;
+        return std::nullopt;
+    });
+}
+
+std::string upperBaseOf(std::string_view name) {
+    name = name.substr(0, std::min(name.find('\0'), name.size()));
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    return upperCase(name.substr(0, std::min(name.rfind('.'), name.size())));
+}
+
+bool plainWord(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == ';' || c == ',' || static_cast<unsigned char>(c) < 32;
+    });
+}
+
+// ---------------------------------------------------------------- the announced differences
+
+// What each announced difference does to the pair, applied to `doc`.
+void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warnings,
+                    std::string_view languageFileName) {
+    std::set<ExportLoss> pairWide;
+    std::map<int, std::set<std::size_t>> droppedItems;
+    for (const ExportWarning& w : warnings) {
+        LevelRecord* level =
+            w.level >= 0 ? &doc.Levels.at(static_cast<std::size_t>(w.level)) : nullptr;
+        switch (w.loss) {
+        case ExportLoss::LevelName:
+            ASSERT_GE(w.becomes, 0) << w.message;
+            if (w.field == "Legend=")
+                level->Legend = static_cast<std::uint8_t>(w.becomes);
+            else
+                level->Info.StringID = static_cast<std::uint8_t>(w.becomes);
+            break;
+        case ExportLoss::ItemName:
+            level->Objects.at(static_cast<std::size_t>(w.index)).StringIndex =
+                static_cast<std::int16_t>(w.becomes);
+            break;
+        case ExportLoss::ItemDropped:
+            droppedItems[w.level].insert(static_cast<std::size_t>(w.index));
+            break;
+        case ExportLoss::Legend:
+            level->LegendEx = false;
+            level->Legend = 0;
+            break;
+        case ExportLoss::Fog:
+            level->FogEx = false;
+            break;
+        case ExportLoss::StringCut: {
+            Text& text = doc.Texts.Strings.at(static_cast<std::size_t>(w.index));
+            text = text.substr(0, text.find('\0') + 1);
+            break;
+        }
+        default:
+            pairWide.insert(w.loss);
+        }
+    }
+    for (const auto& [levelIndex, rows] : droppedItems) {
+        auto& objects = doc.Levels[static_cast<std::size_t>(levelIndex)].Objects;
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(*row));
+    }
+    // The per-level normal forms are harmless where nothing was announced, so they are
+    // applied to every level whose level announced them.
+    std::set<std::pair<int, ExportLoss>> perLevel;
+    for (const ExportWarning& w : warnings)
+        perLevel.insert({w.level, w.loss});
+    for (std::size_t i = 0; i < doc.Levels.size(); ++i) {
+        LevelRecord& level = doc.Levels[i];
+        const auto announced = [&](ExportLoss loss) {
+            return perLevel.contains({static_cast<int>(i), loss});
+        };
+        if (announced(ExportLoss::ItemOrder)) {
+            std::map<std::tuple<int, int, int>, ObjectEntry> last;
+            for (const ObjectEntry& entry : level.Objects)
+                last[{static_cast<int>(entry.Kind), entry.ID, entry.Piece}] = entry;
+            level.Objects.clear();
+            for (const auto& [key, entry] : last)
+                level.Objects.push_back(entry);
+        }
+        if (announced(ExportLoss::ResidentCuts)) {
+            std::map<int, std::uint8_t> bySlot;
+            for (const ResidentCut& cut : level.ResidentCuts)
+                bySlot[cut.ID] = cut.Cutscene;
+            level.ResidentCuts.clear();
+            for (const auto& [slot, cut] : bySlot)
+                if (slot >= 1 && slot <= 4 && cut != 0)
+                    level.ResidentCuts.push_back({static_cast<std::uint8_t>(slot), cut});
+        }
+        if (announced(ExportLoss::AnimatingMIP)) {
+            std::map<int, std::uint8_t> bySlot;
+            for (const std::uint8_t setting : level.AnimatedTextures)
+                bySlot[setting & 0x0F] = setting;
+            level.AnimatedTextures.clear();
+            for (const auto& [slot, setting] : bySlot)
+                if (setting >= 0x10)
+                    level.AnimatedTextures.push_back(setting);
+        }
+        if (announced(ExportLoss::LevelFlags)) {
+            int flags = level.Info.Flags & ~(0x0008 | 0x0010 | 0x0800 | 0x2000 | 0x0400);
+            flags |= (level.Layer1Ex ? 0x0008 : 0) | (level.Layer2Ex ? 0x0010 : 0) |
+                     (level.LensFlareEx ? 0x0800 : 0) | (level.MirrorEx ? 0x2000 : 0) |
+                     (level.ResetHUBEx || level.ResetHUB != 0 ? 0x0400 : 0);
+            level.Info.Flags = static_cast<std::int16_t>(flags);
+        }
+    }
+    if (pairWide.contains(ExportLoss::ExtensionBlock))
+        doc.ExtensionBlock.clear();
+    if (pairWide.contains(ExportLoss::LanguageExtensionBlock))
+        doc.Texts.ExtensionBlock.clear();
+    if (pairWide.contains(ExportLoss::OptionBits)) {
+        int flags = doc.Header.Flags & 0x008F;
+        if (doc.Levels.size() > 2)
+            flags &= ~0x0080;
+        doc.Header.Flags = static_cast<std::int16_t>(flags);
+    }
+    if (pairWide.contains(ExportLoss::PlatformExtension))
+        for (Extension* slot :
+             {&doc.Extensions.PSXLevel, &doc.Extensions.PSXFMV, &doc.Extensions.PSXCut,
+              &doc.Extensions.PCLevel, &doc.Extensions.PCFMV, &doc.Extensions.PCCut}) {
+            const std::string raw(slot->begin(), slot->end());
+            const std::string text = raw.substr(0, raw.find('\0'));
+            *slot = {};
+            if (plainWord(text)) {
+                const std::string upper = upperCase(text);
+                std::copy(upper.begin(), upper.end(), slot->begin());
+            }
+        }
+    if (pairWide.contains(ExportLoss::LanguageFileNames)) {
+        std::vector<Text> names;
+        for (std::size_t slot = 0; slot < doc.LanguageFiles.size(); ++slot) {
+            std::string base = upperBaseOf(doc.LanguageFiles[slot]);
+            if (!plainWord(base) && slot == 0)
+                base = upperBaseOf(languageFileName);
+            if (plainWord(base))
+                names.push_back(base + ".DAT" + '\0');
+        }
+        if (names.empty())
+            names.push_back(upperBaseOf(languageFileName) + ".DAT" + '\0');
+        doc.LanguageFiles = names;
+    }
+    if (pairWide.contains(ExportLoss::FileNameTable)) {
+        std::vector<Text> table;
+        for (LevelRecord& level : doc.Levels) {
+            if (!level.InfoEx && level.Objects.empty()) {
+                LevelRecord bare = level;
+                static_cast<ItemTables&>(bare) = {};
+                LevelRecord lone;
+                lone.LoadCameraEx = false;
+                lone.InfoEx = false;
+                if (bare == lone)
+                    continue;
+            }
+            const Text& old = doc.FileNames.at(level.Info.FileNameID);
+            const Text name = upperCase(old.substr(0, old.find('\0'))) + '\0';
+            auto found = std::find(table.begin(), table.end(), name);
+            if (found == table.end())
+                found = table.insert(table.end(), name);
+            level.Info.FileNameID = static_cast<std::uint8_t>(found - table.begin());
+        }
+        std::size_t length = 0;
+        for (const Text& name : table)
+            length += name.size();
+        if (length % 2 != 0)
+            table.back().push_back('\0');
+        doc.FileNames = table;
+    }
+}
+
+// The main property: compile(export(doc)) writes what `doc` with the announced
+// differences applied writes.
+void expectRoundTrip(const ScriptDocument& original, std::string_view languageFileName) {
+    const ExportedText exported = exportScriptText(original, "SCRIPT.DAT", languageFileName);
+    SCOPED_TRACE(warningsOf(exported));
+    const CompileResult compiled = compileExport(exported);
+    ASSERT_TRUE(compiled.ok()) << diagnosticsOf(compiled) << "\n"
+                               << std::string(exported.script.begin(), exported.script.end());
+
+    ScriptDocument expected = original;
+    applyAnnounced(expected, exported.warnings, languageFileName);
+    const ScriptPairBytes bytes = writeScriptPair(expected);
+    EXPECT_EQ(compiled.script, bytes.script)
+        << std::string(exported.script.begin(), exported.script.end());
+    ASSERT_FALSE(compiled.languages.empty());
+    EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+}
+
+// ---------------------------------------------------------------- the real pairs
+
+struct RealPair {
+    fs::path script;
+    std::vector<fs::path> languages;
+};
+
+// As the script tests pair them: *script.dat with the .dat files of the same prefix.
+std::vector<RealPair> realPairs() {
+    std::vector<RealPair> pairs;
+    if (!fs::is_directory(kRealScripts))
+        return pairs;
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(kRealScripts))
+        if (entry.is_directory())
+            folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& folder : folders) {
+        std::vector<fs::path> scripts, languages;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = upperCase(entry.path().filename().string());
+            if (!name.ends_with(".DAT"))
+                continue;
+            (name.ends_with("SCRIPT.DAT") ? scripts : languages).push_back(entry.path());
+        }
+        std::sort(scripts.begin(), scripts.end());
+        std::sort(languages.begin(), languages.end());
+        for (const auto& script : scripts) {
+            const std::string name = script.filename().string();
+            const std::string prefix = name.substr(0, name.size() - 10);
+            RealPair pair{script, {}};
+            for (const auto& language : languages)
+                if (scripts.size() == 1 || language.filename().string().rfind(prefix, 0) == 0)
+                    pair.languages.push_back(language);
+            pairs.push_back(pair);
+        }
+    }
+    return pairs;
+}
+
+TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
+    const auto pairs = realPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts at " << kRealScripts;
+    for (const auto& pair : pairs)
+        for (const auto& languagePath : pair.languages) {
+            SCOPED_TRACE(pair.script.string() + " + " + languagePath.filename().string());
+            const Bytes language = test::readFileBytes(languagePath);
+            const ScriptDocument document =
+                readScriptPair(test::readFileBytes(pair.script), language);
+            expectRoundTrip(document, languagePath.filename().string());
+
+            // Its language file comes back byte for byte when nothing about it was
+            // announced.
+            const ExportedText exported = exportScriptText(
+                document, pair.script.filename().string(), languagePath.filename().string());
+            const bool languageAnnounced =
+                std::any_of(exported.warnings.begin(), exported.warnings.end(), [](const auto& w) {
+                    return w.loss == ExportLoss::StringCut ||
+                           w.loss == ExportLoss::LanguageExtensionBlock;
+                });
+            if (!languageAnnounced) {
+                const CompileResult compiled = compileExport(exported);
+                ASSERT_TRUE(compiled.ok());
+                EXPECT_EQ(compiled.languages.front().bytes, language);
+            }
+        }
+}
+
+// ---------------------------------------------------------------- the strings
+
+ScriptDocument documentWithStrings(const std::vector<Text>& generic) {
+    ScriptDocument doc;
+    doc.LanguageFiles = {std::string("ENGLISH.DAT", 12)};
+    doc.FileNames = {std::string("DATA\\TITLE\0\0", 12)};
+    doc.Levels.resize(1);
+    doc.Levels[0].LoadCameraEx = false;
+    doc.Header.FrameRate = 1800;
+    for (const Text& text : generic)
+        doc.Texts.Strings.push_back(text + '\0');
+    doc.Texts.NumGeneric = static_cast<std::int16_t>(generic.size());
+    return doc;
+}
+
+TEST(Export, EveryTrappedStringReadsBackAsItsBytes) {
+    struct Case {
+        std::string what;
+        Text bytes;
+    };
+    const std::vector<Case> cases = {
+        {"a colon, which would otherwise be a tag", "Note: the door"},
+        {"a colon first", ":x"},
+        {"a semicolon", "semi;colon"},
+        {"a TAB", "a\tb"},
+        {"a leading TAB", "\tx"},
+        {"a backslash", "C:\\DATA\\x41"},
+        {"CR and LF", "one\r\ntwo\n"},
+        {"control bytes", std::string("\x01\x1A\x7F", 3)},
+        {"a hex escape followed by hex letters", ";ABCDEF"},
+        {"a hex escape followed by other letters and digits", "\x01Zebra9"},
+        {"a hex escape followed by a blank", "\x01 A"},
+        {"a hex escape followed by a comma and a dot", "\x01,."},
+        {"an empty string", ""},
+        {"a first word of 26 letters", "Abcdefghijklmnopqrstuvwxyz and more"},
+        {"apostrophes in a long first word", "Abc'defghijklmnopqrstuvwxyzab"},
+        {"leading and trailing blanks", "  padded  "},
+        {"only blanks", "   "},
+        {"high bytes", "Citt\xE0 \x92perduta\x92"},
+        {"a group header as text", "[PSXStrings]"},
+        {"a comment look-alike", "; not a comment"},
+        {"a tag look-alike", "S1:S2:"},
+        {"an escape look-alike", "\\n is not a newline"},
+        {"a hex run ending at a backslash", "\x01\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScriptDocument doc = documentWithStrings({"Title", c.bytes});
+        const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+        EXPECT_TRUE(exported.warnings.empty()) << warningsOf(exported);
+        std::vector<Diagnostic> diagnostics;
+        DiagnosticSink sink(diagnostics, "ENGLISH.TXT");
+        const StringTable table = compileLanguageText(exported.language, sink);
+        ASSERT_FALSE(hasErrors(diagnostics));
+        ASSERT_EQ(table.Strings.size(), 2u);
+        EXPECT_EQ(table.Strings[1], c.bytes + '\0');
+        EXPECT_EQ(table.NumGeneric, 2);
+    }
+}
+
+// The lines of [Strings] and the other groups, without the comments.
+std::vector<std::string> stringLines(const Bytes& language) {
+    std::vector<std::string> lines;
+    for (const SourceLine& line : splitLines(language)) {
+        const std::string text(line.text);
+        if (!text.empty() && text.front() != '[' && text.front() != ';')
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+// Only the forms the corpus shows SCRIPT.EXE reading as we mean them: a tag of letters
+// and digits, raw bytes but ';', TAB, '\' and control bytes, escapes \n \t \xHH, and after
+// a \x escape nothing but a blank, a backslash or the line's end.
+TEST(Export, StringLinesUseOnlyTheFormsSCRIPTEXEReadsAsMeant) {
+    Text everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte.push_back(static_cast<char>(b));
+    const ScriptDocument doc = documentWithStrings({"Title", everyByte, "", "x;y:z\t\\"});
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    const auto lines = stringLines(exported.language);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        SCOPED_TRACE(line);
+        const std::string tag = "S" + std::to_string(i) + ":";
+        ASSERT_EQ(line.rfind(tag, 0), 0u);
+        const std::string body = line.substr(tag.size());
+        EXPECT_FALSE(body.empty());
+        bool afterHex = false;
+        for (std::size_t at = 0; at < body.size();) {
+            const char c = body[at];
+            if (afterHex) {
+                ASSERT_TRUE(c == ' ' || c == '\\') << "at " << at;
+            }
+            afterHex = false;
+            ASSERT_TRUE(c != ';' && c != '\t' && static_cast<unsigned char>(c) >= 0x20);
+            if (c != '\\') {
+                ++at;
+                continue;
+            }
+            ASSERT_LT(at + 1, body.size());
+            const char code = body[at + 1];
+            if (code == 'x') {
+                ASSERT_LE(at + 4, body.size());
+                for (std::size_t d = at + 2; d < at + 4; ++d)
+                    EXPECT_NE(std::string_view("0123456789ABCDEF").find(body[d]),
+                              std::string_view::npos);
+                at += 4;
+                afterHex = true;
+            } else {
+                EXPECT_TRUE(code == 'n' || code == 't');
+                at += 2;
+            }
+        }
+    }
+}
+
+// The corpus case of hex runs: each of its strings, as SCRIPT.EXE compiled it, exported
+// and compiled again gives those bytes.
+TEST(Export, TheCorpusStringsReadBackAsSCRIPTEXEWroteThem) {
+    bool any = false;
+    for (const char* name : {"57-lang-escapes", "58-lang-hex-run", "61-lang-tag",
+                             "64-lang-high-bytes", "55-lang-blanks-tab", "56-lang-semicolon"}) {
+        const fs::path folder = kCases / name;
+        if (!fs::exists(folder / "ENGLISH.DAT"))
+            continue;
+        any = true;
+        SCOPED_TRACE(name);
+        const Bytes reference = test::readFileBytes(folder / "ENGLISH.DAT");
+        StringTable table = readLanguageFile(reference);
+        ScriptDocument doc = documentWithStrings({});
+        doc.Texts = table;
+        const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+        std::vector<Diagnostic> diagnostics;
+        DiagnosticSink sink(diagnostics, "ENGLISH.TXT");
+        StringTable back = compileLanguageText(exported.language, sink);
+        ASSERT_FALSE(hasErrors(diagnostics));
+        EXPECT_EQ(writeLanguageFile(back), reference);
+    }
+    if (!any)
+        GTEST_SKIP() << "no corpus at " << kCases;
+}
+
+} // namespace
+} // namespace quillmark::text
