@@ -338,16 +338,19 @@ private:
     }
 
     void itemLines(std::string& out, int level, const LevelRecord& record) {
+        // The compiler writes one item per kind, ID and piece (the last line winning),
+        // sorted by ID and piece within each kind.
         using Key = std::tuple<int, int, int>;
         std::map<Key, std::size_t> seen;
+        std::map<int, Key> lastOfKind;
         bool sorted = true;
-        std::optional<Key> previous;
         for (std::size_t row = 0; row < record.Objects.size(); ++row) {
             const ObjectEntry& entry = record.Objects[row];
             const Key key{static_cast<int>(entry.Kind), entry.ID, entry.Piece};
-            if (previous && std::get<0>(*previous) == std::get<0>(key) && key <= *previous)
+            const auto last = lastOfKind.find(std::get<0>(key));
+            if (last != lastOfKind.end() && key <= last->second)
                 sorted = false;
-            previous = key;
+            lastOfKind[std::get<0>(key)] = key;
             seen[key] = row;
         }
         if (!sorted || seen.size() != record.Objects.size())

@@ -4,6 +4,7 @@
 // copy of the document, which is then written.
 
 #include "script/LanguageFile.h"
+#include "script/ObjectList.h"
 #include "script/ScriptIo.h"
 #include "support/ByteBuilder.h"
 #include "text/CorpusFolder.h"
@@ -219,6 +220,17 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
     }
 }
 
+// The bytes from eight before `at` to eight after, for a failure's message.
+std::string hexAround(const Bytes& bytes, std::ptrdiff_t at) {
+    std::string out;
+    const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(at - 8, 0));
+    for (std::size_t i = from; i < bytes.size() && i < from + 16; ++i) {
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        out += {kDigits[bytes[i] >> 4], kDigits[bytes[i] & 0xF], ' '};
+    }
+    return out;
+}
+
 // The main property: compile(export(doc)) writes what `doc` with the announced
 // differences applied writes.
 void expectRoundTrip(const ScriptDocument& original, std::string_view languageFileName) {
@@ -231,7 +243,12 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
     ScriptDocument expected = original;
     applyAnnounced(expected, exported.warnings, languageFileName);
     const ScriptPairBytes bytes = writeScriptPair(expected);
+    const auto parted = std::mismatch(compiled.script.begin(), compiled.script.end(),
+                                      bytes.script.begin(), bytes.script.end());
     EXPECT_EQ(compiled.script, bytes.script)
+        << "first difference at byte " << (parted.first - compiled.script.begin()) << ": "
+        << hexAround(compiled.script, parted.first - compiled.script.begin()) << " instead of "
+        << hexAround(bytes.script, parted.first - compiled.script.begin()) << "\n"
         << std::string(exported.script.begin(), exported.script.end());
     ASSERT_FALSE(compiled.languages.empty());
     EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
@@ -304,6 +321,168 @@ TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
                 EXPECT_EQ(compiled.languages.front().bytes, language);
             }
         }
+}
+
+// ---------------------------------------------------------------- random documents
+
+// A document of random contents, valid for the writer, with everything the text form
+// finds hard: awkward strings and names, duplicates, unsorted tables, zero settings,
+// flags that disagree with their opcodes, lower-case and unused file names.
+class RandomDocument {
+public:
+    explicit RandomDocument(unsigned seed) : random_(seed) {}
+
+    ScriptDocument make() {
+        ScriptDocument doc;
+        doc.Header.Flags = static_cast<std::int16_t>(pick(0, 0xFFFF));
+        doc.Header.FrameRate = pick(-100000, 100000);
+        doc.Header.Security = static_cast<std::uint8_t>(pick(0, 255));
+        const std::vector<std::string> extensions = {std::string(".TR4\0", 5),
+                                                     std::string(".psx\0", 5),
+                                                     std::string(5, '\0'),
+                                                     std::string(".A B\0", 5),
+                                                     ".XYZW",
+                                                     std::string(".S\0x\0", 5)};
+        for (Extension* slot :
+             {&doc.Extensions.PSXLevel, &doc.Extensions.PSXFMV, &doc.Extensions.PSXCut,
+              &doc.Extensions.PCLevel, &doc.Extensions.PCFMV, &doc.Extensions.PCCut}) {
+            const std::string& text = extensions[index(extensions.size())];
+            std::copy(text.begin(), text.end(), slot->begin());
+        }
+        const std::vector<std::string> languages = {"ENGLISH.DAT", "english.dat", "FRENCH.DAT", "",
+                                                    "MY LANG.DAT"};
+        const int languageCount = pick(1, 3);
+        for (int i = 0; i < languageCount; ++i)
+            doc.LanguageFiles.push_back(languages[index(languages.size())] + '\0');
+
+        const int generic = pick(1, 25);
+        doc.Texts.Strings.push_back(std::string("Title") + '\0');
+        for (int i = 1; i < generic; ++i)
+            doc.Texts.Strings.push_back(randomString() + '\0');
+        doc.Texts.NumGeneric = static_cast<std::int16_t>(generic);
+        doc.Texts.NumPSX = static_cast<std::int16_t>(pick(0, 3));
+        doc.Texts.NumPC = static_cast<std::int16_t>(pick(0, 3));
+        for (int i = 0; i < doc.Texts.NumPSX + doc.Texts.NumPC; ++i)
+            doc.Texts.Strings.push_back(randomString() + '\0');
+        stringCount_ = static_cast<int>(doc.Texts.Strings.size());
+
+        const int names = pick(1, 5);
+        for (int i = 0; i < names; ++i)
+            doc.FileNames.push_back(std::string(pick(0, 1) ? "DATA\\LEVEL" : "data\\level") +
+                                    std::to_string(pick(0, 3)) + '\0');
+        if (pick(0, 1))
+            doc.FileNames.back().push_back('\0');
+
+        const int levels = pick(1, 6);
+        for (int i = 0; i < levels; ++i)
+            doc.Levels.push_back(randomLevel(static_cast<int>(doc.FileNames.size())));
+        return doc;
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    std::size_t index(std::size_t size) {
+        return static_cast<std::size_t>(pick(0, static_cast<int>(size) - 1));
+    }
+    bool oneIn(int n) { return pick(1, n) == 1; }
+
+    std::string randomString() {
+        if (oneIn(8))
+            return "";
+        const std::string_view awkward = "Aa z:;,.\\\t\n\r>'\x01\xE0\x92\x7F";
+        std::string text;
+        const int length = pick(1, 12);
+        for (int i = 0; i < length; ++i)
+            text += oneIn(3) ? awkward[index(awkward.size())] : static_cast<char>(pick('a', 'e'));
+        if (oneIn(10))
+            text += std::string(1, '\0') + "tail";
+        if (oneIn(6))
+            text = "same";
+        return text;
+    }
+
+    std::int16_t stringIndex() { return static_cast<std::int16_t>(pick(0, stringCount_ + 1)); }
+
+    LevelRecord randomLevel(int fileNames) {
+        LevelRecord r;
+        if (oneIn(6)) {
+            r.LoadCameraEx = false;
+            r.InfoEx = false;
+            return r;
+        }
+        r.Info.StringID = static_cast<std::uint8_t>(stringIndex());
+        r.Info.Flags = static_cast<std::int16_t>(pick(0, 0xFFFF));
+        r.Info.FileNameID = static_cast<std::uint8_t>(pick(0, fileNames - 1));
+        r.Info.AudioTrack = static_cast<std::uint8_t>(pick(0, 255));
+        r.FMVEx = oneIn(2);
+        r.FMV = static_cast<std::uint8_t>(pick(0, 255));
+        for (int i = pick(0, 2); i > 0; --i)
+            r.EarlierFMVs.push_back(static_cast<std::uint8_t>(pick(0, 255)));
+        r.Cut = static_cast<std::uint8_t>(oneIn(2) ? 0 : pick(0, 255));
+        for (int i = pick(0, 5); i > 0; --i)
+            r.ResidentCuts.push_back(
+                {static_cast<std::uint8_t>(pick(1, 4)), static_cast<std::uint8_t>(pick(0, 3))});
+        r.ResetHUBEx = oneIn(2);
+        r.ResetHUB = static_cast<std::uint8_t>(oneIn(2) ? 0 : pick(0, 255));
+        r.Layer1Ex = oneIn(2);
+        r.Layer1 = {static_cast<std::uint8_t>(pick(0, 255)), 0, 7,
+                    static_cast<std::uint8_t>(pick(0, 255))};
+        r.Layer2Ex = oneIn(2);
+        r.LensFlareEx = oneIn(2);
+        r.LensFlare = {static_cast<std::int16_t>(pick(-32768, 32767)),
+                       static_cast<std::int16_t>(pick(-5, 5)),
+                       0,
+                       1,
+                       2,
+                       3};
+        r.MirrorEx = oneIn(2);
+        r.Mirror = {static_cast<std::uint8_t>(pick(0, 255)), pick(-100000, 100000)};
+        r.LoadCameraEx = oneIn(2);
+        r.LoadCamera = {pick(-9, 9), 0, 0, 0, 0, pick(-100000, 100000), 3};
+        r.UVRotate = static_cast<std::uint8_t>(oneIn(2) ? 0 : pick(0, 255));
+        r.LegendEx = oneIn(2);
+        r.Legend = static_cast<std::uint8_t>(stringIndex());
+        r.FogEx = oneIn(2);
+        if (!oneIn(3))
+            r.Fog = {static_cast<std::uint8_t>(pick(0, 255)), 0, 1};
+        for (int i = pick(0, 4); i > 0; --i)
+            r.AnimatedTextures.push_back(static_cast<std::uint8_t>(pick(0, 255)));
+        for (int i = pick(0, 6); i > 0; --i) {
+            ObjectEntry entry;
+            entry.Kind = static_cast<ObjectKind>(pick(0, kObjectKindCount - 1));
+            entry.ID =
+                static_cast<std::uint8_t>(pick(1, std::min(3, objectKindIdCount(entry.Kind))));
+            entry.Piece =
+                static_cast<std::uint8_t>(objectKindHasPieces(entry.Kind) ? pick(1, 2) : 0);
+            entry.StringIndex = stringIndex();
+            for (auto& value : entry.Values)
+                value = static_cast<std::int16_t>(pick(-32768, 32767));
+            r.Objects.push_back(entry);
+        }
+        return r;
+    }
+
+    std::mt19937 random_;
+    int stringCount_ = 0;
+};
+
+TEST(Export, RandomDocumentsCompileBackToTheirBytesButForTheAnnouncedDifferences) {
+    int written = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ScriptDocument document = RandomDocument(seed).make();
+        try {
+            ScriptDocument copy = document;
+            writeScriptPair(copy);
+        } catch (const std::exception&) {
+            continue; // beyond what a pair can hold: not a document the editor has
+        }
+        ++written;
+        expectRoundTrip(document, "ENGLISH.DAT");
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(written, 300);
 }
 
 // ---------------------------------------------------------------- the strings
