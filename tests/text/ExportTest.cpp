@@ -252,6 +252,25 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
         << std::string(exported.script.begin(), exported.script.end());
     ASSERT_FALSE(compiled.languages.empty());
     EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+
+    // Nothing is announced that is not a difference: each announcement alone changes
+    // what the pair writes.
+    ScriptDocument unchanged = original;
+    const ScriptPairBytes originalBytes = writeScriptPair(unchanged);
+    for (const ExportWarning& warning : exported.warnings) {
+        SCOPED_TRACE("announced alone: " + formatExportWarning(warning));
+        ScriptDocument alone = original;
+        applyAnnounced(alone, {warning}, languageFileName);
+        const ScriptPairBytes aloneBytes = writeScriptPair(alone);
+        EXPECT_TRUE(aloneBytes.script != originalBytes.script ||
+                    aloneBytes.language != originalBytes.language);
+    }
+    // And SCRIPT.TXT says each of them in its header.
+    std::size_t headerLines = 0;
+    for (const SourceLine& line : splitLines(exported.script))
+        if (line.text.starts_with("; not exported as it is - "))
+            ++headerLines;
+    EXPECT_EQ(headerLines, exported.warnings.size());
 }
 
 // ---------------------------------------------------------------- the real pairs
