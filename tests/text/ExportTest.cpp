@@ -504,6 +504,69 @@ TEST(Export, RandomDocumentsCompileBackToTheirBytesButForTheAnnouncedDifferences
     EXPECT_GT(written, 300);
 }
 
+// The command words and section headers of the sources SCRIPT.EXE accepted in the
+// corpus, upper-cased.
+std::set<std::string> wordsSCRIPTEXEAccepted() {
+    std::set<std::string> words;
+    if (!fs::is_directory(kCases))
+        return words;
+    for (const auto& entry : fs::directory_iterator(kCases)) {
+        const test::CorpusFolder folder(entry.path());
+        if (!folder.has("SCRIPT.DAT") || folder.text("LOG.TXT").find("ERROR") != std::string::npos)
+            continue;
+        for (const SourceLine& line : splitLines(folder.bytes("SCRIPT.TXT"))) {
+            const std::string_view text = trimBlanks(line.text);
+            if (text.starts_with("["))
+                words.insert(upperCase(text.substr(0, text.find(']') + 1)));
+            else if (const std::size_t equals = text.find("= "); equals != std::string_view::npos)
+                words.insert(upperCase(text.substr(0, equals)));
+        }
+    }
+    return words;
+}
+
+// Every line of an exported SCRIPT.TXT is a comment, a blank line, a section header or a
+// command of the accepted cases written as "Word= arguments", with no blank after a comma.
+TEST(Export, ScriptLinesUseOnlyTheCommandsAndHeadersSCRIPTEXEAccepted) {
+    const std::set<std::string> accepted = wordsSCRIPTEXEAccepted();
+    if (accepted.empty())
+        GTEST_SKIP() << "no corpus at " << kCases;
+    std::vector<ScriptDocument> documents;
+    for (unsigned seed = 1; seed <= 50; ++seed)
+        documents.push_back(RandomDocument(seed).make());
+    for (const auto& pair : realPairs())
+        documents.push_back(readScriptPair(test::readFileBytes(pair.script),
+                                           test::readFileBytes(pair.languages.front())));
+    for (const ScriptDocument& document : documents) {
+        const ExportedText exported = exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT");
+        ASSERT_FALSE(exported.script.empty());
+        ASSERT_TRUE(std::find(exported.script.begin(), exported.script.end(), '\n') !=
+                    exported.script.end());
+        for (const SourceLine& line : splitLines(exported.script)) {
+            const std::string_view text = line.text;
+            SCOPED_TRACE(std::string(text));
+            if (text.empty() || text.front() == ';')
+                continue;
+            if (text.front() == '[') {
+                EXPECT_TRUE(accepted.contains(upperCase(text)));
+                continue;
+            }
+            const std::size_t equals = text.find("= ");
+            ASSERT_NE(equals, std::string_view::npos);
+            EXPECT_TRUE(accepted.contains(upperCase(text.substr(0, equals))));
+            const bool textArgument = text.starts_with("Name= ") || text.starts_with("Legend= ");
+            if (!textArgument && text.find(':') == std::string_view::npos) {
+                EXPECT_EQ(text.find(", "), std::string_view::npos);
+            }
+        }
+        // CRLF throughout, no byte-order mark.
+        const std::string all(exported.script.begin(), exported.script.end());
+        for (std::size_t at = all.find('\n'); at != std::string::npos; at = all.find('\n', at + 1))
+            ASSERT_TRUE(at > 0 && all[at - 1] == '\r');
+        EXPECT_FALSE(all.starts_with("\xEF\xBB\xBF"));
+    }
+}
+
 // ---------------------------------------------------------------- the strings
 
 ScriptDocument documentWithStrings(const std::vector<Text>& generic) {
