@@ -165,6 +165,7 @@ public:
         platformSection(body, "PCExtensions", doc_.Extensions.PCLevel, doc_.Extensions.PCFMV,
                         doc_.Extensions.PCCut);
         out.languageFileName = languageSection(body);
+        languageTextName_ = out.languageFileName;
         optionsSection(body);
         for (std::size_t i = 0; i < doc_.Levels.size(); ++i)
             levelSection(body, i);
@@ -200,6 +201,11 @@ private:
                       commentText(scriptFileName_) + " and " + commentText(languageFileName_));
         line(out, "; " + std::to_string(doc_.Levels.size()) + " levels (the title included), " +
                       std::to_string(doc_.Texts.Strings.size()) + " strings");
+        if (upperBase(languageFileName_) + ".TXT" != languageTextName_)
+            line(out, "; the strings of " + commentText(languageFileName_) + " are in " +
+                          languageTextName_ +
+                          ", the language file of slot 0, where names are "
+                          "looked up");
         if (warnings_.empty())
             line(out, "; everything in the pair is exported");
         for (const ExportWarning& warning : warnings_)
@@ -307,6 +313,13 @@ private:
         return text;
     }
 
+    std::optional<std::string_view> firstNameable() const {
+        for (std::size_t i = 0; i < genericCount_; ++i)
+            if (const auto text = nameable(i, false))
+                return text;
+        return std::nullopt;
+    }
+
     // The string a name resolves to: the first of [Strings] with its text.
     std::size_t firstWithText(std::string_view text) const {
         for (std::size_t i = 0; i < genericCount_; ++i)
@@ -320,8 +333,7 @@ private:
         std::string why = "string " + std::to_string(record.Info.StringID);
         if (!text) {
             why += " is not a [Strings] text a Name= line can hold";
-            for (std::size_t i = 0; i < genericCount_ && !text; ++i)
-                text = nameable(i, false);
+            text = firstNameable();
         }
         if (!text) {
             warn(ExportLoss::LevelName, level,
@@ -399,6 +411,10 @@ private:
         line(out, title ? "[Title]" : "[Level]");
         if (isLoneEnd(r)) {
             line(out, "; no Level= line: the level's block is the End opcode alone");
+            // SCRIPT.EXE refuses a [Level] without Name= even then; the name is not used.
+            if (!title)
+                if (const auto text = firstNameable())
+                    line(out, "Name= " + std::string(*text));
             line(out, "");
             return;
         }
@@ -468,7 +484,7 @@ private:
             if (const auto text = nameable(r.Legend, false)) {
                 const std::size_t resolved = firstWithText(*text);
                 if (resolved != r.Legend)
-                    warn(ExportLoss::LevelName, level, "Legend=",
+                    warn(ExportLoss::LegendName, level, "Legend=",
                          "string " + std::to_string(r.Legend) + " reads back as string " +
                              std::to_string(resolved),
                          -1, static_cast<int>(resolved));
@@ -614,6 +630,7 @@ private:
     std::string scriptFileName_;
     std::string languageFileName_;
     std::size_t genericCount_ = 0;
+    std::string languageTextName_;
     std::vector<std::string> usedPaths_;
     std::vector<ExportWarning> warnings_;
 };

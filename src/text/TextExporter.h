@@ -23,6 +23,7 @@ enum class ExportLoss {
     LanguageFileNames,      // [Language] names rewritten, dropped or supplied
     FileNameTable,          // level file names rebuilt from the Level= lines
     LevelName,              // a level's name reads as another string (`becomes`)
+    LegendName,             // a legend reads as another string (`becomes`)
     Legend,                 // a legend that cannot be named is dropped
     ItemName,               // an item's name reads as another string (`becomes`)
     ItemDropped,            // an item that cannot be named is dropped

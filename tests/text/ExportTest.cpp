@@ -80,10 +80,11 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
         switch (w.loss) {
         case ExportLoss::LevelName:
             ASSERT_GE(w.becomes, 0) << w.message;
-            if (w.field == "Legend=")
-                level->Legend = static_cast<std::uint8_t>(w.becomes);
-            else
-                level->Info.StringID = static_cast<std::uint8_t>(w.becomes);
+            level->Info.StringID = static_cast<std::uint8_t>(w.becomes);
+            break;
+        case ExportLoss::LegendName:
+            ASSERT_GE(w.becomes, 0) << w.message;
+            level->Legend = static_cast<std::uint8_t>(w.becomes);
             break;
         case ExportLoss::ItemName:
             level->Objects.at(static_cast<std::size_t>(w.index)).StringIndex =
@@ -709,6 +710,58 @@ TEST(Export, TheCorpusStringsReadBackAsSCRIPTEXEWroteThem) {
     }
     if (!any)
         GTEST_SKIP() << "no corpus at " << kCases;
+}
+
+// The command lines of each [Title]/[Level] section of an exported SCRIPT.TXT.
+std::vector<std::vector<std::string>> sectionCommands(const Bytes& script) {
+    std::vector<std::vector<std::string>> sections;
+    bool inLevel = false;
+    for (const SourceLine& line : splitLines(script)) {
+        const std::string text(line.text);
+        if (text.starts_with("[")) {
+            inLevel = text == "[Title]" || text == "[Level]";
+            if (inLevel)
+                sections.emplace_back();
+        } else if (inLevel && !text.empty() && text.front() != ';') {
+            sections.back().push_back(text.substr(0, text.find('=')));
+        }
+    }
+    return sections;
+}
+
+// Name= first and Level= last, where SCRIPT.EXE reads every setting of the section; the
+// FMV= lines before the flags and settings they would wipe in SCRIPT.EXE; a [Level] that
+// is the End opcode alone still has the Name= that SCRIPT.EXE demands.
+TEST(Export, LevelSectionsPutNameFirstFMVBeforeTheSettingsAndLevelLast) {
+    ScriptDocument doc = documentWithStrings({"Title", "Tomb", "Key"});
+    // An even table, the last name with its pad, as the compiler writes it.
+    doc.FileNames = {Text("DATA\\TITLE") + '\0', Text("DATA\\TOMB") + '\0' + '\0'};
+    LevelRecord level;
+    level.Info = {1, static_cast<std::int16_t>(LevelFlag::Horizon | LevelFlag::Layer1), 1, 3};
+    level.Layer1Ex = true;
+    level.Layer1 = {1, 2, 3, 4};
+    level.FMV = 5;
+    level.FMVEx = true;
+    level.EarlierFMVs = {2};
+    level.Fog = {9, 9, 9};
+    level.FogEx = true;
+    level.Objects.push_back({ObjectKind::Key, 1, 2, 0, {}});
+    level.LoadCameraEx = false;
+    doc.Levels.push_back(level);
+    LevelRecord lone;
+    lone.InfoEx = false;
+    lone.LoadCameraEx = false;
+    doc.Levels.push_back(lone);
+
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    EXPECT_TRUE(exported.warnings.empty()) << warningsOf(exported);
+    const auto sections = sectionCommands(exported.script);
+    ASSERT_EQ(sections.size(), 3u);
+    const std::vector<std::string> expected = {"Name", "FMV",    "FMV", "Horizon",
+                                               "Key",  "Layer1", "Fog", "Level"};
+    EXPECT_EQ(sections[1], expected);
+    EXPECT_EQ(sections[2], std::vector<std::string>{"Name"});
+    expectRoundTrip(doc, "ENGLISH.DAT");
 }
 
 } // namespace
