@@ -57,7 +57,10 @@ std::string hexByte(std::uint8_t value) {
 // reads every character up to the next blank or backslash as a hex digit, so until a
 // blank comes every byte is escaped too.
 std::string stringLine(std::size_t index, std::string_view body) {
-    std::string line = "S" + std::to_string(index) + ":";
+    // Appended piece by piece: GCC 12 at -O2 warns wrongly about `"S" + std::string`.
+    std::string line = "S";
+    line += std::to_string(index);
+    line += ':';
     if (body.empty())
         return line + "\\x00"; // nothing after the tag would give the bytes 60 10
     bool inHexRun = false;
@@ -227,7 +230,8 @@ private:
             // What the compiler gives back: the text upper-cased, then zeros.
             Extension back{};
             const std::string written = isWritableWord(text) ? upperCase(text) : std::string();
-            std::copy(written.begin(), written.end(), back.begin());
+            for (std::size_t i = 0; i < written.size() && i < back.size(); ++i)
+                back[i] = static_cast<std::uint8_t>(written[i]);
             if (back != *bytes)
                 warn(ExportLoss::PlatformExtension, -1,
                      "[" + std::string(section) + "] " + std::string(word) + "=",

@@ -177,7 +177,8 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
             *slot = {};
             if (plainWord(text)) {
                 const std::string upper = upperCase(text);
-                std::copy(upper.begin(), upper.end(), slot->begin());
+                for (std::size_t i = 0; i < upper.size() && i < slot->size(); ++i)
+                    (*slot)[i] = static_cast<std::uint8_t>(upper[i]);
             }
         }
     if (pairWide.contains(ExportLoss::LanguageFileNames)) {
@@ -367,7 +368,8 @@ public:
              {&doc.Extensions.PSXLevel, &doc.Extensions.PSXFMV, &doc.Extensions.PSXCut,
               &doc.Extensions.PCLevel, &doc.Extensions.PCFMV, &doc.Extensions.PCCut}) {
             const std::string& text = extensions[index(extensions.size())];
-            std::copy(text.begin(), text.end(), slot->begin());
+            for (std::size_t i = 0; i < text.size() && i < slot->size(); ++i)
+                (*slot)[i] = static_cast<std::uint8_t>(text[i]);
         }
         const std::vector<std::string> languages = {"ENGLISH.DAT", "english.dat", "FRENCH.DAT", "",
                                                     "MY LANG.DAT"};
