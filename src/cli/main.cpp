@@ -2,6 +2,7 @@
 //
 //   quillmark-script build SCRIPT.TXT [-o DIR]   SCRIPT.TXT + language .TXT -> .DAT files
 //   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
+//   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]   the pair -> its .TXT files
 //
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
@@ -9,6 +10,7 @@
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
+#include "text/TextExporter.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +36,7 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "Usage: quillmark-script build SCRIPT.TXT [-o DIR]\n"
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
+    "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]\n"
     "       quillmark-script --help | --version\n"
     "\n"
     "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
@@ -42,6 +45,10 @@ constexpr const char* kUsageText =
     "       written when there is an error; warnings and errors go to standard error.\n"
     "check  reads a script pair and tells its levels, strings and extension block,\n"
     "       or why it cannot be read.\n"
+    "export writes the text sources of a pair, SCRIPT.TXT and the language .TXT that\n"
+    "       its [Language] section names for slot 0, into DIR (default: the folder of\n"
+    "       SCRIPT.DAT). What the text form cannot say is told on standard error and in\n"
+    "       the header of SCRIPT.TXT. Nothing is written when the pair cannot be read.\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -100,8 +107,12 @@ struct PendingFile {
 
 std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& bytes,
                                        std::string& why) {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                                       std::to_string(getpid()));
+    // Appended piece by piece: GCC 12 at -O2 warns wrongly about `"." + std::string`.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(getpid());
+    const fs::path temporary = target.parent_path() / name;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out)
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -114,6 +125,43 @@ std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& byte
         return std::nullopt;
     }
     return PendingFile{temporary, target};
+}
+
+// Writes every file into `folder`: each is complete beside its target before the first
+// one replaces anything, and a file already there under the name in another case is the
+// one replaced. False (and the reason on standard error) when something failed.
+bool writeAll(const fs::path& folder,
+              const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
+    std::string why;
+    std::vector<PendingFile> pending;
+    const auto discard = [&] {
+        std::error_code ignored;
+        for (const auto& file : pending)
+            fs::remove(file.temporary, ignored);
+    };
+    for (const auto& [name, bytes] : outputs) {
+        const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
+        auto file = writeBeside(target, *bytes, why);
+        if (!file) {
+            std::cerr << "quillmark-script: cannot write " << target.string() << ": " << why
+                      << "\n";
+            discard();
+            return false;
+        }
+        pending.push_back(*file);
+    }
+    for (const auto& file : pending) {
+        std::error_code error;
+        fs::rename(file.temporary, file.target, error);
+        if (error) {
+            std::cerr << "quillmark-script: cannot write " << file.target.string() << ": "
+                      << error.message() << "\n";
+            discard();
+            return false;
+        }
+        std::cout << "wrote " << file.target.string() << "\n";
+    }
+    return true;
 }
 
 int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
@@ -145,37 +193,8 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
     std::vector<std::pair<std::string, const Bytes*>> outputs = {{"SCRIPT.DAT", &result.script}};
     for (const auto& language : result.languages)
         outputs.emplace_back(language.fileName, &language.bytes);
-
-    // Every file is complete beside its target before the first one replaces anything.
-    std::vector<PendingFile> pending;
-    const auto discard = [&] {
-        std::error_code ignored;
-        for (const auto& file : pending)
-            fs::remove(file.temporary, ignored);
-    };
-    for (const auto& [name, bytes] : outputs) {
-        // A file already there under the name in another case is the one replaced.
-        const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
-        auto file = writeBeside(target, *bytes, why);
-        if (!file) {
-            std::cerr << "quillmark-script: cannot write " << target.string() << ": " << why
-                      << "\n";
-            discard();
-            return kFailure;
-        }
-        pending.push_back(*file);
-    }
-    for (const auto& file : pending) {
-        std::error_code error;
-        fs::rename(file.temporary, file.target, error);
-        if (error) {
-            std::cerr << "quillmark-script: cannot write " << file.target.string() << ": "
-                      << error.message() << "\n";
-            discard();
-            return kFailure;
-        }
-        std::cout << "wrote " << file.target.string() << "\n";
-    }
+    if (!writeAll(folder, outputs))
+        return kFailure;
     return kSuccess;
 }
 
@@ -240,6 +259,40 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
     return kSuccess;
 }
 
+int exportText(const fs::path& scriptPath, const fs::path& languagePath,
+               std::optional<fs::path> outputFolder) {
+    std::string why;
+    const auto script = readFile(scriptPath, why);
+    if (!script) {
+        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        return kFailure;
+    }
+    const auto language = readFile(languagePath, why);
+    if (!language) {
+        std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
+                  << "\n";
+        return kFailure;
+    }
+    quillmark::ScriptDocument document;
+    try {
+        document = quillmark::readScriptPair(*script, *language);
+    } catch (const quillmark::ScriptError& error) {
+        std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
+                  << "): " << error.description() << "\nquillmark-script: nothing written\n";
+        return kFailure;
+    }
+    const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
+        document, scriptPath.filename().string(), languagePath.filename().string());
+    for (const auto& warning : exported.warnings)
+        std::cerr << "warning: " << quillmark::text::formatExportWarning(warning) << "\n";
+    const fs::path folder = outputFolder.value_or(
+        scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path("."));
+    return writeAll(folder, {{"SCRIPT.TXT", &exported.script},
+                             {exported.languageFileName, &exported.language}})
+               ? kSuccess
+               : kFailure;
+}
+
 int usage(const std::string& problem) {
     std::cerr << "quillmark-script: " << problem << "\n\n" << kUsageText;
     return kUsage;
@@ -279,6 +332,26 @@ int main(int argc, char** argv) {
         if (output && !fs::is_directory(*output))
             return usage("no such folder: " + output->string());
         return build(*script, output);
+    }
+    if (command == "export") {
+        std::vector<fs::path> pair;
+        std::optional<fs::path> output;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "-o") {
+                if (i + 1 == args.size())
+                    return usage("-o needs a folder");
+                output = args[++i];
+            } else if (pair.size() < 2 && !args[i].starts_with("-")) {
+                pair.emplace_back(args[i]);
+            } else {
+                return usage("unexpected argument '" + args[i] + "'");
+            }
+        }
+        if (pair.size() != 2)
+            return usage("export needs SCRIPT.DAT and LANGUAGE.DAT");
+        if (output && !fs::is_directory(*output))
+            return usage("no such folder: " + output->string());
+        return exportText(pair[0], pair[1], output);
     }
     if (command == "check") {
         if (args.size() != 3)

@@ -61,6 +61,29 @@ cp "$work/out-dir/SCRIPT.DAT" "$work/refused/SCRIPT.DAT"
 expect_status 1 "build a refused source over a pair" "$program" build "$work/refused/SCRIPT.TXT"
 cmp -s "$work/refused/SCRIPT.DAT" "$work/out-dir/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
 
+# A corpus pair exported to text and built again: the same bytes, the files named as
+# [Language] names them.
+mkdir "$work/export" "$work/export-out"
+cp "$cases/43-language-slots/SCRIPT.DAT" "$cases/43-language-slots/ENGLISH.DAT" "$work/export/"
+expect_status 0 "export a corpus pair" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/export-out"
+[ -f "$work/export-out/SCRIPT.TXT" ] && [ -f "$work/export-out/ENGLISH.TXT" ] || fail "export did not write SCRIPT.TXT and ENGLISH.TXT: $(ls -A "$work/export-out")"
+[ "$(ls -A "$work/export-out" | wc -l)" -eq 2 ] || fail "export left other files: $(ls -A "$work/export-out")"
+expect_status 0 "build an exported pair" "$program" build "$work/export-out/SCRIPT.TXT"
+cmp -s "$work/export-out/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "export then build changed SCRIPT.DAT"
+cmp -s "$work/export-out/ENGLISH.DAT" "$cases/43-language-slots/ENGLISH.DAT" || fail "export then build changed ENGLISH.DAT"
+# Without -o the text goes beside SCRIPT.DAT.
+expect_status 0 "export beside the pair" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT"
+[ -f "$work/export/SCRIPT.TXT" ] && [ -f "$work/export/ENGLISH.TXT" ] || fail "export without -o did not write beside SCRIPT.DAT"
+
+# A broken pair: exit 1, nothing written.
+mkdir "$work/broken"
+head -c 20 "$cases/43-language-slots/SCRIPT.DAT" > "$work/broken/SCRIPT.DAT"
+cp "$cases/43-language-slots/ENGLISH.DAT" "$work/broken/"
+expect_status 1 "export a broken pair" "$program" export "$work/broken/SCRIPT.DAT" "$work/broken/ENGLISH.DAT"
+[ "$(ls -A "$work/broken" | wc -l)" -eq 2 ] || fail "export of a broken pair wrote files: $(ls -A "$work/broken")"
+expect_status 2 "export with one file" "$program" export "$work/export/SCRIPT.DAT"
+expect_status 2 "export into a missing folder" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/none"
+
 expect_status 1 "check a file that is no pair" "$program" check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
 expect_status 1 "build a missing file" "$program" build "$work/none/SCRIPT.TXT"
 expect_status 1 "build a folder" "$program" build "$work/src"

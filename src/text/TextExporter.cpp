@@ -1,0 +1,658 @@
+#include "text/TextExporter.h"
+
+#include "script/ObjectList.h"
+#include "text/SourceLines.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <tuple>
+
+namespace quillmark::text {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes of a text of the files up to its first zero.
+std::string_view bodyOf(const Text& text) {
+    const std::string_view all(text);
+    return all.substr(0, std::min(all.find('\0'), all.size()));
+}
+
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
+// A text argument of SCRIPT.TXT (Name=, Legend=, an item's name) runs to the end of the
+// line: a ';' would start a comment, a control byte break the line, and a '>' at its end
+// read as the engine extension's continuation in this program's compiler.
+bool isWritableArgument(std::string_view text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c == ';' || isControl(c); }))
+        return false;
+    const std::string_view trimmed = trimBlanks(text);
+    return trimmed.empty() || trimmed.back() != '>';
+}
+
+// An item's name also ends at ',' or '.'.
+bool isWritableItemName(std::string_view text) {
+    return isWritableArgument(text) && text.find_first_of(",.") == std::string_view::npos;
+}
+
+// A word argument (an extension, a file name) ends at a blank; the compiler upper-cases it.
+bool isWritableWord(std::string_view text) {
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+        return isBlank(c) || isControl(c) || c == ';' || c == ',';
+    });
+}
+
+std::string hexByte(std::uint8_t value) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 0xF]};
+}
+
+// One string of the language file as a line SCRIPT.EXE reads back as exactly its bytes.
+// The tag ("S12:") takes the first colon, so colons in the string are plain text, and
+// it spares SCRIPT.EXE its hang on a long first word. After a \x escape SCRIPT.EXE
+// reads every character up to the next blank or backslash as a hex digit, so until a
+// blank comes every byte is escaped too.
+std::string stringLine(std::size_t index, std::string_view body) {
+    // Appended piece by piece: GCC 12 at -O2 warns wrongly about `"S" + std::string`.
+    std::string line = "S";
+    line += std::to_string(index);
+    line += ':';
+    if (body.empty())
+        return line + "\\x00"; // nothing after the tag would give the bytes 60 10
+    bool inHexRun = false;
+    for (const char c : body) {
+        if (c == ' ') {
+            line += c;
+            inHexRun = false;
+        } else if (c == '\n') {
+            line += "\\n"; // ends a hex run with its backslash
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (inHexRun || c == ';' || c == '\\' || isControl(c)) {
+            line += "\\x" + hexByte(static_cast<std::uint8_t>(c));
+            inHexRun = true;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+std::string upperBase(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (slash != std::string_view::npos)
+        fileName.remove_prefix(slash + 1);
+    return upperCase(fileName.substr(0, std::min(fileName.rfind('.'), fileName.size())));
+}
+
+// Sanitised for a ';' comment line: no control bytes, and no ':' (a language file
+// reads a line with a colon as a tagged string).
+std::string commentText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (isControl(c) || c == ':')
+            c = ' ';
+    return out;
+}
+
+struct ItemCommand {
+    ObjectKind kind;
+    std::string_view word;
+};
+// In the order of the block: keys, key combos, puzzles, puzzle combos, pickups, pickup
+// combos, examines.
+constexpr std::array<ItemCommand, 7> kItemCommands = {{
+    {ObjectKind::Key, "Key"},
+    {ObjectKind::KeyCombo, "KeyCombo"},
+    {ObjectKind::Puzzle, "Puzzle"},
+    {ObjectKind::PuzzleCombo, "PuzzleCombo"},
+    {ObjectKind::Pickup, "Pickup"},
+    {ObjectKind::PickupCombo, "PickupCombo"},
+    {ObjectKind::Examine, "Examine"},
+}};
+
+struct FlagCommand {
+    std::uint16_t bit;
+    std::string_view word;
+};
+// The level flags a command of their own sets; the others follow their opcodes.
+constexpr std::array<FlagCommand, 11> kFlagCommands = {{
+    {0x0001, "YoungLara"},
+    {0x0002, "Weather"},
+    {0x0004, "Horizon"},
+    {0x0020, "Starfield"},
+    {0x0040, "Lightning"},
+    {0x0080, "Train"},
+    {0x0100, "Pulse"},
+    {0x0200, "ColAddHorizon"},
+    {0x1000, "Timer"},
+    {0x4000, "RemoveAmulet"},
+    {0x8000, "NoLevel"},
+}};
+
+constexpr std::uint16_t kOptionBits = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0080;
+constexpr std::uint16_t kDemoDisc = 0x0080;
+
+// Whether a level is the lone End opcode, as SCRIPT.EXE writes a section without a
+// Level= line: nothing but that absence is set.
+bool isLoneEnd(const LevelRecord& level) {
+    if (level.InfoEx || !level.Objects.empty())
+        return false;
+    LevelRecord bare = level;
+    static_cast<ItemTables&>(bare) = {};
+    LevelRecord lone;
+    lone.LoadCameraEx = false;
+    lone.InfoEx = false;
+    return bare == lone;
+}
+
+class Exporter {
+public:
+    Exporter(const ScriptDocument& document, std::string_view scriptFileName,
+             std::string_view languageFileName)
+        : doc_(document), scriptFileName_(scriptFileName), languageFileName_(languageFileName) {
+        genericCount_ =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(doc_.Texts.NumGeneric, 0)),
+                                  doc_.Texts.Strings.size());
+    }
+
+    ExportedText run() {
+        ExportedText out;
+        std::string body;
+        platformSection(body, "PSXExtensions", doc_.Extensions.PSXLevel, doc_.Extensions.PSXFMV,
+                        doc_.Extensions.PSXCut);
+        platformSection(body, "PCExtensions", doc_.Extensions.PCLevel, doc_.Extensions.PCFMV,
+                        doc_.Extensions.PCCut);
+        out.languageFileName = languageSection(body);
+        languageTextName_ = out.languageFileName;
+        optionsSection(body);
+        for (std::size_t i = 0; i < doc_.Levels.size(); ++i)
+            levelSection(body, i);
+        fileNameTable();
+        if (!doc_.ExtensionBlock.empty())
+            warn(ExportLoss::ExtensionBlock, -1, "extension block",
+                 std::to_string(doc_.ExtensionBlock.size()) +
+                     " bytes of the engine extension's block in SCRIPT.DAT are not exported");
+
+        const std::string language = languageText(out.languageFileName);
+
+        std::string script = header("SCRIPT.TXT") + body;
+        out.script.assign(script.begin(), script.end());
+        out.language.assign(language.begin(), language.end());
+        out.warnings = std::move(warnings_);
+        return out;
+    }
+
+private:
+    void warn(ExportLoss loss, int level, std::string field, std::string message, int index = -1,
+              int becomes = -1) {
+        warnings_.push_back({loss, level, std::move(field), index, becomes, std::move(message)});
+    }
+
+    static void line(std::string& out, std::string_view text) {
+        out += text;
+        out += kLineEnd;
+    }
+
+    std::string header(std::string_view exported) const {
+        std::string out;
+        line(out, "; " + std::string(exported) + " exported by Quillmark from " +
+                      commentText(scriptFileName_) + " and " + commentText(languageFileName_));
+        line(out, "; " + std::to_string(doc_.Levels.size()) + " levels (the title included), " +
+                      std::to_string(doc_.Texts.Strings.size()) + " strings");
+        if (upperBase(languageFileName_) + ".TXT" != languageTextName_)
+            line(out, "; the strings of " + commentText(languageFileName_) + " are in " +
+                          languageTextName_ +
+                          ", the language file of slot 0, where names are "
+                          "looked up");
+        if (warnings_.empty())
+            line(out, "; everything in the pair is exported");
+        for (const ExportWarning& warning : warnings_)
+            line(out, "; not exported as it is - " + commentText(formatExportWarning(warning)));
+        line(out, "");
+        return out;
+    }
+
+    // ------------------------------------------------------------ SCRIPT.TXT sections
+
+    void platformSection(std::string& out, std::string_view section, const Extension& level,
+                         const Extension& fmv, const Extension& cut) {
+        line(out, "[" + std::string(section) + "]");
+        const std::array<std::pair<std::string_view, const Extension*>, 3> slots = {
+            {{"Level", &level}, {"FMV", &fmv}, {"Cut", &cut}}};
+        for (const auto& [word, bytes] : slots) {
+            const std::string raw(bytes->begin(), bytes->end());
+            const std::string text(bodyOf(raw));
+            // What the compiler gives back: the text upper-cased, then zeros.
+            Extension back{};
+            const std::string written = isWritableWord(text) ? upperCase(text) : std::string();
+            for (std::size_t i = 0; i < written.size() && i < back.size(); ++i)
+                back[i] = static_cast<std::uint8_t>(written[i]);
+            if (back != *bytes)
+                warn(ExportLoss::PlatformExtension, -1,
+                     "[" + std::string(section) + "] " + std::string(word) + "=",
+                     "the five bytes cannot be written as they are; exported as \"" + written +
+                         "\" followed by zeros");
+            if (!written.empty())
+                line(out, std::string(word) + "= " + written);
+        }
+        line(out, "");
+    }
+
+    std::string languageSection(std::string& out) {
+        line(out, "[Language]");
+        std::string firstName;
+        bool changed = false;
+        for (std::size_t slot = 0; slot < doc_.LanguageFiles.size(); ++slot) {
+            const std::string_view name = bodyOf(doc_.LanguageFiles[slot]);
+            const std::string base = upperBase(name);
+            if (!isWritableWord(base)) {
+                changed = true;
+                if (slot != 0)
+                    continue;
+            } else if (doc_.LanguageFiles[slot] != base + ".DAT" + '\0') {
+                changed = true;
+            }
+            std::string written = isWritableWord(base) ? base : upperBase(languageFileName_);
+            if (!isWritableWord(written))
+                written = "ENGLISH";
+            if (slot == 0)
+                firstName = written + ".TXT";
+            line(out, "File= " + std::to_string(slot) + "," + written + ".TXT");
+        }
+        if (doc_.LanguageFiles.empty()) {
+            changed = true;
+            firstName = upperBase(languageFileName_);
+            if (!isWritableWord(firstName))
+                firstName = "ENGLISH";
+            firstName += ".TXT";
+            line(out, "File= 0," + firstName);
+        }
+        if (changed)
+            warn(ExportLoss::LanguageFileNames, -1, "[Language]",
+                 "the language file names come back as upper-case base names + .DAT, without "
+                 "empty or unwritable ones; slot 0 is " +
+                     firstName);
+        line(out, "");
+        return firstName;
+    }
+
+    void optionsSection(std::string& out) {
+        const auto flags = static_cast<std::uint16_t>(doc_.Header.Flags);
+        std::uint16_t written = flags & kOptionBits;
+        // SCRIPT.EXE and the compiler keep only the title and the first level of a demo.
+        if ((written & kDemoDisc) != 0 && doc_.Levels.size() > 2)
+            written = static_cast<std::uint16_t>(written & ~kDemoDisc);
+        if (written != flags)
+            warn(ExportLoss::OptionBits, -1, "[Options]",
+                 "option bits " + hexByte(static_cast<std::uint8_t>((flags ^ written) >> 8)) +
+                     hexByte(static_cast<std::uint8_t>(flags ^ written)) +
+                     " are not exported (no command sets them, or DemoDisc would drop levels)");
+        line(out, "[Options]");
+        constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kOptions = {{
+            {"FlyCheat", 0x0001},
+            {"LoadSave", 0x0002},
+            {"Title", 0x0004},
+            {"PlayAnyLevel", 0x0008},
+            {"DemoDisc", kDemoDisc},
+        }};
+        for (const auto& [word, bit] : kOptions)
+            line(out, std::string(word) + "= " + ((written & bit) != 0 ? "ENABLED" : "DISABLED"));
+        line(out, "InputTimeout= " + std::to_string(doc_.Header.FrameRate));
+        line(out, "Security= " + std::to_string(doc_.Header.Security));
+        line(out, "");
+    }
+
+    // The text a name is written as, or nothing when string `index` cannot be named.
+    std::optional<std::string_view> nameable(std::size_t index, bool item) const {
+        if (index >= genericCount_)
+            return std::nullopt;
+        const std::string_view text = bodyOf(doc_.Texts.Strings[index]);
+        if (!(item ? isWritableItemName(text) : isWritableArgument(text)))
+            return std::nullopt;
+        return text;
+    }
+
+    std::optional<std::string_view> firstNameable() const {
+        for (std::size_t i = 0; i < genericCount_; ++i)
+            if (const auto text = nameable(i, false))
+                return text;
+        return std::nullopt;
+    }
+
+    // The string a name resolves to: the first of [Strings] with its text.
+    std::size_t firstWithText(std::string_view text) const {
+        for (std::size_t i = 0; i < genericCount_; ++i)
+            if (bodyOf(doc_.Texts.Strings[i]) == text)
+                return i;
+        return genericCount_;
+    }
+
+    void nameLine(std::string& out, int level, const LevelRecord& record) {
+        std::optional<std::string_view> text = nameable(record.Info.StringID, false);
+        std::string why = "string " + std::to_string(record.Info.StringID);
+        if (!text) {
+            why += " is not a [Strings] text a Name= line can hold";
+            text = firstNameable();
+        }
+        if (!text) {
+            warn(ExportLoss::LevelName, level,
+                 "Name=", why + ", and no string of [Strings] can stand in");
+            line(out, "Name= ");
+            return;
+        }
+        const std::size_t resolved = firstWithText(*text);
+        if (resolved != record.Info.StringID)
+            warn(ExportLoss::LevelName, level,
+                 "Name=", why + " reads back as string " + std::to_string(resolved), -1,
+                 static_cast<int>(resolved));
+        line(out, "Name= " + std::string(*text));
+    }
+
+    void itemLines(std::string& out, int level, const LevelRecord& record) {
+        // The compiler writes one item per kind, ID and piece (the last line winning),
+        // sorted by ID and piece within each kind.
+        using Key = std::tuple<int, int, int>;
+        std::map<Key, std::size_t> seen;
+        std::map<int, Key> lastOfKind;
+        bool sorted = true;
+        for (std::size_t row = 0; row < record.Objects.size(); ++row) {
+            const ObjectEntry& entry = record.Objects[row];
+            const Key key{static_cast<int>(entry.Kind), entry.ID, entry.Piece};
+            const auto last = lastOfKind.find(std::get<0>(key));
+            if (last != lastOfKind.end() && key <= last->second)
+                sorted = false;
+            lastOfKind[std::get<0>(key)] = key;
+            seen[key] = row;
+        }
+        if (!sorted || seen.size() != record.Objects.size())
+            warn(ExportLoss::ItemOrder, level, "items",
+                 "items come back sorted by ID and piece, the last of each ID and piece kept");
+        for (const ItemCommand& command : kItemCommands)
+            for (std::size_t row = 0; row < record.Objects.size(); ++row) {
+                const ObjectEntry& entry = record.Objects[row];
+                if (entry.Kind != command.kind)
+                    continue;
+                const std::string field =
+                    std::string(command.word) + "= " + std::to_string(entry.ID) +
+                    (objectKindHasPieces(entry.Kind) ? "," + std::to_string(entry.Piece)
+                                                     : std::string());
+                const auto index = static_cast<std::size_t>(std::max<int>(entry.StringIndex, 0));
+                const auto text =
+                    entry.StringIndex < 0 ? std::nullopt : nameable(index, /*item=*/true);
+                if (!text) {
+                    warn(ExportLoss::ItemDropped, level, field,
+                         "string " + std::to_string(entry.StringIndex) +
+                             " cannot be named on an item line (not in [Strings], or it holds "
+                             "',', '.', ';' or a control byte): the item is not exported",
+                         static_cast<int>(row));
+                    continue;
+                }
+                const std::size_t resolved = firstWithText(*text);
+                if (resolved != index)
+                    warn(ExportLoss::ItemName, level, field,
+                         "string " + std::to_string(index) + " reads back as string " +
+                             std::to_string(resolved),
+                         static_cast<int>(row), static_cast<int>(resolved));
+                std::string text_line = field + "," + std::string(*text);
+                for (const std::int16_t value : entry.Values)
+                    text_line +=
+                        ",$" +
+                        hexByte(static_cast<std::uint8_t>(static_cast<std::uint16_t>(value) >> 8)) +
+                        hexByte(static_cast<std::uint8_t>(value));
+                line(out, text_line);
+            }
+    }
+
+    void levelSection(std::string& out, std::size_t index) {
+        const LevelRecord& r = doc_.Levels[index];
+        const int level = static_cast<int>(index);
+        const bool title = index == 0;
+        line(out, title ? "[Title]" : "[Level]");
+        if (isLoneEnd(r)) {
+            line(out, "; no Level= line: the level's block is the End opcode alone");
+            // SCRIPT.EXE refuses a [Level] without Name= even then; the name is not used.
+            if (!title)
+                if (const auto text = firstNameable())
+                    line(out, "Name= " + std::string(*text));
+            line(out, "");
+            return;
+        }
+        // The title's block has no name index, so Name= is neither written nor missed.
+        if (!title)
+            nameLine(out, level, r);
+
+        for (const std::uint8_t fmv : r.EarlierFMVs)
+            line(out, "FMV= " + std::to_string(fmv & 0x7F) + "," + std::to_string(fmv >> 7));
+        if (r.FMVEx || r.FMV != 0)
+            line(out, "FMV= " + std::to_string(r.FMV & 0x7F) + "," + std::to_string(r.FMV >> 7));
+
+        const auto flags = static_cast<std::uint16_t>(r.Info.Flags);
+        for (const FlagCommand& flag : kFlagCommands)
+            if ((flags & flag.bit) != 0)
+                line(out, std::string(flag.word) + "= ENABLED");
+        const std::array<std::pair<std::uint16_t, bool>, 5> opcodeFlags = {{
+            {LevelFlag::Layer1, r.Layer1Ex},
+            {LevelFlag::Layer2, r.Layer2Ex},
+            {LevelFlag::LensFlare, r.LensFlareEx},
+            {0x2000, r.MirrorEx},
+            {LevelFlag::ResetHub, r.ResetHUBEx || r.ResetHUB != 0},
+        }};
+        for (const auto& [bit, present] : opcodeFlags)
+            if (((flags & bit) != 0) != present)
+                warn(ExportLoss::LevelFlags, level, "flags",
+                     "flag " + hexByte(static_cast<std::uint8_t>(bit >> 8)) +
+                         hexByte(static_cast<std::uint8_t>(bit)) +
+                         (present ? " is clear but its opcode is there; it comes back set"
+                                  : " is set without its opcode; it comes back clear"));
+
+        itemLines(out, level, r);
+        if (r.UVRotate != 0)
+            line(out, "UVRotate= " + std::to_string(r.UVRotate));
+        const auto layer = [&](std::string_view word, const SkyLayer& sky) {
+            line(out, std::string(word) + "= " + std::to_string(sky.Red) + "," +
+                          std::to_string(sky.Green) + "," + std::to_string(sky.Blue) + "," +
+                          std::to_string(sky.CloudsSpeed));
+        };
+        if (r.Layer1Ex)
+            layer("Layer1", r.Layer1);
+        if (r.Layer2Ex)
+            layer("Layer2", r.Layer2);
+        if (r.LensFlareEx) {
+            // Stored in units of 256; the compiler divides again, rounding down.
+            const auto world = [](std::int16_t v) {
+                return std::to_string(v * 256);
+            };
+            line(out, "LensFlare= " + world(r.LensFlare.X) + "," + world(r.LensFlare.Y) + "," +
+                          world(r.LensFlare.Z) + "," + std::to_string(r.LensFlare.Red) + "," +
+                          std::to_string(r.LensFlare.Green) + "," +
+                          std::to_string(r.LensFlare.Blue));
+        }
+        if (r.FogEx) {
+            if (r.Fog == FogColour{})
+                warn(ExportLoss::Fog, level,
+                     "Fog=", "Fog= 0,0,0 writes nothing; the fog opcode is not exported");
+            else
+                line(out, "Fog= " + std::to_string(r.Fog.Red) + "," + std::to_string(r.Fog.Green) +
+                              "," + std::to_string(r.Fog.Blue));
+        }
+        if (r.MirrorEx)
+            line(out,
+                 "Mirror= " + std::to_string(r.Mirror.Room) + "," + std::to_string(r.Mirror.Value));
+        animatingMipLines(out, level, r);
+        if (r.LegendEx) {
+            if (const auto text = nameable(r.Legend, false)) {
+                const std::size_t resolved = firstWithText(*text);
+                if (resolved != r.Legend)
+                    warn(ExportLoss::LegendName, level, "Legend=",
+                         "string " + std::to_string(r.Legend) + " reads back as string " +
+                             std::to_string(resolved),
+                         -1, static_cast<int>(resolved));
+                line(out, "Legend= " + std::string(*text));
+            } else {
+                warn(ExportLoss::Legend, level, "Legend=",
+                     "string " + std::to_string(r.Legend) +
+                         " is not a [Strings] text a Legend= line can hold; the legend is not "
+                         "exported");
+            }
+        }
+        residentCutLines(out, level, r);
+        if (r.Cut != 0)
+            line(out, "Cut= " + std::to_string(r.Cut));
+        if (r.LoadCameraEx || r.LoadCamera != LoadCameraInfo{}) {
+            const LoadCameraInfo& c = r.LoadCamera;
+            line(out, "LoadCamera= " + std::to_string(c.SrcX) + "," + std::to_string(c.SrcY) + "," +
+                          std::to_string(c.SrcZ) + "," + std::to_string(c.DestX) + "," +
+                          std::to_string(c.DestY) + "," + std::to_string(c.DestZ) + "," +
+                          std::to_string(c.Room));
+        }
+        if (r.ResetHUBEx || r.ResetHUB != 0)
+            line(out, "ResetHUB= " + std::to_string(r.ResetHUB));
+        // Last: SCRIPT.EXE drops flags and settings that come after it.
+        line(out, "Level= " + levelPath(level, r) + "," + std::to_string(r.Info.AudioTrack));
+        line(out, "");
+    }
+
+    void animatingMipLines(std::string& out, int level, const LevelRecord& r) {
+        // One per slot, the last winning, in slot order; distance 0 writes nothing.
+        std::array<std::optional<std::uint8_t>, 16> slots;
+        for (const std::uint8_t setting : r.AnimatedTextures)
+            slots[static_cast<std::size_t>(setting & 0x0F)] = setting;
+        std::vector<std::uint8_t> back;
+        for (const auto& setting : slots)
+            if (setting && (*setting >> 4) != 0)
+                back.push_back(*setting);
+        if (back != r.AnimatedTextures)
+            warn(ExportLoss::AnimatingMIP, level, "AnimatingMIP=",
+                 "the settings come back one per slot, in slot order, without distance 0");
+        for (const std::uint8_t setting : back)
+            line(out, "AnimatingMIP= " + std::to_string((setting & 0x0F) + 1) + "," +
+                          std::to_string(setting >> 4));
+    }
+
+    void residentCutLines(std::string& out, int level, const LevelRecord& r) {
+        std::array<std::uint8_t, 4> slots{};
+        for (const ResidentCut& cut : r.ResidentCuts)
+            if (cut.ID >= 1 && cut.ID <= 4)
+                slots[cut.ID - 1u] = cut.Cutscene;
+        std::vector<ResidentCut> back;
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            if (slots[slot] != 0)
+                back.push_back({static_cast<std::uint8_t>(slot + 1), slots[slot]});
+        if (back != r.ResidentCuts)
+            warn(ExportLoss::ResidentCuts, level, "ResidentCut=",
+                 "resident cuts come back one per slot 1 to 4, in slot order, without cut 0");
+        for (const ResidentCut& cut : back)
+            line(out,
+                 "ResidentCut= " + std::to_string(cut.ID) + "," + std::to_string(cut.Cutscene));
+    }
+
+    std::string levelPath(int level, const LevelRecord& r) {
+        if (r.Info.FileNameID >= doc_.FileNames.size()) {
+            warn(ExportLoss::FileNameTable, level, "Level=",
+                 "file name " + std::to_string(r.Info.FileNameID) + " is not in the table");
+            return "";
+        }
+        std::string path(bodyOf(doc_.FileNames[r.Info.FileNameID]));
+        if (path.find_first_of(",;") != std::string::npos ||
+            std::any_of(path.begin(), path.end(), isControl)) {
+            warn(ExportLoss::FileNameTable, level, "Level=",
+                 "the file name \"" + path +
+                     "\" holds ',', ';' or a control byte; written up to it");
+            path = path.substr(0, std::min(path.find_first_of(",;"), path.size()));
+        }
+        usedPaths_.push_back(upperCase(path));
+        return upperCase(path);
+    }
+
+    // The compiler builds the table from the Level= lines: upper-cased, identical paths
+    // shared, in order of first use, padded with one zero to an even length.
+    void fileNameTable() {
+        std::vector<Text> back;
+        for (const std::string& path : usedPaths_) {
+            const Text name = path + '\0';
+            if (std::find(back.begin(), back.end(), name) == back.end())
+                back.push_back(name);
+        }
+        std::size_t length = 0;
+        for (const Text& name : back)
+            length += name.size();
+        if (length % 2 != 0)
+            back.back().push_back('\0');
+        if (back != doc_.FileNames)
+            warn(ExportLoss::FileNameTable, -1, "file names",
+                 "the level file-name table comes back rebuilt from the levels' Level= lines "
+                 "(unused names, duplicates, order, case or padding differ)");
+    }
+
+    // ------------------------------------------------------------ the language file
+
+    std::string languageText(const std::string& fileName) {
+        const StringTable& t = doc_.Texts;
+        if (!t.ExtensionBlock.empty())
+            warn(ExportLoss::LanguageExtensionBlock, -1, "language extension block",
+                 std::to_string(t.ExtensionBlock.size()) +
+                     " bytes of the engine extension's block in the language file are not "
+                     "exported");
+        const std::array<std::pair<std::string_view, std::size_t>, 3> groups = {{
+            {"[Strings]", genericCount_},
+            {"[PSXStrings]", static_cast<std::size_t>(std::max<int>(t.NumPSX, 0))},
+            {"[PCStrings]", static_cast<std::size_t>(std::max<int>(t.NumPC, 0))},
+        }};
+        std::string strings;
+        std::size_t index = 0;
+        for (const auto& [header, count] : groups) {
+            line(strings, header);
+            // The comment goes inside [Strings], where SCRIPT.EXE is known to skip a line
+            // that is only a comment (one with a colon would be a tagged string).
+            if (index == 0) {
+                line(strings, "; " + commentText(fileName) + " exported by Quillmark from " +
+                                  commentText(languageFileName_) + " (the strings of " +
+                                  commentText(scriptFileName_) + ")");
+                line(strings, "; each string has a tag of its own, so that any text reads "
+                              "back as it is");
+            }
+            for (std::size_t i = 0; i < count && index < t.Strings.size(); ++i, ++index) {
+                const Text& text = t.Strings[index];
+                const std::string_view body = bodyOf(text);
+                if (body.size() + 1 < text.size())
+                    warn(ExportLoss::StringCut, -1, std::string(header),
+                         "string " + std::to_string(index) +
+                             " holds a zero before its end; exported up to it",
+                         static_cast<int>(index));
+                line(strings, stringLine(index, body));
+            }
+        }
+        return strings;
+    }
+
+    const ScriptDocument& doc_;
+    std::string scriptFileName_;
+    std::string languageFileName_;
+    std::size_t genericCount_ = 0;
+    std::string languageTextName_;
+    std::vector<std::string> usedPaths_;
+    std::vector<ExportWarning> warnings_;
+};
+
+} // namespace
+
+std::string formatExportWarning(const ExportWarning& warning) {
+    std::string out;
+    if (warning.level == 0)
+        out = "title, ";
+    else if (warning.level > 0)
+        out = "level " + std::to_string(warning.level) + ", ";
+    return out + warning.field + ": " + warning.message;
+}
+
+ExportedText exportScriptText(const ScriptDocument& document, std::string_view scriptFileName,
+                              std::string_view languageFileName) {
+    return Exporter(document, scriptFileName, languageFileName).run();
+}
+
+} // namespace quillmark::text

@@ -1,0 +1,65 @@
+#pragma once
+
+// A script pair back to its text form: SCRIPT.TXT and the language .TXT, written so
+// that this program's compiler and SCRIPT.EXE both read them as the same pair. What the
+// text form cannot say is not dropped silently: each such difference is one warning,
+// naming the level and the field, and the exported files say them in their header.
+
+#include "script/ScriptDocument.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark::text {
+
+// The kinds of difference between a pair and what its exported text compiles to.
+enum class ExportLoss {
+    ExtensionBlock,         // SCRIPT.DAT's engine-extension block is not written
+    LanguageExtensionBlock, // the language file's extension block is not written
+    OptionBits,             // option bits without a command (or DemoDisc with > 1 level)
+    PlatformExtension,      // a [PSXExtensions]/[PCExtensions] text the form cannot hold
+    LanguageFileNames,      // [Language] names rewritten, dropped or supplied
+    FileNameTable,          // level file names rebuilt from the Level= lines
+    LevelName,              // a level's name reads as another string (`becomes`)
+    LegendName,             // a legend reads as another string (`becomes`)
+    Legend,                 // a legend that cannot be named is dropped
+    ItemName,               // an item's name reads as another string (`becomes`)
+    ItemDropped,            // an item that cannot be named is dropped
+    ItemOrder,              // items come back sorted, one per kind, ID and piece
+    LevelFlags,             // an opcode-bound level flag disagrees with its opcode
+    ResidentCuts,           // resident cuts come back one per slot, sorted, no zeros
+    AnimatingMIP,           // 0x90 settings come back one per slot, sorted, no zeros
+    Fog,                    // Fog 0,0,0 is not written
+    StringCut,              // a string with a zero inside ends at that zero
+};
+
+struct ExportWarning {
+    ExportLoss loss;
+    int level = -1;    // 0 for the title, 1.. for the levels; -1 for the pair as a whole
+    std::string field; // the command or section, e.g. "Fog=", "[Strings]"
+    int index = -1;    // the object's row in Objects, the string's index; -1 otherwise
+    int becomes = -1;  // the string index a name or item will read as, for renames
+    std::string message;
+};
+
+// "level 3, Fog=: message" ("[Strings]: ..." for the pair as a whole).
+std::string formatExportWarning(const ExportWarning& warning);
+
+struct ExportedText {
+    std::vector<std::uint8_t> script; // SCRIPT.TXT
+    // The language source named by [Language] File= 0: the base name of the pair's
+    // slot-0 language file + ".TXT" (e.g. "ENGLISH.TXT"), so that a build finds it.
+    std::string languageFileName;
+    std::vector<std::uint8_t> language;
+    std::vector<ExportWarning> warnings;
+};
+
+// `scriptFileName` and `languageFileName` are the names of the files the document was
+// read from, for the header comments; the latter also names the language source when
+// the document has no usable slot-0 name.
+ExportedText exportScriptText(const ScriptDocument& document, std::string_view scriptFileName,
+                              std::string_view languageFileName);
+
+} // namespace quillmark::text
