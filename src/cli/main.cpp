@@ -88,8 +88,13 @@ struct PendingFile {
 
 std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& bytes,
                                        std::string& why) {
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                                       std::to_string(getpid()));
+    // Built by appending: GCC 12 at -O3 (MinGW-w64's Release) warns falsely (-Wrestrict)
+    // on `"." + std::string&&`.
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += std::to_string(getpid());
+    const fs::path temporary = target.parent_path() / name;
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out)
         out.write(reinterpret_cast<const char*>(bytes.data()),
