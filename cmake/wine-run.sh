@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of its own, quietly and without a
 # display: wine-run.sh PREFIX PROGRAM.exe ARGUMENTS...
+# Without a program it only prepares the prefix.
 # The first run creates the prefix (once, under a lock, so parallel tests wait for it).
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1")
 shift
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
@@ -18,4 +19,5 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
+(($#)) || exit 0
 exec "$wine" "$@"
