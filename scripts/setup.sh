@@ -9,6 +9,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     qt6-translations-l10n fonts-wine fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev file
+    g++-mingw-w64-x86-64-posix wine64 unzip
 )
 
 missing=()

@@ -87,15 +87,26 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
                                               [](char x, char y) { return upper(x) == upper(y); });
 }
 
-// The file of `folder` named `name` regardless of case, as the DOS tools found them.
+// The file of `folder` named `name` regardless of case, as the DOS tools found them,
+// under the name it has on disk. The folder is listed first: on Windows `exists` is
+// true for any spelling and would give back the name as asked, not the file's own.
 std::optional<fs::path> findIgnoringCase(const fs::path& folder, const std::string& name) {
     std::error_code error;
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error) ||
+            !sameNameIgnoringCase(it->path().filename().string(), name))
+            continue;
+        if (it->path().filename().string() == name)
+            return it->path();
+        if (!found)
+            found = it->path();
+    }
+    if (found)
+        return found;
+    error.clear();
     if (fs::exists(folder / name, error))
         return folder / name;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error) &&
-            sameNameIgnoringCase(it->path().filename().string(), name))
-            return it->path();
     return std::nullopt;
 }
 
@@ -107,7 +118,8 @@ struct PendingFile {
 
 std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& bytes,
                                        std::string& why) {
-    // Appended piece by piece: GCC 12 at -O2 warns wrongly about `"." + std::string`.
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on `"." + std::string&&`
+    // in optimised builds.
     std::string name = ".";
     name += target.filename().string();
     name += ".tmp-";

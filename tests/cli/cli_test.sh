@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
 # Runs quillmark-script on corpus cases and checks its exit codes and the files it
-# writes (or does not write). Arguments: the program, the corpus of text sources.
+# writes (or does not write). Arguments: the program, the corpus of text sources and,
+# for a program built for Windows, the command that runs it (cmake/wine-run.sh PREFIX):
+# the program is then given its paths as Windows paths on drive Z:.
 set -u
 program=$1
 cases=$2/cases
+launcher=("${@:3}")
+run() {
+    if ((${#launcher[@]} == 0)); then
+        "$program" "$@"
+        return
+    fi
+    local arguments=() argument
+    for argument in "$@"; do
+        if [[ $argument == /* ]]; then
+            argument="Z:${argument//\//\\}"
+        fi
+        arguments+=("$argument")
+    done
+    "${launcher[@]}" "$program" "${arguments[@]}"
+}
 if [ ! -d "$cases" ]; then
     echo "no corpus at $cases"
     exit 77 # skipped
@@ -20,6 +37,10 @@ expect_status() { # expected, description, command...
     shift 2
     "$@" >"$work/out" 2>"$work/err"
     local status=$?
+    # A Windows program ends its lines with CR LF on the console, as it should.
+    if ((${#launcher[@]})); then
+        sed -i 's/\r$//' "$work/out" "$work/err"
+    fi
     [ "$status" -eq "$expected" ] || fail "$description: exit $status, expected $expected ($(cat "$work/err"))"
 }
 
@@ -30,7 +51,7 @@ cp "$cases/43-language-slots/SCRIPT.TXT" "$work/src/"
 for f in ENGLISH FRENCH ITALIAN; do
     cp "$cases/43-language-slots/$f.TXT" "$work/src/$(echo $f | tr A-Z a-z).txt"
 done
-expect_status 0 "build with warnings" "$program" build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
+expect_status 0 "build with warnings" run build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
 grep -q "warning: cannot find the language file GERMAN.TXT" "$work/err" || fail "the missing language file is not named"
 for f in SCRIPT ENGLISH FRENCH ITALIAN; do
     cmp -s "$work/out-dir/$f.DAT" "$cases/43-language-slots/$f.DAT" || fail "$f.DAT differs from SCRIPT.EXE's"
@@ -41,60 +62,60 @@ done
 # Built again over a pair whose files have lower-case names: those files are replaced.
 mv "$work/out-dir/ENGLISH.DAT" "$work/out-dir/english.dat"
 printf 'old' > "$work/out-dir/english.dat"
-expect_status 0 "build over lower-case names" "$program" build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
+expect_status 0 "build over lower-case names" run build "$work/src/SCRIPT.TXT" -o "$work/out-dir"
 cmp -s "$work/out-dir/english.dat" "$cases/43-language-slots/ENGLISH.DAT" || fail "english.dat not replaced"
 [ ! -e "$work/out-dir/ENGLISH.DAT" ] || fail "ENGLISH.DAT written beside english.dat"
 mv "$work/out-dir/english.dat" "$work/out-dir/ENGLISH.DAT"
 
 # The pair just built reads back.
-expect_status 0 "check a built pair" "$program" check "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT"
+expect_status 0 "check a built pair" run check "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT"
 grep -q "2 levels" "$work/out" || fail "check does not tell the levels: $(cat "$work/out")"
 
 # A refused case: exit 1, the error with its line, nothing written.
 mkdir "$work/refused"
 cp "$cases/08-no-blank-after-equals/"*.TXT "$work/refused/"
-expect_status 1 "build a refused source" "$program" build "$work/refused/SCRIPT.TXT"
+expect_status 1 "build a refused source" run build "$work/refused/SCRIPT.TXT"
 grep -q "SCRIPT.TXT:34: error:" "$work/err" || fail "the error does not name line 34: $(cat "$work/err")"
 [ -z "$(ls "$work/refused" | grep -i '\.dat$')" ] || fail "files written for a refused source"
 # A refused build leaves an earlier pair in place.
 cp "$work/out-dir/SCRIPT.DAT" "$work/refused/SCRIPT.DAT"
-expect_status 1 "build a refused source over a pair" "$program" build "$work/refused/SCRIPT.TXT"
+expect_status 1 "build a refused source over a pair" run build "$work/refused/SCRIPT.TXT"
 cmp -s "$work/refused/SCRIPT.DAT" "$work/out-dir/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
 
 # A corpus pair exported to text and built again: the same bytes, the files named as
 # [Language] names them.
 mkdir "$work/export" "$work/export-out"
 cp "$cases/43-language-slots/SCRIPT.DAT" "$cases/43-language-slots/ENGLISH.DAT" "$work/export/"
-expect_status 0 "export a corpus pair" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/export-out"
+expect_status 0 "export a corpus pair" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/export-out"
 [ -f "$work/export-out/SCRIPT.TXT" ] && [ -f "$work/export-out/ENGLISH.TXT" ] || fail "export did not write SCRIPT.TXT and ENGLISH.TXT: $(ls -A "$work/export-out")"
 [ "$(ls -A "$work/export-out" | wc -l)" -eq 2 ] || fail "export left other files: $(ls -A "$work/export-out")"
-expect_status 0 "build an exported pair" "$program" build "$work/export-out/SCRIPT.TXT"
+expect_status 0 "build an exported pair" run build "$work/export-out/SCRIPT.TXT"
 cmp -s "$work/export-out/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "export then build changed SCRIPT.DAT"
 cmp -s "$work/export-out/ENGLISH.DAT" "$cases/43-language-slots/ENGLISH.DAT" || fail "export then build changed ENGLISH.DAT"
 # Without -o the text goes beside SCRIPT.DAT.
-expect_status 0 "export beside the pair" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT"
+expect_status 0 "export beside the pair" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT"
 [ -f "$work/export/SCRIPT.TXT" ] && [ -f "$work/export/ENGLISH.TXT" ] || fail "export without -o did not write beside SCRIPT.DAT"
 
 # A broken pair: exit 1, nothing written.
 mkdir "$work/broken"
 head -c 20 "$cases/43-language-slots/SCRIPT.DAT" > "$work/broken/SCRIPT.DAT"
 cp "$cases/43-language-slots/ENGLISH.DAT" "$work/broken/"
-expect_status 1 "export a broken pair" "$program" export "$work/broken/SCRIPT.DAT" "$work/broken/ENGLISH.DAT"
+expect_status 1 "export a broken pair" run export "$work/broken/SCRIPT.DAT" "$work/broken/ENGLISH.DAT"
 [ "$(ls -A "$work/broken" | wc -l)" -eq 2 ] || fail "export of a broken pair wrote files: $(ls -A "$work/broken")"
-expect_status 2 "export with one file" "$program" export "$work/export/SCRIPT.DAT"
-expect_status 2 "export into a missing folder" "$program" export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/none"
+expect_status 2 "export with one file" run export "$work/export/SCRIPT.DAT"
+expect_status 2 "export into a missing folder" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/none"
 
-expect_status 1 "check a file that is no pair" "$program" check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
-expect_status 1 "build a missing file" "$program" build "$work/none/SCRIPT.TXT"
-expect_status 1 "build a folder" "$program" build "$work/src"
-expect_status 1 "check a folder" "$program" check "$work/src" "$work/src/english.txt"
-expect_status 2 "no command" "$program"
-expect_status 2 "unknown command" "$program" compile x
-expect_status 2 "check with one file" "$program" check "$work/out-dir/SCRIPT.DAT"
-expect_status 2 "-o without a folder" "$program" build "$work/src/SCRIPT.TXT" -o
-expect_status 0 "--help" "$program" --help
+expect_status 1 "check a file that is no pair" run check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
+expect_status 1 "build a missing file" run build "$work/none/SCRIPT.TXT"
+expect_status 1 "build a folder" run build "$work/src"
+expect_status 1 "check a folder" run check "$work/src" "$work/src/english.txt"
+expect_status 2 "no command" run
+expect_status 2 "unknown command" run compile x
+expect_status 2 "check with one file" run check "$work/out-dir/SCRIPT.DAT"
+expect_status 2 "-o without a folder" run build "$work/src/SCRIPT.TXT" -o
+expect_status 0 "--help" run --help
 grep -q "build SCRIPT.TXT" "$work/out" || fail "--help does not show the usage"
-expect_status 0 "--version" "$program" --version
+expect_status 0 "--version" run --version
 grep -Eq "^quillmark-script [0-9]+\.[0-9]+\.[0-9]+$" "$work/out" || fail "--version: $(cat "$work/out")"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine with a prefix of its own, quietly and without a
+# display: wine-run.sh PREFIX PROGRAM.exe ARGUMENTS...
+# Without a program it only prepares the prefix.
+# The first run creates the prefix (once, under a lock, so parallel tests wait for it).
+set -euo pipefail
+prefix=$(realpath -m "$1")
+shift
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+if [ ! -f "$prefix/system.reg" ]; then
+    mkdir -p "$prefix"
+    (
+        flock 9
+        if [ ! -f "$prefix/system.reg" ]; then
+            "$wine" wineboot -i >/dev/null 2>&1
+            "$(dirname "$wine")/wineserver" -w 2>/dev/null || true
+        fi
+    ) 9>"$prefix.lock"
+fi
+(($#)) || exit 0
+exec "$wine" "$@"
