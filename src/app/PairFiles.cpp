@@ -257,14 +257,48 @@ bool sameFile(const QString& first, const QString& second) {
     return !errorA && !errorB && whereA == whereB;
 }
 
+namespace {
+
+// Two targets of one write that are one file: the second would replace the first.
+std::optional<Failure> oneFileRefusal(const QString& scriptPath, const QString& languagePath,
+                                      const QString& scriptName) {
+    if (!sameFile(scriptPath, languagePath))
+        return std::nullopt;
+    return ui::refusalOf(QStringLiteral("%1 e il file della lingua non possono essere salvati "
+                                        "nello stesso file:\n%2\n\nScegliere due file diversi. "
+                                        "Nessun file è stato scritto.")
+                             .arg(scriptName, QDir::toNativeSeparators(scriptPath)));
+}
+
+// `path` with its suffix replaced by `suffix`, in the letter case of the old one.
+QString withSuffix(const QString& path, const QString& suffix) {
+    const QString old = QFileInfo(path).suffix();
+    if (old.isEmpty())
+        return path + u'.' + suffix.toUpper();
+    const bool upper = old == old.toUpper();
+    return path.left(path.size() - old.size()) + (upper ? suffix.toUpper() : suffix.toLower());
+}
+
+} // namespace
+
+std::optional<Failure> writeTextPair(const text::ExportedText& exported, const QString& scriptPath,
+                                     const QString& languagePath, bool backup, DiskFaults* faults) {
+    if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.TXT")))
+        return refusal;
+    const Target targets[] = {{scriptPath, toByteArray(exported.script)},
+                              {languagePath, toByteArray(exported.language)}};
+    Disk disk(faults);
+    return replaceTogether(targets, backup, disk);
+}
+
+QString textBeside(const QString& binaryPath) {
+    return withSuffix(binaryPath, QStringLiteral("txt"));
+}
+
 std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                 const QString& languagePath, bool backup, DiskFaults* faults) {
-    if (sameFile(scriptPath, languagePath))
-        return ui::refusalOf(
-            QStringLiteral("SCRIPT.DAT e il file della lingua non possono essere salvati nello "
-                           "stesso file:\n%1\n\nScegliere due file diversi. Nessun file è stato "
-                           "scritto.")
-                .arg(QDir::toNativeSeparators(scriptPath)));
+    if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.DAT")))
+        return refusal;
     // The core stores what it recomputes into the document it writes; that must
     // happen only when the files on disk hold it too.
     ScriptDocument saved = document;
@@ -316,11 +350,7 @@ QString languageSourceBeside(const QString& scriptPath) {
 }
 
 QString binaryBeside(const QString& sourcePath) {
-    const QFileInfo source(sourcePath);
-    const QString suffix = source.suffix();
-    const bool upper = !suffix.isEmpty() && suffix == suffix.toUpper();
-    const QString base = sourcePath.left(sourcePath.size() - suffix.size());
-    return base + (upper ? QStringLiteral("DAT") : QStringLiteral("dat"));
+    return withSuffix(sourcePath, QStringLiteral("dat"));
 }
 
 std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,

@@ -6,6 +6,7 @@
 // were.
 
 #include "script/ScriptDocument.h"
+#include "text/TextExporter.h"
 #include "ui/Failure.h"
 
 #include <QString>
@@ -68,6 +69,15 @@ bool sameFile(const QString& first, const QString& second);
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                     const QString& languagePath, bool backup,
                                     DiskFaults* faults = nullptr);
+
+// Writes the text sources an export made, together and all or nothing as a save
+// writes a pair (backups included); two targets that are one file are refused first.
+std::optional<ui::Failure> writeTextPair(const text::ExportedText& exported,
+                                         const QString& scriptPath, const QString& languagePath,
+                                         bool backup, DiskFaults* faults = nullptr);
+
+// The text source beside a binary file: the same name with ".TXT" (or ".txt").
+QString textBeside(const QString& binaryPath);
 
 // Leaves the last level's encoded block in "scriptdata.tmp" in `folder`, as the
 // program always has after a save. A folder that cannot take it is no failure.

@@ -8,6 +8,7 @@
 #include "objects/ObjectPanel.h"
 #include "panel/LevelPanel.h"
 #include "script/LevelList.h"
+#include "text/TextExporter.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui/ProgramVersion.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -65,6 +67,7 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     connect(ui_->Command6, &QPushButton::clicked, this, &frmEditor::openStringEditor);
     connect(ui_->Command11, &QPushButton::clicked, this, &frmEditor::openOptions);
     connect(ui_->Command13, &QPushButton::clicked, this, &frmEditor::openExtensions);
+    connect(ui_->cmdExportText, &QPushButton::clicked, this, &frmEditor::exportCommand);
 
     // The level panel fills Frame3; the object panel fills its frame "Oggetti".
     levelPanel_ = new panel::LevelPanel(prompter_, ui_->Frame3);
@@ -98,7 +101,7 @@ void frmEditor::setReadingOrder() {
     order.append(levelPanel_->readingOrder());
     order.append(objectPanel_->readingOrder());
     order.append({ui_->Command7, ui_->Command15, ui_->Check2, ui_->Command6, ui_->Command13,
-                  ui_->Command11, ui_->cmdHelp, ui_->Command8});
+                  ui_->Command11, ui_->cmdExportText, ui_->cmdHelp, ui_->Command8});
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -184,8 +187,8 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
           static_cast<QWidget*>(ui_->Command1), static_cast<QWidget*>(ui_->Command2),
           static_cast<QWidget*>(ui_->Command16), static_cast<QWidget*>(ui_->Command6),
           static_cast<QWidget*>(ui_->Command11), static_cast<QWidget*>(ui_->Command13),
-          static_cast<QWidget*>(ui_->Command15), static_cast<QWidget*>(ui_->cmdAddLevel),
-          static_cast<QWidget*>(ui_->cmdLevelDelete)})
+          static_cast<QWidget*>(ui_->Command15), static_cast<QWidget*>(ui_->cmdExportText),
+          static_cast<QWidget*>(ui_->cmdAddLevel), static_cast<QWidget*>(ui_->cmdLevelDelete)})
         control->setEnabled(true);
     levelPanel_->enableCommands();
     objectPanel_->enableCommands();
@@ -209,6 +212,44 @@ void frmEditor::saveCommand() {
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
     prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
                       scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));
+}
+
+// "Esporta testo": the pair as its text sources, SCRIPT.TXT and the language .TXT, for
+// the reference compiler or ours. What the text cannot say is listed after the write.
+void frmEditor::exportCommand() {
+    const text::ExportedText exported =
+        text::exportScriptText(document_, QFileInfo(loadedScript_).fileName().toStdString(),
+                               QFileInfo(loadedLanguage_).fileName().toStdString());
+    const auto scriptPath =
+        prompter_.savePath(QStringLiteral("Esporta SCRIPT.TXT"), textBeside(savedScript_));
+    if (!scriptPath)
+        return;
+    // Named as SCRIPT.TXT names it, so that a compiler finds it.
+    const QString languageName = QString::fromStdString(exported.languageFileName);
+    const auto languagePath =
+        prompter_.savePath(QStringLiteral("Esporta <language>.TXT"),
+                           QFileInfo(savedLanguage_).dir().filePath(languageName));
+    if (!languagePath)
+        return;
+    if (const auto failure = writeTextPair(exported, *scriptPath, *languagePath,
+                                           ui_->Check2->isChecked(), diskFaults_)) {
+        ui::showFailure(prompter_, *failure);
+        return;
+    }
+    QStringList warnings;
+    for (const text::ExportWarning& warning : exported.warnings)
+        warnings << QString::fromStdString(text::formatExportWarning(warning));
+    const QString written = scriptPath->toUpper() + QStringLiteral(" e ") +
+                            languagePath->toUpper() + QStringLiteral(" esportati correttamente.");
+    prompter_.message(
+        ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
+        warnings.isEmpty()
+            ? written +
+                  QStringLiteral("\n\nNessun avviso: il testo si ricompila negli stessi file.")
+            : written +
+                  QStringLiteral("\n\nIl testo non può esprimere quanto segue (la "
+                                 "ricompilazione darà file diversi in questi punti):\n\n") +
+                  warnings.join(u'\n'));
 }
 
 void frmEditor::showAbout() {

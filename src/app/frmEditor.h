@@ -62,6 +62,7 @@ private:
     void openStringEditor();
     void openOptions();
     void openExtensions();
+    void exportCommand();
     void fillStringLists();
     void refillStringLists();
 

@@ -179,8 +179,8 @@ TEST_F(TabOrderTest, TabFollowsTheReadingOrder) {
         "cmbString", "txtObj_0", "txtObj_1", "txtObj_2", "txtObj_3", "txtObj_4", "txtObj_5",
         "Command5", "Command12", "Command14", "Command17", "Command18",
         // the bottom row
-        "Command7", "Command15", "Check2", "Command6", "Command13", "Command11", "cmdHelp",
-        "Command8",
+        "Command7", "Command15", "Check2", "Command6", "Command13", "Command11", "cmdExportText",
+        "cmdHelp", "Command8",
         // and round again
         "lstLevels"};
     QApplication::setActiveWindow(window.get());

@@ -30,9 +30,10 @@ struct WindowState {
 };
 
 const char* const kEnabledAfterLoad[] = {
-    "Frame3",    "lstLevels", "Command1",  "Command2", "Command16",   "Command6",
-    "Command11", "Command13", "Command15", "Command3", "Command4",    "Command10",
-    "Command14", "Command5",  "Command12", "lstObj",   "cmdAddLevel", "cmdLevelDelete"};
+    "Frame3",   "lstLevels",   "Command1",       "Command2",     "Command16",
+    "Command6", "Command11",   "Command13",      "Command15",    "Command3",
+    "Command4", "Command10",   "Command14",      "Command5",     "Command12",
+    "lstObj",   "cmdAddLevel", "cmdLevelDelete", "cmdExportText"};
 
 class LoadSaveTest : public EditorFixture {
 protected:

@@ -1,8 +1,10 @@
-// "Carica" of a pair's text sources: SCRIPT.TXT and its language .TXT compiled in
-// memory and shown as a loaded pair, and "Salva" then writing the binary files beside
-// them, byte for byte as the reference compiler wrote them.
+// The text sources in the window: "Carica" of SCRIPT.TXT and its language .TXT,
+// compiled in memory and shown as a loaded pair, "Salva" then writing the binary files
+// beside them, byte for byte as the reference compiler wrote them; and "Esporta testo"
+// writing a loaded pair as text sources that compile back to it.
 
 #include "EditorFixture.h"
+#include "app/PairFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +98,67 @@ TEST_F(TextSourcesLoadTest, ARefusedSourceLeavesTheOpenPairAsItWas) {
                                  QStringLiteral(" non è stato caricato correttamente")));
     EXPECT_TRUE(window->document() == before);
     EXPECT_EQ(window->windowTitle(), caption);
+}
+
+// "Esporta testo" proposes the text beside the binary files, writes both, lists what
+// the text cannot say, and the written text loads back as the same levels.
+TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
+    const PairFiles pair = writeSmallPair();
+    load(pair);
+    const ScriptDocument loaded = window->document();
+    const QString script = QDir(work.path()).filePath(QStringLiteral("SCRIPT.TXT"));
+    const QString language = QDir(work.path()).filePath(QStringLiteral("ENGLISH.TXT"));
+    prompter.answerPath(script);
+    prompter.answerPath(language);
+    click("cmdExportText");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0],
+              saveDialog(QStringLiteral("Esporta SCRIPT.TXT"), app::textBeside(pair.script)));
+    EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Esporta <language>.TXT"), language));
+    EXPECT_EQ(prompts[2].title, QStringLiteral("Esportazione completata"));
+    EXPECT_TRUE(
+        prompts[2].text.startsWith(script.toUpper() + QStringLiteral(" e ") + language.toUpper()))
+        << prompts[2].text.toStdString();
+    ASSERT_TRUE(readBytes(script).startsWith(';')); // the header says what was exported
+
+    // Loaded back from the text: the same strings and levels. The one difference the
+    // message announced for this pair is the file-name table, rebuilt from the levels'
+    // Level= lines: each level names the same file, maybe at another index.
+    EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("\n\nfile names: ")))
+        << prompts[2].text.toStdString();
+    const auto compiled = app::compileTextPair(script, language);
+    ASSERT_TRUE(std::holds_alternative<app::CompiledPair>(compiled));
+    const ScriptDocument& back = std::get<app::CompiledPair>(compiled).document;
+    EXPECT_EQ(back.Texts.Strings, loaded.Texts.Strings);
+    ASSERT_EQ(back.Levels.size(), loaded.Levels.size());
+    for (std::size_t i = 0; i < loaded.Levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        LevelRecord expected = loaded.Levels[i];
+        LevelRecord actual = back.Levels[i];
+        // (without the zeros that end it: the table's even-length pad may add one)
+        EXPECT_STREQ(back.FileNames.at(actual.Info.FileNameID).c_str(),
+                     loaded.FileNames.at(expected.Info.FileNameID).c_str());
+        expected.Info.FileNameID = actual.Info.FileNameID = 0;
+        EXPECT_EQ(actual, expected);
+    }
+}
+
+// The two exported files must be two files.
+TEST_F(TextSourcesLoadTest, ExportingBothTextsToOneFileIsRefused) {
+    load(writeSmallPair());
+    const QString same = QDir(work.path()).filePath(QStringLiteral("BOTH.TXT"));
+    prompter.answerPath(same);
+    prompter.answerPath(same);
+    click("cmdExportText");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[2], error(QStringLiteral("SCRIPT.TXT e il file della lingua non possono "
+                                               "essere salvati nello stesso file:\n") +
+                                QDir::toNativeSeparators(same) +
+                                QStringLiteral("\n\nScegliere due file diversi. Nessun file è "
+                                               "stato scritto.")));
+    EXPECT_FALSE(QFileInfo::exists(same));
 }
 
 } // namespace
