@@ -517,7 +517,8 @@ std::set<std::string> wordsSCRIPTEXEAccepted() {
         const test::CorpusFolder folder(entry.path());
         if (!folder.has("SCRIPT.DAT") || folder.text("LOG.TXT").find("ERROR") != std::string::npos)
             continue;
-        for (const SourceLine& line : splitLines(folder.bytes("SCRIPT.TXT"))) {
+        const test::Bytes source = folder.bytes("SCRIPT.TXT"); // the lines point into it
+        for (const SourceLine& line : splitLines(source)) {
             const std::string_view text = trimBlanks(line.text);
             if (text.starts_with("["))
                 words.insert(upperCase(text.substr(0, text.find(']') + 1)));
