@@ -215,27 +215,35 @@ std::string shown(const std::string& text) {
     return text.substr(0, text.find('\0'));
 }
 
-int check(const fs::path& scriptPath, const fs::path& languagePath) {
+// A binary pair, or nothing when it cannot be read: the reason is on standard error.
+std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
+                                                  const fs::path& languagePath) {
     std::string why;
     const auto script = readFile(scriptPath, why);
     if (!script) {
         std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
-        return kFailure;
+        return std::nullopt;
     }
     const auto language = readFile(languagePath, why);
     if (!language) {
         std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
                   << "\n";
-        return kFailure;
+        return std::nullopt;
     }
-    quillmark::ScriptDocument document;
     try {
-        document = quillmark::readScriptPair(*script, *language);
+        return quillmark::readScriptPair(*script, *language);
     } catch (const quillmark::ScriptError& error) {
         std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
                   << "): " << error.description() << "\n";
-        return kFailure;
+        return std::nullopt;
     }
+}
+
+int check(const fs::path& scriptPath, const fs::path& languagePath) {
+    const auto read = readPair(scriptPath, languagePath);
+    if (!read)
+        return kFailure;
+    const quillmark::ScriptDocument& document = *read;
     const auto& texts = document.Texts;
     std::cout << scriptPath.filename().string() << ": " << document.Levels.size()
               << " levels (the title included), " << document.FileNames.size()
@@ -273,28 +281,13 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
 
 int exportText(const fs::path& scriptPath, const fs::path& languagePath,
                std::optional<fs::path> outputFolder) {
-    std::string why;
-    const auto script = readFile(scriptPath, why);
-    if (!script) {
-        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
-        return kFailure;
-    }
-    const auto language = readFile(languagePath, why);
-    if (!language) {
-        std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
-                  << "\n";
-        return kFailure;
-    }
-    quillmark::ScriptDocument document;
-    try {
-        document = quillmark::readScriptPair(*script, *language);
-    } catch (const quillmark::ScriptError& error) {
-        std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
-                  << "): " << error.description() << "\nquillmark-script: nothing written\n";
+    const auto document = readPair(scriptPath, languagePath);
+    if (!document) {
+        std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
     }
     const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
-        document, scriptPath.filename().string(), languagePath.filename().string());
+        *document, scriptPath.filename().string(), languagePath.filename().string());
     for (const auto& warning : exported.warnings)
         std::cerr << "warning: " << quillmark::text::formatExportWarning(warning) << "\n";
     const fs::path folder = outputFolder.value_or(

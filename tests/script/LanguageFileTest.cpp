@@ -83,28 +83,6 @@ TEST(LanguageFile, StringsAreStoredXorA5WithPlainZeros) {
     EXPECT_EQ(readLanguageFile(expected).Strings, table.Strings);
 }
 
-// Stored XOR 0xA5, the byte 0xA5 would become a zero that ends the string in the
-// game: a save refuses it, naming the string, before anything is built.
-TEST(LanguageFile, AStringHoldingA5IsRefusedByTheWriter) {
-    for (const std::string& string : {"\xA5\0"s, "Yen \xA5 100\0"s}) {
-        SCOPED_TRACE(string);
-        StringTable table;
-        table.NumGeneric = 2;
-        table.Strings = {"ok\0"s, string};
-        const StringTable before = table;
-        try {
-            writeLanguageFile(table);
-            ADD_FAILURE() << "no error";
-        } catch (const ScriptError& error) {
-            EXPECT_EQ(error.code(), ScriptErrorCode::ValueOutOfRange);
-            EXPECT_NE(error.description().find("La stringa 1 contiene il byte 0xA5"),
-                      std::string::npos)
-                << error.description();
-        }
-        EXPECT_EQ(table, before);
-    }
-}
-
 TEST(LanguageFile, OneStringPerGroupGivesLengthsAndOffsetsOfEachString) {
     StringTable table;
     table.NumGeneric = 1;
@@ -240,6 +218,16 @@ TEST(LanguageFile, AnEmptyTableIsJustTheHeader) {
 
 TEST(LanguageFile, RefusedWritesLeaveTheTableUnchanged) {
     const std::vector<std::pair<std::string, std::function<void(StringTable&)>>> cases = {
+        // Stored XOR 0xA5, the byte 0xA5 would become the zero that ends the string in
+        // the game.
+        {"a string that is 0xA5",
+         [](StringTable& t) {
+             t.Strings[1] = "\xA5\0"s;
+         }},
+        {"a string holding 0xA5",
+         [](StringTable& t) {
+             t.Strings[1] = "Yen \xA5 100\0"s;
+         }},
         {"a group over 32767 bytes",
          [](StringTable& t) {
              t.Strings[3] = std::string(32767, 'x') + '\0';
@@ -268,6 +256,11 @@ TEST(LanguageFile, RefusedWritesLeaveTheTableUnchanged) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::ValueOutOfRange);
+            if (name.find("0xA5") != std::string::npos) { // the refusal names the string
+                EXPECT_NE(error.description().find("La stringa 1 contiene il byte 0xA5"),
+                          std::string::npos)
+                    << error.description();
+            }
         }
         EXPECT_EQ(table, before);
     }

@@ -7,6 +7,7 @@
 #include "script/LevelList.h"
 #include "script/Opcodes.h"
 #include "script/ScriptIo.h"
+#include "support/RealPairs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,57 +24,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 const fs::path kRealScripts = QUILLMARK_REALSCRIPTS_DIR;
+using test::realPairs;
 
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-bool iequals(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-struct RealPair {
-    fs::path script;
-    std::vector<fs::path> languages;
-};
-
-// Each folder holds one or two SCRIPT.DAT files (named *script.dat) and language
-// files (*.dat otherwise); a language file goes with the script of the same prefix
-// ("Engine_", "Script_") when there is one.
-std::vector<RealPair> realPairs() {
-    std::vector<RealPair> pairs;
-    if (!fs::is_directory(kRealScripts))
-        return pairs;
-    std::vector<fs::path> folders;
-    for (const auto& entry : fs::directory_iterator(kRealScripts))
-        if (entry.is_directory())
-            folders.push_back(entry.path());
-    std::sort(folders.begin(), folders.end());
-    for (const auto& folder : folders) {
-        std::vector<fs::path> scripts, languages;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
-            if (name.size() < 4 || !iequals(name.substr(name.size() - 4), ".dat"))
-                continue;
-            const bool isScript =
-                name.size() >= 10 && iequals(name.substr(name.size() - 10), "script.dat");
-            (isScript ? scripts : languages).push_back(entry.path());
-        }
-        std::sort(scripts.begin(), scripts.end());
-        std::sort(languages.begin(), languages.end());
-        for (const auto& script : scripts) {
-            const std::string name = script.filename().string();
-            const std::string prefix = name.substr(0, name.size() - 10);
-            RealPair pair{script, {}};
-            for (const auto& language : languages)
-                if (scripts.size() == 1 || language.filename().string().rfind(prefix, 0) == 0)
-                    pair.languages.push_back(language);
-            pairs.push_back(pair);
-        }
-    }
-    return pairs;
 }
 
 // A level block cut into its opcodes, each with its operands.
@@ -107,7 +62,7 @@ std::pair<Records, Records> splitItems(std::span<const std::uint8_t> block) {
 }
 
 TEST(RealScripts, EveryPairReadsAndSavesBackAsItWas) {
-    const auto pairs = realPairs();
+    const auto pairs = realPairs(kRealScripts);
     if (pairs.empty())
         GTEST_SKIP() << "no real scripts at " << kRealScripts;
 
@@ -202,7 +157,7 @@ int checksumOf(const Bytes& plain) {
 // language file.
 std::vector<std::pair<Bytes, Bytes>> realExtendedPairs() {
     std::vector<std::pair<Bytes, Bytes>> pairs;
-    for (const auto& pair : realPairs()) {
+    for (const auto& pair : realPairs(kRealScripts)) {
         Bytes script = readFile(pair.script);
         if (extensionBlockSize(script) != 0 && !pair.languages.empty())
             pairs.emplace_back(std::move(script), readFile(pair.languages.front()));

@@ -7,6 +7,7 @@
 #include "script/ObjectList.h"
 #include "script/ScriptIo.h"
 #include "support/ByteBuilder.h"
+#include "support/RealPairs.h"
 #include "text/CorpusFolder.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::realPairs;
 
 const fs::path kRealScripts = QUILLMARK_REALSCRIPTS_DIR;
 const fs::path kCases = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases";
@@ -277,46 +279,8 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
 
 // ---------------------------------------------------------------- the real pairs
 
-struct RealPair {
-    fs::path script;
-    std::vector<fs::path> languages;
-};
-
-// As the script tests pair them: *script.dat with the .dat files of the same prefix.
-std::vector<RealPair> realPairs() {
-    std::vector<RealPair> pairs;
-    if (!fs::is_directory(kRealScripts))
-        return pairs;
-    std::vector<fs::path> folders;
-    for (const auto& entry : fs::directory_iterator(kRealScripts))
-        if (entry.is_directory())
-            folders.push_back(entry.path());
-    std::sort(folders.begin(), folders.end());
-    for (const auto& folder : folders) {
-        std::vector<fs::path> scripts, languages;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = upperCase(entry.path().filename().string());
-            if (!name.ends_with(".DAT"))
-                continue;
-            (name.ends_with("SCRIPT.DAT") ? scripts : languages).push_back(entry.path());
-        }
-        std::sort(scripts.begin(), scripts.end());
-        std::sort(languages.begin(), languages.end());
-        for (const auto& script : scripts) {
-            const std::string name = script.filename().string();
-            const std::string prefix = name.substr(0, name.size() - 10);
-            RealPair pair{script, {}};
-            for (const auto& language : languages)
-                if (scripts.size() == 1 || language.filename().string().rfind(prefix, 0) == 0)
-                    pair.languages.push_back(language);
-            pairs.push_back(pair);
-        }
-    }
-    return pairs;
-}
-
 TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
-    const auto pairs = realPairs();
+    const auto pairs = realPairs(kRealScripts);
     if (pairs.empty())
         GTEST_SKIP() << "no real scripts at " << kRealScripts;
     for (const auto& pair : pairs)
@@ -538,7 +502,7 @@ TEST(Export, ScriptLinesUseOnlyTheCommandsAndHeadersSCRIPTEXEAccepted) {
     std::vector<ScriptDocument> documents;
     for (unsigned seed = 1; seed <= 50; ++seed)
         documents.push_back(RandomDocument(seed).make());
-    for (const auto& pair : realPairs())
+    for (const auto& pair : realPairs(kRealScripts))
         documents.push_back(readScriptPair(test::readFileBytes(pair.script),
                                            test::readFileBytes(pair.languages.front())));
     for (const ScriptDocument& document : documents) {
