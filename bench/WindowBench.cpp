@@ -39,6 +39,15 @@
 #include <string>
 #include <string_view>
 
+// Under callgrind (--collect-atstart=no) only the measured steps are collected, so a
+// profile shows what a step costs and not the set-up around it.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QUILLMARK_PROFILE_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define QUILLMARK_PROFILE_TOGGLE()
+#endif
+
 namespace {
 
 using namespace quillmark;
@@ -46,6 +55,14 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Marks the start and the end of what an iteration measures, for the profiler.
+void profiledStepBegins() {
+    QUILLMARK_PROFILE_TOGGLE();
+}
+void profiledStepEnds() {
+    QUILLMARK_PROFILE_TOGGLE();
 }
 
 // Answers the file dialogs from a queue and keeps the messages the window shows.
@@ -140,8 +157,11 @@ Session& session() {
 
 void BM_Load(benchmark::State& state) {
     Session& s = session();
-    for (auto _ : state)
+    for (auto _ : state) {
+        profiledStepBegins();
         s.load();
+        profiledStepEnds();
+    }
     if (!s.titleLevelShown() || s.prompter.errors != 0)
         state.SkipWithError("the pair did not load");
 }
@@ -159,11 +179,28 @@ void BM_LevelSwitch(benchmark::State& state) {
     for (auto _ : state) {
         row = row == 1 ? 2 : 1;
         const QRect rect = levels->visualItemRect(levels->item(row));
+        profiledStepBegins();
         QTest::mouseClick(levels->viewport(), Qt::LeftButton, {}, rect.center());
         settle();
+        profiledStepEnds();
     }
     if (levels->currentRow() != row || objects->topLevelItemCount() != 145)
         state.SkipWithError("the level was not shown");
+}
+
+// The floor of the window's commands: painting the whole main window once, with the
+// pair loaded and a level of 145 objects shown. Whatever a command changes, showing it
+// costs at most this.
+void BM_RepaintFloor(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    s.window->document().Levels[1].Objects = bench::fullObjectList();
+    control<QListWidget>(*s.window, "lstLevels")->setCurrentRow(1);
+    settle();
+    for (auto _ : state) {
+        s.window->update();
+        settle();
+    }
 }
 
 // Clicks "Modifica stringhe"; `inside` runs in the dialog's own event loop, once the
@@ -187,10 +224,35 @@ void BM_StringEditorOpenClose(benchmark::State& state) {
     Session& s = session();
     s.load();
     bool opened = true;
-    for (auto _ : state)
+    for (auto _ : state) {
+        profiledStepBegins();
         opened = withStringEditor(s, [](QDialog& dialog) { dialog.reject(); }) && opened;
+        profiledStepEnds();
+    }
     if (!opened)
         state.SkipWithError("the string editor did not open");
+}
+
+// The floor of opening and closing the string editor: an empty dialog of the same size,
+// shown modally, painted and closed.
+void BM_BareDialogOpenCloseFloor(benchmark::State& state) {
+    Session& s = session();
+    bool opened = true;
+    for (auto _ : state) {
+        QDialog dialog(s.window.get());
+        dialog.setFixedSize(480, 500);
+        bool shown = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = true;
+            settle();
+            dialog.reject();
+        });
+        dialog.exec();
+        settle();
+        opened = opened && shown;
+    }
+    if (!opened)
+        state.SkipWithError("the dialog did not open");
 }
 
 // From "Applica" on a changed string to the main window showing the title level with
@@ -212,12 +274,14 @@ void BM_StringEditorApplyOk(benchmark::State& state) {
                          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
                          control<QPlainTextEdit>(dialog, "txtString")->setPlainText(text);
                          start = Clock::now();
+                         profiledStepBegins();
                          control<QAbstractButton>(dialog, "Command1")->click();
                          settle();
                          control<QAbstractButton>(dialog, "Command2")->click();
                      }) &&
                  opened;
         state.SetIterationTime(secondsSince(start));
+        profiledStepEnds();
     }
     if (!opened || s.window->document().Texts.Strings[1] != text.toStdString() + '\0')
         state.SkipWithError("the string was not applied");
@@ -401,7 +465,9 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDialogOpenCloseFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorApplyOk)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFileSystemFloor)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "text/TextExporter.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
+#include "ui/ListEntrySizes.h"
 #include "ui/ProgramVersion.h"
 #include "ui_frmEditor.h"
 
@@ -53,6 +54,11 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
                    Qt::WindowCloseButtonHint);
     setFixedSize(884, 711);
     ui::CenterForm(*this);
+
+    // Refilling a list after one of its texts changed measures only that text.
+    entrySizes_ = std::make_shared<ui::EntrySizes>();
+    ui::measureEntriesOnce(*ui_->lstLevels, entrySizes_);
+    ui::measureEntriesOnce(*ui_->lstFileNames, entrySizes_);
 
     connect(ui_->Command7, &QPushButton::clicked, this, &frmEditor::loadCommand);
     connect(ui_->Command15, &QPushButton::clicked, this, &frmEditor::saveCommand);
@@ -164,6 +170,7 @@ void frmEditor::loadCommand() {
 void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath,
                                    const QString& languagePath) {
     document_ = std::move(document);
+    entrySizes_->forget(); // the sizes of the old pair's texts
     loadedScript_ = scriptPath;
     loadedLanguage_ = languagePath;
     // Saving a pair read from its text sources proposes the binary files beside them,
@@ -276,7 +283,7 @@ void frmEditor::refillStringLists() {
 // The string editor changes strings in place. Whichever way it closes, the title level
 // is selected and shown again.
 void frmEditor::openStringEditor() {
-    dialogs::frmStrings dialog(document_.Texts, prompter_, this);
+    dialogs::frmStrings dialog(document_.Texts, prompter_, this, entrySizes_);
     connect(&dialog, &dialogs::frmStrings::stringsConfirmed, this, &frmEditor::refillStringLists);
     dialog.exec();
     if (ui_->lstLevels->currentRow() == 0)

@@ -20,6 +20,9 @@ class LevelPanel;
 namespace quillmark::objects {
 class ObjectPanel;
 }
+namespace quillmark::ui {
+class EntrySizes;
+}
 
 namespace quillmark::app {
 
@@ -95,6 +98,9 @@ private:
     QString savedScript_;
     QString savedLanguage_;
     DiskFaults* diskFaults_ = nullptr;
+    // The sizes of the entries of the lists that show the pair's texts: the level list,
+    // the file-name list and the string editor's list.
+    std::shared_ptr<ui::EntrySizes> entrySizes_;
 };
 
 } // namespace quillmark::app

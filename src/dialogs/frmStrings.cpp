@@ -3,6 +3,7 @@
 #include "script/LanguageFile.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
+#include "ui/ListEntrySizes.h"
 #include "ui_frmStrings.h"
 
 #include <QTextCursor>
@@ -56,9 +57,13 @@ QString refusedCharacterMessage(char32_t character) {
            QStringLiteral(") non può essere scritto nel file della lingua");
 }
 
-frmStrings::frmStrings(StringTable& texts, ui::Prompter& prompter, QWidget* parent)
+frmStrings::frmStrings(StringTable& texts, ui::Prompter& prompter, QWidget* parent,
+                       std::shared_ptr<ui::EntrySizes> entrySizes)
     : QDialog(parent), ui_(std::make_unique<Ui::frmStrings>()), texts_(texts), prompter_(prompter) {
     ui_->setupUi(this);
+    // "Applica" refills the list for one changed text: the others keep their sizes.
+    ui::measureEntriesOnce(*ui_->lstStrings,
+                           entrySizes ? std::move(entrySizes) : std::make_shared<ui::EntrySizes>());
     // A fixed-size tool window: no minimise or maximise button, no task-bar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

@@ -14,6 +14,10 @@
 
 class QPushButton;
 
+namespace quillmark::ui {
+class EntrySizes;
+}
+
 namespace Ui {
 class frmStrings;
 }
@@ -51,7 +55,11 @@ QString refusedCharacterMessage(char32_t character);
 class frmStrings final : public QDialog {
     Q_OBJECT
 public:
-    frmStrings(StringTable& texts, ui::Prompter& prompter, QWidget* parent = nullptr);
+    // `entrySizes`: the sizes of list entries the main window keeps for the open pair's
+    // texts, so that a second opening does not measure them again; without, the dialog
+    // measures for itself.
+    frmStrings(StringTable& texts, ui::Prompter& prompter, QWidget* parent = nullptr,
+               std::shared_ptr<ui::EntrySizes> entrySizes = nullptr);
     ~frmStrings() override;
 
 signals:

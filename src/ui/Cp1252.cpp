@@ -25,13 +25,13 @@ std::optional<char> byteFor(char32_t codePoint) {
 } // namespace
 
 QString fromCp1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
+    // Written in place: a load converts every string of the pair, several times over.
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* unit = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        const char16_t unit = (byte >= 0x80 && byte < 0xA0) ? kHighControlRange[byte - 0x80u]
-                                                            : static_cast<char16_t>(byte);
-        text.append(QChar(unit));
+        *unit++ = QChar((byte >= 0x80 && byte < 0xA0) ? kHighControlRange[byte - 0x80u]
+                                                      : static_cast<char16_t>(byte));
     }
     return text;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// Qt sizes every entry of a list whenever any entry changes or the list is refilled,
+// shaping each text to learn its width (the horizontal scroll range follows the widest
+// entry). Refilling the 1024 strings after one was edited would lay out 1024 texts to
+// learn about one. The lists of the program's texts show plain texts in one font, so
+// an entry's size depends on its text alone: it is measured once, by Qt, and reused.
+
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <memory>
+
+class QAbstractItemView;
+
+namespace quillmark::ui {
+
+// Sizes of list entries by their text, shared by the lists that show the texts of the
+// open pair. A new pair starts afresh, so that what is kept stays bounded by one pair.
+class EntrySizes {
+public:
+    void forget() { sizes_.clear(); }
+
+private:
+    friend class MeasureOnceDelegate;
+    QHash<QString, QSize> sizes_;
+};
+
+// Draws entries as the view's default delegate does; measures each text once.
+class MeasureOnceDelegate final : public QStyledItemDelegate {
+public:
+    MeasureOnceDelegate(std::shared_ptr<EntrySizes> sizes, QObject* parent);
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    std::shared_ptr<EntrySizes> sizes_;
+};
+
+// Gives `list`, a list of plain texts without icons, a delegate that measures each text
+// once with `sizes`.
+void measureEntriesOnce(QAbstractItemView& list, std::shared_ptr<EntrySizes> sizes);
+
+} // namespace quillmark::ui
