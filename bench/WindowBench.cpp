@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -220,6 +221,7 @@ bool withStringEditor(Session& s, const std::function<void(QDialog&)>& inside) {
     return opened;
 }
 
+// Opening again: the list's entries were measured by the first opening after the load.
 void BM_StringEditorOpenClose(benchmark::State& state) {
     Session& s = session();
     s.load();
@@ -228,6 +230,22 @@ void BM_StringEditorOpenClose(benchmark::State& state) {
         profiledStepBegins();
         opened = withStringEditor(s, [](QDialog& dialog) { dialog.reject(); }) && opened;
         profiledStepEnds();
+    }
+    if (!opened)
+        state.SkipWithError("the string editor did not open");
+}
+
+// The first opening after a load, when no entry of the 1024 has been measured yet.
+void BM_StringEditorFirstOpenClose(benchmark::State& state) {
+    Session& s = session();
+    bool opened = true;
+    for (auto _ : state) {
+        s.load();
+        const auto start = Clock::now();
+        profiledStepBegins();
+        opened = withStringEditor(s, [](QDialog& dialog) { dialog.reject(); }) && opened;
+        profiledStepEnds();
+        state.SetIterationTime(secondsSince(start));
     }
     if (!opened)
         state.SkipWithError("the string editor did not open");
@@ -365,13 +383,17 @@ long statusKib(const char* field) {
 }
 
 void printMemory() {
+    std::printf("anon_kib=%ld file_kib=%ld ", statusKib("RssAnon"), statusKib("RssFile"));
     std::printf("hwm_kib=%ld rss_kib=%ld\n", statusKib("VmHWM"), statusKib("VmRSS"));
 }
 
-// A bare QApplication with one empty QMainWindow.
-int bareChild(int argc, char** argv) {
+// A bare QApplication with one empty QMainWindow; with `sized`, as large as the main
+// window, whose backing store (884 x 711 pixels, 2.4 MiB) then counts on both sides.
+int bareChild(int argc, char** argv, bool sized) {
     QApplication application(argc, argv);
     QMainWindow window;
+    if (sized)
+        window.setFixedSize(884, 711);
     window.show();
     settle();
     printMemory();
@@ -382,8 +404,10 @@ int bareChild(int argc, char** argv) {
 // seconds left out), then "Carica" of the pair. Arguments: script, language, folder.
 int editorChild(int argc, char** argv) {
     QApplication application(argc, argv);
+    const long bareKib = statusKib("VmRSS");
     app::setUpApplication(application);
     application.setQuitOnLastWindowClosed(false);
+    const long setUpKib = statusKib("VmRSS");
     const QStringList args = QCoreApplication::arguments();
 
     auto start = Clock::now();
@@ -399,6 +423,7 @@ int editorChild(int argc, char** argv) {
     window.show();
     settle();
     const double windowSeconds = secondsSince(start);
+    const long windowKib = statusKib("VmRSS");
 
     prompter.paths = {args.value(2), args.value(3)};
     start = Clock::now();
@@ -408,6 +433,10 @@ int editorChild(int argc, char** argv) {
     std::printf("splash_ms=%.3f window_ms=%.3f load_ms=%.3f loaded=%d ", 1e3 * splashSeconds,
                 1e3 * windowSeconds, 1e3 * loadSeconds,
                 window.document().Levels.size() == 255 && prompter.errors == 0);
+    // Where the memory goes: what the program's set-up (font, translation, icon) adds to
+    // a bare application, what its windows add, and what the loaded pair adds.
+    std::printf("setup_kib=%ld windows_kib=%ld pair_kib=%ld ", setUpKib - bareKib,
+                windowKib - setUpKib, statusKib("VmRSS") - windowKib);
     printMemory();
     return 0;
 }
@@ -438,16 +467,22 @@ void BM_ColdStartAndMemory(benchmark::State& state) {
     bool loaded = true;
     for (auto _ : state) {
         const auto bare = runChild({QStringLiteral("--child=bare")});
+        const auto sizedBare = runChild({QStringLiteral("--child=sized-bare")});
         const auto editor =
             runChild({QStringLiteral("--child=editor"), s.script, s.language, s.programFolder});
         loaded = loaded && editor.count("loaded") && editor.at("loaded") == 1;
         for (const char* key : {"splash_ms", "window_ms", "load_ms"})
             samples[key].push_back(editor.count(key) ? editor.at(key) : 0);
+        for (const char* key : {"setup_kib", "windows_kib", "pair_kib", "anon_kib", "file_kib"})
+            samples[std::string(key, std::strlen(key) - 4) + "_MiB"].push_back(
+                editor.count(key) ? editor.at(key) / 1024 : 0);
         const double bareMib = bare.count("hwm_kib") ? bare.at("hwm_kib") / 1024 : 0;
         const double editorMib = editor.count("hwm_kib") ? editor.at("hwm_kib") / 1024 : 0;
         samples["bare_peak_MiB"].push_back(bareMib);
         samples["editor_peak_MiB"].push_back(editorMib);
         samples["extra_MiB"].push_back(editorMib - bareMib);
+        const double sizedBareMib = sizedBare.count("hwm_kib") ? sizedBare.at("hwm_kib") / 1024 : 0;
+        samples["extra_over_sized_bare_MiB"].push_back(editorMib - sizedBareMib);
     }
     if (!loaded)
         state.SkipWithError("a child process did not load the pair");
@@ -467,6 +502,7 @@ BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringEditorFirstOpenClose)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDialogOpenCloseFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorApplyOk)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
@@ -481,7 +517,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && std::string_view(argv[1]) == "--child=bare")
-        return bareChild(argc, argv);
+        return bareChild(argc, argv, false);
+    if (argc > 1 && std::string_view(argv[1]) == "--child=sized-bare")
+        return bareChild(argc, argv, true);
     if (argc > 1 && std::string_view(argv[1]) == "--child=editor")
         return editorChild(argc, argv);
 
