@@ -10,6 +10,7 @@
 #include "app/Form1.h"
 #include "app/Startup.h"
 #include "app/frmEditor.h"
+#include "dialogs/frmStrings.h"
 #include "ui/Prompter.h"
 
 #include <QAbstractButton>
@@ -251,14 +252,14 @@ void BM_StringEditorFirstOpenClose(benchmark::State& state) {
         state.SkipWithError("the string editor did not open");
 }
 
-// The floor of opening and closing the string editor: an empty dialog of the same size,
-// shown modally, painted and closed.
-void BM_BareDialogOpenCloseFloor(benchmark::State& state) {
+// The bare counterpart of opening and closing the string editor: the same dialog over a
+// language file without strings, shown modally, painted and closed.
+void BM_EmptyStringEditorOpenCloseFloor(benchmark::State& state) {
     Session& s = session();
+    StringTable noStrings;
     bool opened = true;
     for (auto _ : state) {
-        QDialog dialog(s.window.get());
-        dialog.setFixedSize(480, 500);
+        dialogs::frmStrings dialog(noStrings, s.prompter, s.window.get());
         bool shown = false;
         QTimer::singleShot(0, &dialog, [&] {
             shown = true;
@@ -503,7 +504,7 @@ BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorFirstOpenClose)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDialogOpenCloseFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyStringEditorOpenCloseFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorApplyOk)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFileSystemFloor)->Unit(benchmark::kMillisecond);
