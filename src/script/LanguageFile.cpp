@@ -15,12 +15,12 @@ using detail::ByteWriter;
 constexpr const char* kLabel = "File di lingua";
 constexpr std::size_t kHeaderSize = 12;
 
-std::uint8_t encodeByte(std::uint8_t c) {
-    return c == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(c ^ kStringXorKey);
-}
-// The same operation both ways; the name says which way the code means.
-std::uint8_t decodeByte(std::uint8_t b) {
-    return encodeByte(b);
+// Stores or restores `count` text bytes: each XOR 0xA5, except that a zero stays zero.
+// The same operation both ways. `from` and `to` do not overlap; the count is a
+// plain local, so that the compiler vectorises the loop.
+void cipherText(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = from[i] == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(from[i] ^ kStringXorKey);
 }
 
 } // namespace
@@ -82,15 +82,12 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     }
 
     const auto data = in.take(dataSize);
-    table.Strings.resize(count);
+    table.Strings.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto begin = static_cast<std::size_t>(table.Offsets[i]);
         const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
-        Text& text = table.Strings[i];
-        text.resize(end - begin);
-        char* out = text.data();
-        for (const std::uint8_t stored : data.subspan(begin, end - begin))
-            *out++ = static_cast<char>(decodeByte(stored));
+        Text& text = table.Strings.emplace_back(end - begin, '\0');
+        cipherText(data.data() + begin, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
     }
     return table;
 }
@@ -151,9 +148,10 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
         for (const auto stringOffset : offsets)
             out.i16(stringOffset);
         std::uint8_t* data = out.append(offset);
-        for (const Text& text : table.Strings)
-            for (const char c : text)
-                *data++ = encodeByte(static_cast<std::uint8_t>(c));
+        for (const Text& text : table.Strings) {
+            cipherText(reinterpret_cast<const std::uint8_t*>(text.data()), data, text.size());
+            data += text.size();
+        }
         out.bytes(table.ExtensionBlock);
     }
 

@@ -153,7 +153,8 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     document.FileNames.reserve(fileNameCount);
     for (std::size_t i = 0; i < fileNameCount; ++i) {
         const auto name = piece(fileNameBlock, document.FileNameOffsets, i);
-        document.FileNames.emplace_back(name.begin(), name.end());
+        // From a pointer and a length: one copy, not a loop over span iterators.
+        document.FileNames.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
     }
 
     const std::size_t levelTableAt = in.fileOffset();
