@@ -97,6 +97,7 @@ public:
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
+    // The vector's size so far: what it held before this writer, and what it wrote.
     std::size_t size() const { return pos_; }
     void u8(std::uint8_t value) { *room(1) = value; }
     void i16(std::int16_t value) { put<2>(static_cast<std::uint16_t>(value)); }
@@ -112,6 +113,11 @@ public:
     void zeros(std::size_t count) { std::memset(room(count), 0, count); }
     // The place of `count` new bytes, for the caller to fill at once.
     std::uint8_t* append(std::size_t count) { return room(count); }
+    // Overwrites two bytes already written, at a position that size() gave: for a
+    // length or an offset that is known only once what follows it is written.
+    void i16At(std::size_t at, std::int16_t value) {
+        store<2>(data_ + at, static_cast<std::uint16_t>(value));
+    }
 
 private:
     // The fast path stays inline: a compare against the writer's own end and a bump.
@@ -124,11 +130,11 @@ private:
         return at;
     }
     void grow(std::size_t count); // out of line: it is rare, and room() must stay small
-    template <std::size_t N> void put(std::uint32_t bits) {
-        std::uint8_t* at = room(N);
+    template <std::size_t N> static void store(std::uint8_t* at, std::uint32_t bits) {
         for (std::size_t i = 0; i < N; ++i, bits >>= 8)
             at[i] = static_cast<std::uint8_t>(bits & 0xFF);
     }
+    template <std::size_t N> void put(std::uint32_t bits) { store<N>(room(N), bits); }
 
     std::vector<std::uint8_t>& out_;
     std::uint8_t* data_ = nullptr; // out_.data() and out_.size(), kept at hand

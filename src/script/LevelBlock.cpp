@@ -407,19 +407,27 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
 
 } // namespace
 
+std::size_t appendLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
+                             std::size_t levelIndex) {
+    const std::size_t begin = out.size();
+    writeLevelBlock(out, level, items, levelIndex);
+    const std::size_t size = out.size() - begin;
+    if (size > kMaxLevelBlockBytes)
+        throw ScriptError(ScriptErrorCode::BlockTooLong,
+                          levelSubject(levelIndex) + " occupa " + std::to_string(size) +
+                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
+                              " che il gioco accetta per un livello.");
+    return size;
+}
+
 std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
                                            std::size_t levelIndex) {
     constexpr std::size_t kTypicalBlockSize = 256;
     std::vector<std::uint8_t> bytes;
     {
         ByteWriter out(bytes, kTypicalBlockSize);
-        writeLevelBlock(out, level, items, levelIndex);
-    }
-    if (bytes.size() > kMaxLevelBlockBytes)
-        throw ScriptError(ScriptErrorCode::BlockTooLong,
-                          levelSubject(levelIndex) + " occupa " + std::to_string(bytes.size()) +
-                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
-                              " che il gioco accetta per un livello.");
+        appendLevelBlock(out, level, items, levelIndex);
+    } // the writer trims the vector to what it wrote
     return bytes;
 }
 

@@ -23,6 +23,15 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
 std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
                                            std::size_t levelIndex);
 
+namespace detail {
+class ByteWriter;
+}
+
+// Encodes a level as encodeLevelBlock() does, onto the end of `out`, and returns the
+// size of its block: for the writer of the whole file, which needs no block of its own.
+std::size_t appendLevelBlock(detail::ByteWriter& out, const LevelRecord& level,
+                             const ItemTables& items, std::size_t levelIndex);
+
 // Encodes a level with its own item tables.
 inline std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level,
                                                   std::size_t levelIndex) {
