@@ -4,6 +4,8 @@
 #include "script/ExtensionBlock.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 namespace quillmark {
@@ -15,12 +17,12 @@ using detail::ByteWriter;
 constexpr const char* kLabel = "File di lingua";
 constexpr std::size_t kHeaderSize = 12;
 
-// Stores or restores `count` text bytes: each XOR 0xA5, except that a zero stays zero.
-// The same operation both ways. `from` and `to` do not overlap; the count is a
-// plain local, so that the compiler vectorises the loop.
-void cipherText(const std::uint8_t* from, std::uint8_t* to, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        to[i] = from[i] == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(from[i] ^ kStringXorKey);
+// Stores or restores text bytes in place: each XOR 0xA5, except that a zero stays
+// zero. The same operation both ways. Callers pass a whole data area at once, so that
+// the compiler's vectorised loop runs over thousands of bytes, not thirty.
+void cipherText(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& b : bytes)
+        b = b == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(b ^ kStringXorKey);
 }
 
 } // namespace
@@ -81,13 +83,15 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
                     ".");
     }
 
-    const auto data = in.take(dataSize);
+    // The whole data area restored at once, then each string copied out of it.
+    const auto stored = in.take(dataSize);
+    std::vector<std::uint8_t> data(stored.begin(), stored.end());
+    cipherText(data);
     table.Strings.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto begin = static_cast<std::size_t>(table.Offsets[i]);
         const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
-        Text& text = table.Strings.emplace_back(end - begin, '\0');
-        cipherText(data.data() + begin, reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+        table.Strings.emplace_back(reinterpret_cast<const char*>(data.data() + begin), end - begin);
     }
     return table;
 }
@@ -147,11 +151,15 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
             out.i16(length);
         for (const auto stringOffset : offsets)
             out.i16(stringOffset);
-        std::uint8_t* data = out.append(offset);
+        // The strings copied as they are, then the whole data area stored at once.
+        const std::span<std::uint8_t> data(out.append(offset), offset);
+        std::uint8_t* at = data.data();
         for (const Text& text : table.Strings) {
-            cipherText(reinterpret_cast<const std::uint8_t*>(text.data()), data, text.size());
-            data += text.size();
+            if (!text.empty())
+                std::memcpy(at, text.data(), text.size());
+            at += text.size();
         }
+        cipherText(data);
         out.bytes(table.ExtensionBlock);
     }
 
