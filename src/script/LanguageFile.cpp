@@ -18,8 +18,8 @@ constexpr const char* kLabel = "File di lingua";
 constexpr std::size_t kHeaderSize = 12;
 
 // Stores or restores text bytes in place: each XOR 0xA5, except that a zero stays
-// zero. The same operation both ways. Callers pass a whole data area at once, so that
-// the compiler's vectorised loop runs over thousands of bytes, not thirty.
+// zero. The same operation both ways. The compiler vectorises the loop, which pays
+// most over a long run of bytes: the writer passes its whole data area at once.
 void cipherText(std::span<std::uint8_t> bytes) {
     for (std::uint8_t& b : bytes)
         b = b == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(b ^ kStringXorKey);
@@ -83,15 +83,17 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
                     ".");
     }
 
-    // The whole data area restored at once, then each string copied out of it.
-    const auto stored = in.take(dataSize);
-    std::vector<std::uint8_t> data(stored.begin(), stored.end());
-    cipherText(data);
+    // Each string copied as stored, then restored in place. (Not through a decoded copy
+    // of the whole area: freeing a temporary that large can make the C library give
+    // memory back to the system at every load, and take it again at the next.)
+    const auto data = in.take(dataSize);
     table.Strings.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto begin = static_cast<std::size_t>(table.Offsets[i]);
         const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
-        table.Strings.emplace_back(reinterpret_cast<const char*>(data.data() + begin), end - begin);
+        Text& text = table.Strings.emplace_back(reinterpret_cast<const char*>(data.data() + begin),
+                                                end - begin);
+        cipherText({reinterpret_cast<std::uint8_t*>(text.data()), text.size()});
     }
     return table;
 }
