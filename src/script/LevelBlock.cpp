@@ -179,10 +179,18 @@ bool isLoneEnd(const LevelRecord& level, const ItemTables& items) {
 
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset) {
-    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
-    if (block.size() == 1 && block[0] == opcode::End)
-        return loneEndLevel();
     LevelRecord level;
+    decodeLevelBlock(block, levelIndex, fileOffset, level);
+    return level;
+}
+
+void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
+                      std::size_t fileOffset, LevelRecord& level) {
+    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
+    if (block.size() == 1 && block[0] == opcode::End) {
+        level = loneEndLevel();
+        return;
+    }
     level.LoadCameraEx = false;
     while (!in.atEnd()) {
         const std::uint8_t op = in.u8();
@@ -208,7 +216,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
                 in.fail(ScriptErrorCode::TrailingBytes,
                         std::to_string(in.remaining()) +
                             " byte dopo la fine del livello (opcode 0x83), dentro il suo blocco.");
-            return level;
+            return;
         }
         case opcode::Cut:
             level.Cut = in.u8();

@@ -16,6 +16,11 @@ namespace quillmark {
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset);
 
+// The same into `level`, a LevelRecord as default-constructed: the reader of the
+// whole file decodes each level in its place in the document, not into a copy.
+void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
+                      std::size_t fileOffset, LevelRecord& level);
+
 // Encodes a level with the given item tables, in the editor's fixed emit order.
 // Level 0 is written with the Title opcode, every other level with Level.
 // Throws when an item or resident cutscene has no opcode, or the block would not

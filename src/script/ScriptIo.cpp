@@ -166,8 +166,9 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     document.Levels.reserve(levelCount);
     for (std::size_t i = 0; i < levelCount; ++i) {
         const auto block = piece(levelArea, document.LevelOffsets, i);
-        LevelRecord& level = document.Levels.emplace_back(decodeLevelBlock(
-            block, i, levelsAt + static_cast<std::size_t>(document.LevelOffsets[i])));
+        LevelRecord& level = document.Levels.emplace_back();
+        decodeLevelBlock(block, i, levelsAt + static_cast<std::size_t>(document.LevelOffsets[i]),
+                         level);
         level.Objects = flattenObjects(level);
     }
 
