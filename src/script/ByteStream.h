@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -113,6 +114,27 @@ public:
     void zeros(std::size_t count) { std::memset(room(count), 0, count); }
     // The place of `count` new bytes, for the caller to fill at once.
     std::uint8_t* append(std::size_t count) { return room(count); }
+    // The place of a record of `size` bytes, checked for room once; the record's fields
+    // are then stored one after the other without a check each, through a pointer that
+    // the compiler keeps in a register (a store through the writer itself could alias
+    // its own members, which it would then reload at every field).
+    class Record {
+    public:
+        Record(std::uint8_t* at, std::size_t size) : at_(at), end_(at + size) {}
+        ~Record() { assert(at_ == end_ && "a record's fields must fill its size"); }
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+
+        void u8(std::uint8_t value) { *at_++ = value; }
+        void i16(std::int16_t value) { at_ = store<2>(at_, static_cast<std::uint16_t>(value)); }
+        void i32(std::int32_t value) { at_ = store<4>(at_, static_cast<std::uint32_t>(value)); }
+
+    private:
+        std::uint8_t* at_;
+        std::uint8_t* end_;
+    };
+    Record record(std::size_t size) { return Record(room(size), size); }
+
     // Overwrites two bytes already written, at a position that size() gave: for a
     // length or an offset that is known only once what follows it is written.
     void i16At(std::size_t at, std::int16_t value) {
@@ -130,9 +152,11 @@ private:
         return at;
     }
     void grow(std::size_t count); // out of line: it is rare, and room() must stay small
-    template <std::size_t N> static void store(std::uint8_t* at, std::uint32_t bits) {
+    // Stores N bytes little-endian and returns the place after them.
+    template <std::size_t N> static std::uint8_t* store(std::uint8_t* at, std::uint32_t bits) {
         for (std::size_t i = 0; i < N; ++i, bits >>= 8)
             at[i] = static_cast<std::uint8_t>(bits & 0xFF);
+        return at + N;
     }
     template <std::size_t N> void put(std::uint32_t bits) { store<N>(room(N), bits); }
 

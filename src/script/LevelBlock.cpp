@@ -5,6 +5,7 @@
 #include "script/Opcodes.h"
 
 #include <array>
+#include <cassert>
 #include <string>
 #include <type_traits>
 
@@ -123,24 +124,41 @@ std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
     return static_cast<std::uint8_t>(kFirstOpcode[static_cast<int>(kind)] + offset);
 }
 
+// The size of an opcode with its operands, for a record of the writer; a constant,
+// so that making room for a record costs one compare.
+template <std::uint8_t Op>
+constexpr std::size_t kOpcodeSize = 1 + static_cast<std::size_t>(*opcode::operandBytes(Op));
+
+// An opcode whose one operand is a byte.
+void writeByteOpcode(ByteWriter& out, std::uint8_t op, std::uint8_t operand) {
+    assert(opcode::operandBytes(op) == 1);
+    auto record = out.record(2);
+    record.u8(op);
+    record.u8(operand);
+}
+
 void encodeItems(ByteWriter& out, ObjectKind kind, const auto& table, std::size_t levelIndex) {
     for (const auto& slot : table) {
         std::uint8_t piece = 0;
         if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, ComboSlot>)
             piece = slot.Piece;
-        out.u8(itemOpcode(kind, slot.ID, piece, levelIndex));
-        out.i16(slot.StringIndex);
+        const std::uint8_t op = itemOpcode(kind, slot.ID, piece, levelIndex);
+        auto record = out.record(kOpcodeSize<opcode::Key1>); // all item opcodes alike
+        record.u8(op);
+        record.i16(slot.StringIndex);
         for (const auto value : slot.Values)
-            out.i16(value);
+            record.i16(value);
     }
 }
 
 void writeLayer(ByteWriter& out, std::uint8_t op, const SkyLayer& layer) {
-    out.u8(op);
-    out.u8(layer.Red);
-    out.u8(layer.Green);
-    out.u8(layer.Blue);
-    out.u8(layer.CloudsSpeed);
+    static_assert(kOpcodeSize<opcode::Layer1> == kOpcodeSize<opcode::Layer2>);
+    auto record = out.record(kOpcodeSize<opcode::Layer1>);
+    record.u8(op);
+    record.u8(layer.Red);
+    record.u8(layer.Green);
+    record.u8(layer.Blue);
+    record.u8(layer.CloudsSpeed);
 }
 
 SkyLayer readLayer(ByteReader& in) {
@@ -314,8 +332,8 @@ void writeResidentCuts(ByteWriter& out, const LevelRecord& level, std::size_t le
                 levelSubject(levelIndex) + " ha una cutscene residente (numero " +
                     std::to_string(cut.Cutscene) + ") nella posizione " + std::to_string(cut.ID) +
                     ", che il formato non può scrivere: le posizioni vanno da 1 a 4.");
-        out.u8(static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1));
-        out.u8(cut.Cutscene);
+        writeByteOpcode(out, static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1),
+                        cut.Cutscene);
     }
 }
 
@@ -337,79 +355,71 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
     encodeItems(out, ObjectKind::PickupCombo, items.PickupsCombo, levelIndex);
     encodeItems(out, ObjectKind::Examine, items.Examines, levelIndex);
 
-    for (const auto fmv : level.EarlierFMVs) {
-        out.u8(opcode::FMV);
-        out.u8(fmv);
-    }
-    if (level.FMVEx || level.FMV != 0) {
-        out.u8(opcode::FMV);
-        out.u8(level.FMV);
-    }
-    if (level.UVRotate != 0) {
-        out.u8(opcode::UVRotate);
-        out.u8(level.UVRotate);
-    }
+    for (const auto fmv : level.EarlierFMVs)
+        writeByteOpcode(out, opcode::FMV, fmv);
+    if (level.FMVEx || level.FMV != 0)
+        writeByteOpcode(out, opcode::FMV, level.FMV);
+    if (level.UVRotate != 0)
+        writeByteOpcode(out, opcode::UVRotate, level.UVRotate);
     if (level.Layer1Ex)
         writeLayer(out, opcode::Layer1, level.Layer1);
     if (level.Layer2Ex)
         writeLayer(out, opcode::Layer2, level.Layer2);
     if (level.LensFlareEx) {
-        out.u8(opcode::LensFlare);
-        out.i16(level.LensFlare.X);
-        out.i16(level.LensFlare.Y);
-        out.i16(level.LensFlare.Z);
-        out.u8(level.LensFlare.Red);
-        out.u8(level.LensFlare.Green);
-        out.u8(level.LensFlare.Blue);
+        auto record = out.record(kOpcodeSize<opcode::LensFlare>);
+        record.u8(opcode::LensFlare);
+        record.i16(level.LensFlare.X);
+        record.i16(level.LensFlare.Y);
+        record.i16(level.LensFlare.Z);
+        record.u8(level.LensFlare.Red);
+        record.u8(level.LensFlare.Green);
+        record.u8(level.LensFlare.Blue);
     }
     if (level.FogEx) {
-        out.u8(opcode::Fog);
-        out.u8(level.Fog.Red);
-        out.u8(level.Fog.Green);
-        out.u8(level.Fog.Blue);
+        auto record = out.record(kOpcodeSize<opcode::Fog>);
+        record.u8(opcode::Fog);
+        record.u8(level.Fog.Red);
+        record.u8(level.Fog.Green);
+        record.u8(level.Fog.Blue);
     }
     if (level.MirrorEx) {
-        out.u8(opcode::Mirror);
-        out.u8(level.Mirror.Room);
-        out.i32(level.Mirror.Value);
+        auto record = out.record(kOpcodeSize<opcode::Mirror>);
+        record.u8(opcode::Mirror);
+        record.u8(level.Mirror.Room);
+        record.i32(level.Mirror.Value);
     }
-    for (const auto setting : level.AnimatedTextures) {
-        out.u8(opcode::AnimatedTexture);
-        out.u8(setting);
-    }
-    if (level.LegendEx) {
-        out.u8(opcode::Legend);
-        out.u8(level.Legend);
-    }
+    for (const auto setting : level.AnimatedTextures)
+        writeByteOpcode(out, opcode::AnimatedTexture, setting);
+    if (level.LegendEx)
+        writeByteOpcode(out, opcode::Legend, level.Legend);
     writeResidentCuts(out, level, levelIndex);
-    if (level.Cut != 0) {
-        out.u8(opcode::Cut);
-        out.u8(level.Cut);
-    }
+    if (level.Cut != 0)
+        writeByteOpcode(out, opcode::Cut, level.Cut);
     if (level.LoadCameraEx || level.LoadCamera != LoadCameraInfo{}) {
-        out.u8(opcode::LoadCamera);
-        out.i32(level.LoadCamera.SrcX);
-        out.i32(level.LoadCamera.SrcY);
-        out.i32(level.LoadCamera.SrcZ);
-        out.i32(level.LoadCamera.DestX);
-        out.i32(level.LoadCamera.DestY);
-        out.i32(level.LoadCamera.DestZ);
-        out.u8(level.LoadCamera.Room);
+        auto record = out.record(kOpcodeSize<opcode::LoadCamera>);
+        record.u8(opcode::LoadCamera);
+        record.i32(level.LoadCamera.SrcX);
+        record.i32(level.LoadCamera.SrcY);
+        record.i32(level.LoadCamera.SrcZ);
+        record.i32(level.LoadCamera.DestX);
+        record.i32(level.LoadCamera.DestY);
+        record.i32(level.LoadCamera.DestZ);
+        record.u8(level.LoadCamera.Room);
     }
-    if (level.ResetHUBEx || level.ResetHUB != 0) {
-        out.u8(opcode::ResetHUB);
-        out.u8(level.ResetHUB);
-    }
+    if (level.ResetHUBEx || level.ResetHUB != 0)
+        writeByteOpcode(out, opcode::ResetHUB, level.ResetHUB);
     // The title level keeps its options word and file name: the game reads both.
-    if (levelIndex == 0) {
-        out.u8(opcode::Title);
-    } else {
-        out.u8(opcode::Level);
-        out.u8(level.Info.StringID);
+    const std::uint8_t infoOp = levelIndex == 0 ? opcode::Title : opcode::Level;
+    {
+        auto record = out.record(infoOp == opcode::Level ? kOpcodeSize<opcode::Level>
+                                                         : kOpcodeSize<opcode::Title>);
+        record.u8(infoOp);
+        if (infoOp == opcode::Level)
+            record.u8(level.Info.StringID);
+        record.i16(level.Info.Flags);
+        record.u8(level.Info.FileNameID);
+        record.u8(level.Info.AudioTrack);
     }
-    out.i16(level.Info.Flags);
-    out.u8(level.Info.FileNameID);
-    out.u8(level.Info.AudioTrack);
     out.u8(opcode::End);
 }
 
