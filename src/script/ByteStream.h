@@ -38,17 +38,15 @@ public:
     }
     std::int16_t i16() {
         require(2);
-        const auto value = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+        const auto value = static_cast<std::int16_t>(load<2>(&bytes_[pos_]));
         pos_ += 2;
-        return static_cast<std::int16_t>(value);
+        return value;
     }
     std::int32_t i32() {
         require(4);
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = (value << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
+        const auto value = static_cast<std::int32_t>(load<4>(&bytes_[pos_]));
         pos_ += 4;
-        return static_cast<std::int32_t>(value);
+        return value;
     }
     std::span<const std::uint8_t> take(std::size_t count) {
         require(count);
@@ -63,12 +61,43 @@ public:
         return out;
     }
 
+    // The next `size` bytes as a record, checked once: its fields are then read one
+    // after the other without a check each, through a local pointer.
+    class Record {
+    public:
+        Record(const std::uint8_t* at, std::size_t size) : at_(at), end_(at + size) {}
+        ~Record() { assert(at_ == end_ && "a record's fields must take its whole size"); }
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+
+        std::uint8_t u8() { return *at_++; }
+        std::int16_t i16() { return static_cast<std::int16_t>(next<2>()); }
+        std::int32_t i32() { return static_cast<std::int32_t>(next<4>()); }
+
+    private:
+        template <std::size_t N> std::uint32_t next() {
+            const std::uint32_t value = load<N>(at_);
+            at_ += N;
+            return value;
+        }
+        const std::uint8_t* at_;
+        const std::uint8_t* end_;
+    };
+    Record record(std::size_t size) { return Record(take(size).data(), size); }
+
     // Throws ScriptError(code, "<label>, offset <n>: <what>"), where n is the current
     // offset less `back` (to point at an opcode whose operands were read).
     [[noreturn]] void fail(ScriptErrorCode code, const std::string& what,
                            std::size_t back = 0) const;
 
 private:
+    // N bytes little-endian.
+    template <std::size_t N> static std::uint32_t load(const std::uint8_t* at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = N; i-- > 0;)
+            value = (value << 8) | at[i];
+        return value;
+    }
     void require(std::size_t count) const {
         if (count > remaining()) [[unlikely]]
             failTruncated(count);

@@ -46,6 +46,12 @@ constexpr auto kItemOpcodes = makeItemOpcodeTable();
 
 constexpr std::size_t kResidentCutOpcodes = 4;
 
+// The size of an opcode's operands, and of the opcode with them: constants for the
+// records of the reader and the writer, so that each record costs one bounds check.
+template <std::uint8_t Op>
+constexpr std::size_t kOperandSize = static_cast<std::size_t>(*opcode::operandBytes(Op));
+template <std::uint8_t Op> constexpr std::size_t kOpcodeSize = 1 + kOperandSize<Op>;
+
 // Calls f with the table that holds the kind's entries.
 template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
     switch (kind) {
@@ -84,10 +90,11 @@ bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
     if (item.kind < 0)
         return false;
     const auto kind = static_cast<ObjectKind>(item.kind);
-    const std::int16_t stringIndex = in.i16();
+    auto operands = in.record(kOperandSize<opcode::Key1>); // all item opcodes alike
+    const std::int16_t stringIndex = operands.i16();
     ItemValues values{};
     for (auto& value : values)
-        value = in.i16();
+        value = operands.i16();
     withTable(tables, kind, [&](auto& table) {
         if (table.size() >= objectKindCapacity(kind))
             in.fail(ScriptErrorCode::TableFull,
@@ -124,11 +131,6 @@ std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
     return static_cast<std::uint8_t>(kFirstOpcode[static_cast<int>(kind)] + offset);
 }
 
-// The size of an opcode with its operands, for a record of the writer; a constant,
-// so that making room for a record costs one compare.
-template <std::uint8_t Op>
-constexpr std::size_t kOpcodeSize = 1 + static_cast<std::size_t>(*opcode::operandBytes(Op));
-
 // An opcode whose one operand is a byte.
 void writeByteOpcode(ByteWriter& out, std::uint8_t op, std::uint8_t operand) {
     assert(opcode::operandBytes(op) == 1);
@@ -162,11 +164,13 @@ void writeLayer(ByteWriter& out, std::uint8_t op, const SkyLayer& layer) {
 }
 
 SkyLayer readLayer(ByteReader& in) {
+    static_assert(kOperandSize<opcode::Layer1> == kOperandSize<opcode::Layer2>);
+    auto operands = in.record(kOperandSize<opcode::Layer1>);
     SkyLayer layer;
-    layer.Red = in.u8();
-    layer.Green = in.u8();
-    layer.Blue = in.u8();
-    layer.CloudsSpeed = in.u8();
+    layer.Red = operands.u8();
+    layer.Green = operands.u8();
+    layer.Blue = operands.u8();
+    layer.CloudsSpeed = operands.u8();
     return layer;
 }
 
@@ -221,11 +225,15 @@ void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelInde
             break;
         case opcode::Level:
         case opcode::Title: {
-            if (op == opcode::Level)
-                level.Info.StringID = in.u8();
-            level.Info.Flags = in.i16();
-            level.Info.FileNameID = in.u8();
-            level.Info.AudioTrack = in.u8();
+            {
+                auto operands = in.record(op == opcode::Level ? kOperandSize<opcode::Level>
+                                                              : kOperandSize<opcode::Title>);
+                if (op == opcode::Level)
+                    level.Info.StringID = operands.u8();
+                level.Info.Flags = operands.i16();
+                level.Info.FileNameID = operands.u8();
+                level.Info.AudioTrack = operands.u8();
+            }
             if (in.atEnd() || in.u8() != opcode::End)
                 throw ScriptError(ScriptErrorCode::MissingEnd,
                                   std::string(kMissingEndMessage) + "\n" + in.label() +
@@ -266,39 +274,47 @@ void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelInde
             level.Legend = in.u8();
             level.LegendEx = true;
             break;
-        case opcode::LensFlare:
+        case opcode::LensFlare: {
+            auto operands = in.record(kOperandSize<opcode::LensFlare>);
             level.LensFlareEx = true;
-            level.LensFlare.X = in.i16();
-            level.LensFlare.Y = in.i16();
-            level.LensFlare.Z = in.i16();
-            level.LensFlare.Red = in.u8();
-            level.LensFlare.Green = in.u8();
-            level.LensFlare.Blue = in.u8();
+            level.LensFlare.X = operands.i16();
+            level.LensFlare.Y = operands.i16();
+            level.LensFlare.Z = operands.i16();
+            level.LensFlare.Red = operands.u8();
+            level.LensFlare.Green = operands.u8();
+            level.LensFlare.Blue = operands.u8();
             break;
-        case opcode::Mirror:
+        }
+        case opcode::Mirror: {
+            auto operands = in.record(kOperandSize<opcode::Mirror>);
             level.MirrorEx = true;
-            level.Mirror.Room = in.u8();
-            level.Mirror.Value = in.i32();
+            level.Mirror.Room = operands.u8();
+            level.Mirror.Value = operands.i32();
             break;
-        case opcode::Fog:
+        }
+        case opcode::Fog: {
+            auto operands = in.record(kOperandSize<opcode::Fog>);
             level.FogEx = true;
-            level.Fog.Red = in.u8();
-            level.Fog.Green = in.u8();
-            level.Fog.Blue = in.u8();
+            level.Fog.Red = operands.u8();
+            level.Fog.Green = operands.u8();
+            level.Fog.Blue = operands.u8();
             break;
+        }
         case opcode::AnimatedTexture:
             level.AnimatedTextures.push_back(in.u8());
             break;
-        case opcode::LoadCamera:
+        case opcode::LoadCamera: {
+            auto operands = in.record(kOperandSize<opcode::LoadCamera>);
             level.LoadCameraEx = true;
-            level.LoadCamera.SrcX = in.i32();
-            level.LoadCamera.SrcY = in.i32();
-            level.LoadCamera.SrcZ = in.i32();
-            level.LoadCamera.DestX = in.i32();
-            level.LoadCamera.DestY = in.i32();
-            level.LoadCamera.DestZ = in.i32();
-            level.LoadCamera.Room = in.u8();
+            level.LoadCamera.SrcX = operands.i32();
+            level.LoadCamera.SrcY = operands.i32();
+            level.LoadCamera.SrcZ = operands.i32();
+            level.LoadCamera.DestX = operands.i32();
+            level.LoadCamera.DestY = operands.i32();
+            level.LoadCamera.DestZ = operands.i32();
+            level.LoadCamera.Room = operands.u8();
             break;
+        }
         case opcode::ResetHUB:
             level.ResetHUBEx = true;
             level.ResetHUB = in.u8();

@@ -240,10 +240,11 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
         // The level blocks are encoded straight into the file, so the lengths and
         // offsets that precede them are filled in once they are known. The level area
         // as last read or written is the guess for its size.
-        ByteWriter script(out.script,
-                          kHeaderSize + 2 * fileNameCount + fileNamesLength + 2 * levelCount +
-                              static_cast<std::size_t>(std::max<int>(document.Header.LevelsLength, 0)) +
-                              languageFileNamesLength + extension.size());
+        ByteWriter script(
+            out.script,
+            kHeaderSize + 2 * fileNameCount + fileNamesLength + 2 * levelCount +
+                static_cast<std::size_t>(std::max<int>(document.Header.LevelsLength, 0)) +
+                languageFileNamesLength + extension.size());
         const ScriptHeader& header = document.Header;
         script.i16(header.Flags);
         script.i16(0);
@@ -296,8 +297,8 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     }
 
     // The document keeps a copy of each level's block, cut from the file.
-    const auto levelArea =
-        std::span<const std::uint8_t>(out.script).subspan(levelsAt, static_cast<std::size_t>(levelsLength16));
+    const auto levelArea = std::span<const std::uint8_t>(out.script)
+                               .subspan(levelsAt, static_cast<std::size_t>(levelsLength16));
     std::vector<std::vector<std::uint8_t>> blocks(levelCount);
     for (std::size_t i = 0; i < levelCount; ++i) {
         const auto block = piece(levelArea, levelOffsets, i);
