@@ -146,7 +146,8 @@ public:
     // The place of a record of `size` bytes, checked for room once; the record's fields
     // are then stored one after the other without a check each, through a pointer that
     // the compiler keeps in a register (a store through the writer itself could alias
-    // its own members, which it would then reload at every field).
+    // its own members, which it would then reload at every field). Nothing else may be
+    // written while a record is open: growing the vector would move it.
     class Record {
     public:
         Record(std::uint8_t* at, std::size_t size) : at_(at), end_(at + size) {}
