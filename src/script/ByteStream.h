@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -37,17 +38,15 @@ public:
     }
     std::int16_t i16() {
         require(2);
-        const auto value = static_cast<std::uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+        const auto value = static_cast<std::int16_t>(load<2>(&bytes_[pos_]));
         pos_ += 2;
-        return static_cast<std::int16_t>(value);
+        return value;
     }
     std::int32_t i32() {
         require(4);
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = (value << 8) | bytes_[pos_ + static_cast<std::size_t>(i)];
+        const auto value = static_cast<std::int32_t>(load<4>(&bytes_[pos_]));
         pos_ += 4;
-        return static_cast<std::int32_t>(value);
+        return value;
     }
     std::span<const std::uint8_t> take(std::size_t count) {
         require(count);
@@ -62,12 +61,43 @@ public:
         return out;
     }
 
+    // The next `size` bytes as a record, checked once: its fields are then read one
+    // after the other without a check each, through a local pointer.
+    class Record {
+    public:
+        Record(const std::uint8_t* at, std::size_t size) : at_(at), end_(at + size) {}
+        ~Record() { assert(at_ == end_ && "a record's fields must take its whole size"); }
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+
+        std::uint8_t u8() { return *at_++; }
+        std::int16_t i16() { return static_cast<std::int16_t>(next<2>()); }
+        std::int32_t i32() { return static_cast<std::int32_t>(next<4>()); }
+
+    private:
+        template <std::size_t N> std::uint32_t next() {
+            const std::uint32_t value = load<N>(at_);
+            at_ += N;
+            return value;
+        }
+        const std::uint8_t* at_;
+        const std::uint8_t* end_;
+    };
+    Record record(std::size_t size) { return Record(take(size).data(), size); }
+
     // Throws ScriptError(code, "<label>, offset <n>: <what>"), where n is the current
     // offset less `back` (to point at an opcode whose operands were read).
     [[noreturn]] void fail(ScriptErrorCode code, const std::string& what,
                            std::size_t back = 0) const;
 
 private:
+    // N bytes little-endian.
+    template <std::size_t N> static std::uint32_t load(const std::uint8_t* at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = N; i-- > 0;)
+            value = (value << 8) | at[i];
+        return value;
+    }
     void require(std::size_t count) const {
         if (count > remaining()) [[unlikely]]
             failTruncated(count);
@@ -97,6 +127,7 @@ public:
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
+    // The vector's size so far: what it held before this writer, and what it wrote.
     std::size_t size() const { return pos_; }
     void u8(std::uint8_t value) { *room(1) = value; }
     void i16(std::int16_t value) { put<2>(static_cast<std::uint16_t>(value)); }
@@ -112,6 +143,33 @@ public:
     void zeros(std::size_t count) { std::memset(room(count), 0, count); }
     // The place of `count` new bytes, for the caller to fill at once.
     std::uint8_t* append(std::size_t count) { return room(count); }
+    // The place of a record of `size` bytes, checked for room once; the record's fields
+    // are then stored one after the other without a check each, through a pointer that
+    // the compiler keeps in a register (a store through the writer itself could alias
+    // its own members, which it would then reload at every field). Nothing else may be
+    // written while a record is open: growing the vector would move it.
+    class Record {
+    public:
+        Record(std::uint8_t* at, std::size_t size) : at_(at), end_(at + size) {}
+        ~Record() { assert(at_ == end_ && "a record's fields must fill its size"); }
+        Record(const Record&) = delete;
+        Record& operator=(const Record&) = delete;
+
+        void u8(std::uint8_t value) { *at_++ = value; }
+        void i16(std::int16_t value) { at_ = store<2>(at_, static_cast<std::uint16_t>(value)); }
+        void i32(std::int32_t value) { at_ = store<4>(at_, static_cast<std::uint32_t>(value)); }
+
+    private:
+        std::uint8_t* at_;
+        std::uint8_t* end_;
+    };
+    Record record(std::size_t size) { return Record(room(size), size); }
+
+    // Overwrites two bytes already written, at a position that size() gave: for a
+    // length or an offset that is known only once what follows it is written.
+    void i16At(std::size_t at, std::int16_t value) {
+        store<2>(data_ + at, static_cast<std::uint16_t>(value));
+    }
 
 private:
     // The fast path stays inline: a compare against the writer's own end and a bump.
@@ -124,11 +182,13 @@ private:
         return at;
     }
     void grow(std::size_t count); // out of line: it is rare, and room() must stay small
-    template <std::size_t N> void put(std::uint32_t bits) {
-        std::uint8_t* at = room(N);
+    // Stores N bytes little-endian and returns the place after them.
+    template <std::size_t N> static std::uint8_t* store(std::uint8_t* at, std::uint32_t bits) {
         for (std::size_t i = 0; i < N; ++i, bits >>= 8)
             at[i] = static_cast<std::uint8_t>(bits & 0xFF);
+        return at + N;
     }
+    template <std::size_t N> void put(std::uint32_t bits) { store<N>(room(N), bits); }
 
     std::vector<std::uint8_t>& out_;
     std::uint8_t* data_ = nullptr; // out_.data() and out_.size(), kept at hand

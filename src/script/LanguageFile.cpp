@@ -4,6 +4,8 @@
 #include "script/ExtensionBlock.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 
 namespace quillmark {
@@ -15,12 +17,12 @@ using detail::ByteWriter;
 constexpr const char* kLabel = "File di lingua";
 constexpr std::size_t kHeaderSize = 12;
 
-std::uint8_t encodeByte(std::uint8_t c) {
-    return c == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(c ^ kStringXorKey);
-}
-// The same operation both ways; the name says which way the code means.
-std::uint8_t decodeByte(std::uint8_t b) {
-    return encodeByte(b);
+// Stores or restores text bytes in place: each XOR 0xA5, except that a zero stays
+// zero. The same operation both ways. The compiler vectorises the loop, which pays
+// most over a long run of bytes: the writer passes its whole data area at once.
+void cipherText(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t& b : bytes)
+        b = b == 0 ? std::uint8_t{0} : static_cast<std::uint8_t>(b ^ kStringXorKey);
 }
 
 } // namespace
@@ -81,16 +83,17 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
                     ".");
     }
 
+    // Each string copied as stored, then restored in place. (Not through a decoded copy
+    // of the whole area: freeing a temporary that large can make the C library give
+    // memory back to the system at every load, and take it again at the next.)
     const auto data = in.take(dataSize);
-    table.Strings.resize(count);
+    table.Strings.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto begin = static_cast<std::size_t>(table.Offsets[i]);
         const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
-        Text& text = table.Strings[i];
-        text.resize(end - begin);
-        char* out = text.data();
-        for (const std::uint8_t stored : data.subspan(begin, end - begin))
-            *out++ = static_cast<char>(decodeByte(stored));
+        Text& text = table.Strings.emplace_back(reinterpret_cast<const char*>(data.data() + begin),
+                                                end - begin);
+        cipherText({reinterpret_cast<std::uint8_t*>(text.data()), text.size()});
     }
     return table;
 }
@@ -150,10 +153,15 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
             out.i16(length);
         for (const auto stringOffset : offsets)
             out.i16(stringOffset);
-        std::uint8_t* data = out.append(offset);
-        for (const Text& text : table.Strings)
-            for (const char c : text)
-                *data++ = encodeByte(static_cast<std::uint8_t>(c));
+        // The strings copied as they are, then the whole data area stored at once.
+        const std::span<std::uint8_t> data(out.append(offset), offset);
+        std::uint8_t* at = data.data();
+        for (const Text& text : table.Strings) {
+            if (!text.empty())
+                std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        }
+        cipherText(data);
         out.bytes(table.ExtensionBlock);
     }
 

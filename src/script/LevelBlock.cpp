@@ -5,6 +5,7 @@
 #include "script/Opcodes.h"
 
 #include <array>
+#include <cassert>
 #include <string>
 #include <type_traits>
 
@@ -45,6 +46,12 @@ constexpr auto kItemOpcodes = makeItemOpcodeTable();
 
 constexpr std::size_t kResidentCutOpcodes = 4;
 
+// The size of an opcode's operands, and of the opcode with them: constants for the
+// records of the reader and the writer, so that each record costs one bounds check.
+template <std::uint8_t Op>
+constexpr std::size_t kOperandSize = static_cast<std::size_t>(*opcode::operandBytes(Op));
+template <std::uint8_t Op> constexpr std::size_t kOpcodeSize = 1 + kOperandSize<Op>;
+
 // Calls f with the table that holds the kind's entries.
 template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
     switch (kind) {
@@ -83,10 +90,11 @@ bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
     if (item.kind < 0)
         return false;
     const auto kind = static_cast<ObjectKind>(item.kind);
-    const std::int16_t stringIndex = in.i16();
+    auto operands = in.record(kOperandSize<opcode::Key1>); // all item opcodes alike
+    const std::int16_t stringIndex = operands.i16();
     ItemValues values{};
     for (auto& value : values)
-        value = in.i16();
+        value = operands.i16();
     withTable(tables, kind, [&](auto& table) {
         if (table.size() >= objectKindCapacity(kind))
             in.fail(ScriptErrorCode::TableFull,
@@ -123,32 +131,46 @@ std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
     return static_cast<std::uint8_t>(kFirstOpcode[static_cast<int>(kind)] + offset);
 }
 
+// An opcode whose one operand is a byte.
+void writeByteOpcode(ByteWriter& out, std::uint8_t op, std::uint8_t operand) {
+    assert(opcode::operandBytes(op) == 1);
+    auto record = out.record(2);
+    record.u8(op);
+    record.u8(operand);
+}
+
 void encodeItems(ByteWriter& out, ObjectKind kind, const auto& table, std::size_t levelIndex) {
     for (const auto& slot : table) {
         std::uint8_t piece = 0;
         if constexpr (std::is_same_v<std::decay_t<decltype(slot)>, ComboSlot>)
             piece = slot.Piece;
-        out.u8(itemOpcode(kind, slot.ID, piece, levelIndex));
-        out.i16(slot.StringIndex);
+        const std::uint8_t op = itemOpcode(kind, slot.ID, piece, levelIndex);
+        auto record = out.record(kOpcodeSize<opcode::Key1>); // all item opcodes alike
+        record.u8(op);
+        record.i16(slot.StringIndex);
         for (const auto value : slot.Values)
-            out.i16(value);
+            record.i16(value);
     }
 }
 
 void writeLayer(ByteWriter& out, std::uint8_t op, const SkyLayer& layer) {
-    out.u8(op);
-    out.u8(layer.Red);
-    out.u8(layer.Green);
-    out.u8(layer.Blue);
-    out.u8(layer.CloudsSpeed);
+    static_assert(kOpcodeSize<opcode::Layer1> == kOpcodeSize<opcode::Layer2>);
+    auto record = out.record(kOpcodeSize<opcode::Layer1>);
+    record.u8(op);
+    record.u8(layer.Red);
+    record.u8(layer.Green);
+    record.u8(layer.Blue);
+    record.u8(layer.CloudsSpeed);
 }
 
 SkyLayer readLayer(ByteReader& in) {
+    static_assert(kOperandSize<opcode::Layer1> == kOperandSize<opcode::Layer2>);
+    auto operands = in.record(kOperandSize<opcode::Layer1>);
     SkyLayer layer;
-    layer.Red = in.u8();
-    layer.Green = in.u8();
-    layer.Blue = in.u8();
-    layer.CloudsSpeed = in.u8();
+    layer.Red = operands.u8();
+    layer.Green = operands.u8();
+    layer.Blue = operands.u8();
+    layer.CloudsSpeed = operands.u8();
     return layer;
 }
 
@@ -179,10 +201,18 @@ bool isLoneEnd(const LevelRecord& level, const ItemTables& items) {
 
 LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                              std::size_t fileOffset) {
-    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
-    if (block.size() == 1 && block[0] == opcode::End)
-        return loneEndLevel();
     LevelRecord level;
+    decodeLevelBlock(block, levelIndex, fileOffset, level);
+    return level;
+}
+
+void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
+                      std::size_t fileOffset, LevelRecord& level) {
+    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
+    if (block.size() == 1 && block[0] == opcode::End) {
+        level = loneEndLevel();
+        return;
+    }
     level.LoadCameraEx = false;
     while (!in.atEnd()) {
         const std::uint8_t op = in.u8();
@@ -195,11 +225,15 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
             break;
         case opcode::Level:
         case opcode::Title: {
-            if (op == opcode::Level)
-                level.Info.StringID = in.u8();
-            level.Info.Flags = in.i16();
-            level.Info.FileNameID = in.u8();
-            level.Info.AudioTrack = in.u8();
+            {
+                auto operands = in.record(op == opcode::Level ? kOperandSize<opcode::Level>
+                                                              : kOperandSize<opcode::Title>);
+                if (op == opcode::Level)
+                    level.Info.StringID = operands.u8();
+                level.Info.Flags = operands.i16();
+                level.Info.FileNameID = operands.u8();
+                level.Info.AudioTrack = operands.u8();
+            }
             if (in.atEnd() || in.u8() != opcode::End)
                 throw ScriptError(ScriptErrorCode::MissingEnd,
                                   std::string(kMissingEndMessage) + "\n" + in.label() +
@@ -208,7 +242,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
                 in.fail(ScriptErrorCode::TrailingBytes,
                         std::to_string(in.remaining()) +
                             " byte dopo la fine del livello (opcode 0x83), dentro il suo blocco.");
-            return level;
+            return;
         }
         case opcode::Cut:
             level.Cut = in.u8();
@@ -240,39 +274,47 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
             level.Legend = in.u8();
             level.LegendEx = true;
             break;
-        case opcode::LensFlare:
+        case opcode::LensFlare: {
+            auto operands = in.record(kOperandSize<opcode::LensFlare>);
             level.LensFlareEx = true;
-            level.LensFlare.X = in.i16();
-            level.LensFlare.Y = in.i16();
-            level.LensFlare.Z = in.i16();
-            level.LensFlare.Red = in.u8();
-            level.LensFlare.Green = in.u8();
-            level.LensFlare.Blue = in.u8();
+            level.LensFlare.X = operands.i16();
+            level.LensFlare.Y = operands.i16();
+            level.LensFlare.Z = operands.i16();
+            level.LensFlare.Red = operands.u8();
+            level.LensFlare.Green = operands.u8();
+            level.LensFlare.Blue = operands.u8();
             break;
-        case opcode::Mirror:
+        }
+        case opcode::Mirror: {
+            auto operands = in.record(kOperandSize<opcode::Mirror>);
             level.MirrorEx = true;
-            level.Mirror.Room = in.u8();
-            level.Mirror.Value = in.i32();
+            level.Mirror.Room = operands.u8();
+            level.Mirror.Value = operands.i32();
             break;
-        case opcode::Fog:
+        }
+        case opcode::Fog: {
+            auto operands = in.record(kOperandSize<opcode::Fog>);
             level.FogEx = true;
-            level.Fog.Red = in.u8();
-            level.Fog.Green = in.u8();
-            level.Fog.Blue = in.u8();
+            level.Fog.Red = operands.u8();
+            level.Fog.Green = operands.u8();
+            level.Fog.Blue = operands.u8();
             break;
+        }
         case opcode::AnimatedTexture:
             level.AnimatedTextures.push_back(in.u8());
             break;
-        case opcode::LoadCamera:
+        case opcode::LoadCamera: {
+            auto operands = in.record(kOperandSize<opcode::LoadCamera>);
             level.LoadCameraEx = true;
-            level.LoadCamera.SrcX = in.i32();
-            level.LoadCamera.SrcY = in.i32();
-            level.LoadCamera.SrcZ = in.i32();
-            level.LoadCamera.DestX = in.i32();
-            level.LoadCamera.DestY = in.i32();
-            level.LoadCamera.DestZ = in.i32();
-            level.LoadCamera.Room = in.u8();
+            level.LoadCamera.SrcX = operands.i32();
+            level.LoadCamera.SrcY = operands.i32();
+            level.LoadCamera.SrcZ = operands.i32();
+            level.LoadCamera.DestX = operands.i32();
+            level.LoadCamera.DestY = operands.i32();
+            level.LoadCamera.DestZ = operands.i32();
+            level.LoadCamera.Room = operands.u8();
             break;
+        }
         case opcode::ResetHUB:
             level.ResetHUBEx = true;
             level.ResetHUB = in.u8();
@@ -306,8 +348,8 @@ void writeResidentCuts(ByteWriter& out, const LevelRecord& level, std::size_t le
                 levelSubject(levelIndex) + " ha una cutscene residente (numero " +
                     std::to_string(cut.Cutscene) + ") nella posizione " + std::to_string(cut.ID) +
                     ", che il formato non può scrivere: le posizioni vanno da 1 a 4.");
-        out.u8(static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1));
-        out.u8(cut.Cutscene);
+        writeByteOpcode(out, static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1),
+                        cut.Cutscene);
     }
 }
 
@@ -329,83 +371,88 @@ void writeLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables
     encodeItems(out, ObjectKind::PickupCombo, items.PickupsCombo, levelIndex);
     encodeItems(out, ObjectKind::Examine, items.Examines, levelIndex);
 
-    for (const auto fmv : level.EarlierFMVs) {
-        out.u8(opcode::FMV);
-        out.u8(fmv);
-    }
-    if (level.FMVEx || level.FMV != 0) {
-        out.u8(opcode::FMV);
-        out.u8(level.FMV);
-    }
-    if (level.UVRotate != 0) {
-        out.u8(opcode::UVRotate);
-        out.u8(level.UVRotate);
-    }
+    for (const auto fmv : level.EarlierFMVs)
+        writeByteOpcode(out, opcode::FMV, fmv);
+    if (level.FMVEx || level.FMV != 0)
+        writeByteOpcode(out, opcode::FMV, level.FMV);
+    if (level.UVRotate != 0)
+        writeByteOpcode(out, opcode::UVRotate, level.UVRotate);
     if (level.Layer1Ex)
         writeLayer(out, opcode::Layer1, level.Layer1);
     if (level.Layer2Ex)
         writeLayer(out, opcode::Layer2, level.Layer2);
     if (level.LensFlareEx) {
-        out.u8(opcode::LensFlare);
-        out.i16(level.LensFlare.X);
-        out.i16(level.LensFlare.Y);
-        out.i16(level.LensFlare.Z);
-        out.u8(level.LensFlare.Red);
-        out.u8(level.LensFlare.Green);
-        out.u8(level.LensFlare.Blue);
+        auto record = out.record(kOpcodeSize<opcode::LensFlare>);
+        record.u8(opcode::LensFlare);
+        record.i16(level.LensFlare.X);
+        record.i16(level.LensFlare.Y);
+        record.i16(level.LensFlare.Z);
+        record.u8(level.LensFlare.Red);
+        record.u8(level.LensFlare.Green);
+        record.u8(level.LensFlare.Blue);
     }
     if (level.FogEx) {
-        out.u8(opcode::Fog);
-        out.u8(level.Fog.Red);
-        out.u8(level.Fog.Green);
-        out.u8(level.Fog.Blue);
+        auto record = out.record(kOpcodeSize<opcode::Fog>);
+        record.u8(opcode::Fog);
+        record.u8(level.Fog.Red);
+        record.u8(level.Fog.Green);
+        record.u8(level.Fog.Blue);
     }
     if (level.MirrorEx) {
-        out.u8(opcode::Mirror);
-        out.u8(level.Mirror.Room);
-        out.i32(level.Mirror.Value);
+        auto record = out.record(kOpcodeSize<opcode::Mirror>);
+        record.u8(opcode::Mirror);
+        record.u8(level.Mirror.Room);
+        record.i32(level.Mirror.Value);
     }
-    for (const auto setting : level.AnimatedTextures) {
-        out.u8(opcode::AnimatedTexture);
-        out.u8(setting);
-    }
-    if (level.LegendEx) {
-        out.u8(opcode::Legend);
-        out.u8(level.Legend);
-    }
+    for (const auto setting : level.AnimatedTextures)
+        writeByteOpcode(out, opcode::AnimatedTexture, setting);
+    if (level.LegendEx)
+        writeByteOpcode(out, opcode::Legend, level.Legend);
     writeResidentCuts(out, level, levelIndex);
-    if (level.Cut != 0) {
-        out.u8(opcode::Cut);
-        out.u8(level.Cut);
-    }
+    if (level.Cut != 0)
+        writeByteOpcode(out, opcode::Cut, level.Cut);
     if (level.LoadCameraEx || level.LoadCamera != LoadCameraInfo{}) {
-        out.u8(opcode::LoadCamera);
-        out.i32(level.LoadCamera.SrcX);
-        out.i32(level.LoadCamera.SrcY);
-        out.i32(level.LoadCamera.SrcZ);
-        out.i32(level.LoadCamera.DestX);
-        out.i32(level.LoadCamera.DestY);
-        out.i32(level.LoadCamera.DestZ);
-        out.u8(level.LoadCamera.Room);
+        auto record = out.record(kOpcodeSize<opcode::LoadCamera>);
+        record.u8(opcode::LoadCamera);
+        record.i32(level.LoadCamera.SrcX);
+        record.i32(level.LoadCamera.SrcY);
+        record.i32(level.LoadCamera.SrcZ);
+        record.i32(level.LoadCamera.DestX);
+        record.i32(level.LoadCamera.DestY);
+        record.i32(level.LoadCamera.DestZ);
+        record.u8(level.LoadCamera.Room);
     }
-    if (level.ResetHUBEx || level.ResetHUB != 0) {
-        out.u8(opcode::ResetHUB);
-        out.u8(level.ResetHUB);
-    }
+    if (level.ResetHUBEx || level.ResetHUB != 0)
+        writeByteOpcode(out, opcode::ResetHUB, level.ResetHUB);
     // The title level keeps its options word and file name: the game reads both.
-    if (levelIndex == 0) {
-        out.u8(opcode::Title);
-    } else {
-        out.u8(opcode::Level);
-        out.u8(level.Info.StringID);
+    const std::uint8_t infoOp = levelIndex == 0 ? opcode::Title : opcode::Level;
+    {
+        auto record = out.record(infoOp == opcode::Level ? kOpcodeSize<opcode::Level>
+                                                         : kOpcodeSize<opcode::Title>);
+        record.u8(infoOp);
+        if (infoOp == opcode::Level)
+            record.u8(level.Info.StringID);
+        record.i16(level.Info.Flags);
+        record.u8(level.Info.FileNameID);
+        record.u8(level.Info.AudioTrack);
     }
-    out.i16(level.Info.Flags);
-    out.u8(level.Info.FileNameID);
-    out.u8(level.Info.AudioTrack);
     out.u8(opcode::End);
 }
 
 } // namespace
+
+std::size_t appendLevelBlock(ByteWriter& out, const LevelRecord& level, const ItemTables& items,
+                             std::size_t levelIndex) {
+    const std::size_t begin = out.size();
+    writeLevelBlock(out, level, items, levelIndex);
+    const std::size_t size = out.size() - begin;
+    if (size > kMaxLevelBlockBytes)
+        throw ScriptError(ScriptErrorCode::BlockTooLong,
+                          levelSubject(levelIndex) + " occupa " + std::to_string(size) +
+                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
+                              " che il gioco accetta per un livello.");
+    return size;
+}
 
 std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemTables& items,
                                            std::size_t levelIndex) {
@@ -413,13 +460,8 @@ std::vector<std::uint8_t> encodeLevelBlock(const LevelRecord& level, const ItemT
     std::vector<std::uint8_t> bytes;
     {
         ByteWriter out(bytes, kTypicalBlockSize);
-        writeLevelBlock(out, level, items, levelIndex);
-    }
-    if (bytes.size() > kMaxLevelBlockBytes)
-        throw ScriptError(ScriptErrorCode::BlockTooLong,
-                          levelSubject(levelIndex) + " occupa " + std::to_string(bytes.size()) +
-                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
-                              " che il gioco accetta per un livello.");
+        appendLevelBlock(out, level, items, levelIndex);
+    } // the writer trims the vector to what it wrote
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "script/ObjectList.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -153,7 +154,8 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     document.FileNames.reserve(fileNameCount);
     for (std::size_t i = 0; i < fileNameCount; ++i) {
         const auto name = piece(fileNameBlock, document.FileNameOffsets, i);
-        document.FileNames.emplace_back(name.begin(), name.end());
+        // From a pointer and a length: one copy, not a loop over span iterators.
+        document.FileNames.emplace_back(reinterpret_cast<const char*>(name.data()), name.size());
     }
 
     const std::size_t levelTableAt = in.fileOffset();
@@ -164,8 +166,9 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     document.Levels.reserve(levelCount);
     for (std::size_t i = 0; i < levelCount; ++i) {
         const auto block = piece(levelArea, document.LevelOffsets, i);
-        LevelRecord& level = document.Levels.emplace_back(decodeLevelBlock(
-            block, i, levelsAt + static_cast<std::size_t>(document.LevelOffsets[i])));
+        LevelRecord& level = document.Levels.emplace_back();
+        decodeLevelBlock(block, i, levelsAt + static_cast<std::size_t>(document.LevelOffsets[i]),
+                         level);
         level.Objects = flattenObjects(level);
     }
 
@@ -203,37 +206,17 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     checkCount(document.FileNames.size(), kMaxFileNames, "nomi file");
     checkCount(document.LanguageFiles.size(), kMaxLanguageFiles, "nomi di file di lingua");
 
-    // Everything is built and checked before the document or any output changes.
+    // Everything is built and checked before the document changes.
     const std::size_t levelCount = document.Levels.size();
-    // A level whose object list was not edited since the last load or save keeps its
-    // item tables; the others get theirs rebuilt from the list (level, tables).
-    std::vector<std::pair<std::size_t, ItemTables>> rebuilt;
-    std::vector<std::vector<std::uint8_t>> blocks(levelCount);
-    std::vector<std::int16_t> levelOffsets(levelCount);
-    std::size_t levelsLength = 0;
-    for (std::size_t i = 0; i < levelCount; ++i) {
-        const LevelRecord& level = document.Levels[i];
-        const ItemTables* items = &level;
-        if (listsItemTables(level.Objects, level)) {
-            checkItemTableSizes(level, i);
-        } else {
-            rebuilt.emplace_back(i, rebuildItemTables(level.Objects, i));
-            items = &rebuilt.back().second;
-        }
-        blocks[i] = encodeLevelBlock(level, *items, i);
-        // Every offset is below the total, which is checked once all are known.
-        levelOffsets[i] = static_cast<std::int16_t>(std::min(levelsLength, kMaxLength));
-        levelsLength += blocks[i].size();
-    }
-    const std::int16_t levelsLength16 = checkedLength(levelsLength, "I blocchi dei livelli");
+    const std::size_t fileNameCount = document.FileNames.size();
 
-    std::vector<std::int16_t> fileNameOffsets(document.FileNames.size());
+    std::vector<std::int16_t> fileNameOffsets(fileNameCount);
     std::size_t fileNamesLength = 0;
-    for (std::size_t i = 0; i < document.FileNames.size(); ++i) {
+    for (std::size_t i = 0; i < fileNameCount; ++i) {
+        // Every offset is below the total, which is checked with the levels' below.
         fileNameOffsets[i] = static_cast<std::int16_t>(std::min(fileNamesLength, kMaxLength));
         fileNamesLength += document.FileNames[i].size();
     }
-    const std::int16_t fileNamesLength16 = checkedLength(fileNamesLength, "I nomi file");
 
     std::size_t languageFileNamesLength = 0;
     for (const Text& name : document.LanguageFiles)
@@ -245,21 +228,33 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
         document.ExtensionBlock, static_cast<std::uint8_t>(levelCount),
         static_cast<std::uint8_t>(static_cast<std::uint16_t>(document.Header.Flags) & 0xFF));
 
+    // A level whose object list was not edited since the last load or save keeps its
+    // item tables; the others get theirs rebuilt from the list (level, tables).
+    std::vector<std::pair<std::size_t, ItemTables>> rebuilt;
+    std::vector<std::int16_t> levelOffsets(levelCount);
+    std::int16_t fileNamesLength16 = 0;
+    std::int16_t levelsLength16 = 0;
+    std::size_t levelsAt = 0;
     ScriptPairBytes out;
     {
-        ByteWriter script(out.script, kHeaderSize + 2 * document.FileNames.size() +
-                                          fileNamesLength + 2 * levelCount + levelsLength +
-                                          languageFileNamesLength + extension.size());
+        // The level blocks are encoded straight into the file, so the lengths and
+        // offsets that precede them are filled in once they are known. The level area
+        // as last read or written is the guess for its size.
+        ByteWriter script(
+            out.script,
+            kHeaderSize + 2 * fileNameCount + fileNamesLength + 2 * levelCount +
+                static_cast<std::size_t>(std::max<int>(document.Header.LevelsLength, 0)) +
+                languageFileNamesLength + extension.size());
         const ScriptHeader& header = document.Header;
         script.i16(header.Flags);
         script.i16(0);
         script.i32(header.FrameRate);
         script.u8(header.Security);
         script.u8(static_cast<std::uint8_t>(levelCount));
-        script.u8(static_cast<std::uint8_t>(document.FileNames.size()));
+        script.u8(static_cast<std::uint8_t>(fileNameCount));
         script.u8(0); // filler
-        script.i16(fileNamesLength16);
-        script.i16(levelsLength16);
+        const std::size_t lengthsAt = script.size();
+        script.zeros(4); // the lengths of the file names and of the level area
         const ExtensionSet& ext = document.Extensions;
         script.bytes(ext.PSXLevel);
         script.bytes(ext.PSXFMV);
@@ -273,13 +268,41 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
             script.i16(offset);
         for (const Text& name : document.FileNames)
             script.text(name);
-        for (const auto offset : levelOffsets)
-            script.i16(offset);
-        for (const auto& block : blocks)
-            script.bytes(block);
+        const std::size_t levelTableAt = script.size();
+        script.zeros(2 * levelCount);
+        levelsAt = script.size();
+        for (std::size_t i = 0; i < levelCount; ++i) {
+            const LevelRecord& level = document.Levels[i];
+            const ItemTables* items = &level;
+            if (listsItemTables(level.Objects, level)) {
+                checkItemTableSizes(level, i);
+            } else {
+                rebuilt.emplace_back(i, rebuildItemTables(level.Objects, i));
+                items = &rebuilt.back().second;
+            }
+            // Every offset is below the total, which is checked once all are known.
+            levelOffsets[i] =
+                static_cast<std::int16_t>(std::min(script.size() - levelsAt, kMaxLength));
+            appendLevelBlock(script, level, *items, i);
+        }
+        levelsLength16 = checkedLength(script.size() - levelsAt, "I blocchi dei livelli");
+        fileNamesLength16 = checkedLength(fileNamesLength, "I nomi file");
+        script.i16At(lengthsAt, fileNamesLength16);
+        script.i16At(lengthsAt + 2, levelsLength16);
+        for (std::size_t i = 0; i < levelCount; ++i)
+            script.i16At(levelTableAt + 2 * i, levelOffsets[i]);
         for (const Text& name : document.LanguageFiles)
             script.text(name);
         script.bytes(extension);
+    }
+
+    // The document keeps a copy of each level's block, cut from the file.
+    const auto levelArea = std::span<const std::uint8_t>(out.script)
+                               .subspan(levelsAt, static_cast<std::size_t>(levelsLength16));
+    std::vector<std::vector<std::uint8_t>> blocks(levelCount);
+    for (std::size_t i = 0; i < levelCount; ++i) {
+        const auto block = piece(levelArea, levelOffsets, i);
+        blocks[i].assign(block.begin(), block.end());
     }
 
     // The last step that can fail; it leaves the string table unchanged when it does.
