@@ -222,7 +222,15 @@ std::optional<Failure> replaceTogether(std::span<const Target> targets, bool bac
 
 } // namespace
 
-std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
+namespace {
+
+struct PairBytes {
+    QByteArray script;
+    QByteArray language;
+};
+
+// Both files of a pair, whole; the first that cannot be read is the failure.
+std::variant<PairBytes, Failure> readBothFiles(const QString& scriptPath,
                                                const QString& languagePath) {
     auto script = readWholeFile(scriptPath);
     if (auto* failure = std::get_if<Failure>(&script))
@@ -230,9 +238,15 @@ std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
     auto language = readWholeFile(languagePath);
     if (auto* failure = std::get_if<Failure>(&language))
         return *failure;
+    return PairBytes{std::get<QByteArray>(std::move(script)),
+                     std::get<QByteArray>(std::move(language))};
+}
+
+// The document the readers make of a pair's bytes, or why they refused them.
+std::variant<ScriptDocument, Failure> documentOf(std::span<const std::uint8_t> script,
+                                                 std::span<const std::uint8_t> language) {
     try {
-        return readScriptPair(asBytes(std::get<QByteArray>(script)),
-                              asBytes(std::get<QByteArray>(language)));
+        return readScriptPair(script, language);
     } catch (const ScriptError& error) {
         return ui::failureOf(error);
     } catch (const std::exception& error) {
@@ -240,6 +254,17 @@ std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
         // reported, never a crash.
         return Failure{0, QString::fromStdString(error.what())};
     }
+}
+
+} // namespace
+
+std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
+                                               const QString& languagePath) {
+    const auto files = readBothFiles(scriptPath, languagePath);
+    if (const auto* failure = std::get_if<Failure>(&files))
+        return *failure;
+    const auto& pair = std::get<PairBytes>(files);
+    return documentOf(asBytes(pair.script), asBytes(pair.language));
 }
 
 bool sameFile(const QString& first, const QString& second) {
@@ -355,19 +380,16 @@ QString binaryBeside(const QString& sourcePath) {
 
 std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
                                                     const QString& languagePath) {
-    auto script = readWholeFile(scriptPath);
-    if (auto* failure = std::get_if<Failure>(&script))
+    const auto files = readBothFiles(scriptPath, languagePath);
+    if (const auto* failure = std::get_if<Failure>(&files))
         return *failure;
-    auto language = readWholeFile(languagePath);
-    if (auto* failure = std::get_if<Failure>(&language))
-        return *failure;
+    const PairBytes& pair = std::get<PairBytes>(files);
     const QDir folder = QFileInfo(scriptPath).dir();
-    const QByteArray scriptBytes = std::get<QByteArray>(script);
-    const auto firstLanguage = text::firstLanguageSource(asBytes(scriptBytes));
+    const auto firstLanguage = text::firstLanguageSource(asBytes(pair.script));
     // The chosen file stands for slot 0's; the others are found beside SCRIPT.TXT.
     const auto lookup = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
         if (firstLanguage && name == *firstLanguage)
-            return toVector(std::get<QByteArray>(language));
+            return toVector(pair.language);
         auto other = readWholeFile(findBeside(
             folder, QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))));
         if (std::holds_alternative<Failure>(other))
@@ -376,7 +398,7 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     };
     const QString scriptName = QFileInfo(scriptPath).fileName();
     text::CompileResult compiled =
-        text::compileScriptText(asBytes(scriptBytes), lookup, scriptName.toStdString());
+        text::compileScriptText(asBytes(pair.script), lookup, scriptName.toStdString());
     QStringList warnings;
     QStringList errors;
     for (const text::Diagnostic& diagnostic : compiled.diagnostics)
@@ -386,12 +408,10 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
         return ui::refusalOf(QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") +
                              errors.join(u'\n'));
     // Shown exactly as the compiled files would load: read back from their bytes.
-    try {
-        return CompiledPair{readScriptPair(compiled.script, compiled.languages.front().bytes),
-                            warnings};
-    } catch (const ScriptError& error) {
-        return ui::failureOf(error);
-    }
+    auto document = documentOf(compiled.script, compiled.languages.front().bytes);
+    if (auto* failure = std::get_if<Failure>(&document))
+        return *failure;
+    return CompiledPair{std::get<ScriptDocument>(std::move(document)), warnings};
 }
 
 void leaveScratchFile(const ScriptDocument& document, const QString& folder, DiskFaults* faults) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -303,6 +304,35 @@ int usage(const std::string& problem) {
     return kUsage;
 }
 
+// What follows a command word that takes files and "-o FOLDER".
+struct FileArguments {
+    std::vector<fs::path> files;
+    std::optional<fs::path> outputFolder;
+};
+
+// The `count` files after the command word, and the folder after -o if given; or what
+// is wrong with them, `missing` when there are fewer files.
+std::variant<FileArguments, std::string>
+fileArguments(const std::vector<std::string>& args, std::size_t count, const std::string& missing) {
+    FileArguments read;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-o") {
+            if (i + 1 == args.size())
+                return std::string("-o needs a folder");
+            read.outputFolder = args[++i];
+        } else if (read.files.size() < count && !args[i].starts_with("-")) {
+            read.files.emplace_back(args[i]);
+        } else {
+            return "unexpected argument '" + args[i] + "'";
+        }
+    }
+    if (read.files.size() != count)
+        return missing;
+    if (read.outputFolder && !fs::is_directory(*read.outputFolder))
+        return "no such folder: " + read.outputFolder->string();
+    return read;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -319,44 +349,18 @@ int main(int argc, char** argv) {
         return kSuccess;
     }
     if (command == "build") {
-        std::optional<fs::path> script;
-        std::optional<fs::path> output;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "-o") {
-                if (i + 1 == args.size())
-                    return usage("-o needs a folder");
-                output = args[++i];
-            } else if (!script && !args[i].starts_with("-")) {
-                script = args[i];
-            } else {
-                return usage("unexpected argument '" + args[i] + "'");
-            }
-        }
-        if (!script)
-            return usage("build needs SCRIPT.TXT");
-        if (output && !fs::is_directory(*output))
-            return usage("no such folder: " + output->string());
-        return build(*script, output);
+        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT");
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return usage(*problem);
+        const FileArguments& given = std::get<FileArguments>(read);
+        return build(given.files[0], given.outputFolder);
     }
     if (command == "export") {
-        std::vector<fs::path> pair;
-        std::optional<fs::path> output;
-        for (std::size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "-o") {
-                if (i + 1 == args.size())
-                    return usage("-o needs a folder");
-                output = args[++i];
-            } else if (pair.size() < 2 && !args[i].starts_with("-")) {
-                pair.emplace_back(args[i]);
-            } else {
-                return usage("unexpected argument '" + args[i] + "'");
-            }
-        }
-        if (pair.size() != 2)
-            return usage("export needs SCRIPT.DAT and LANGUAGE.DAT");
-        if (output && !fs::is_directory(*output))
-            return usage("no such folder: " + output->string());
-        return exportText(pair[0], pair[1], output);
+        const auto read = fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT");
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return usage(*problem);
+        const FileArguments& given = std::get<FileArguments>(read);
+        return exportText(given.files[0], given.files[1], given.outputFolder);
     }
     if (command == "check") {
         if (args.size() != 3)
