@@ -80,6 +80,7 @@ public:
         lastMessage = text;
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
+    bool askRisky(const QString&, const QString&) override { return false; }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }

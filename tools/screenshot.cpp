@@ -33,6 +33,9 @@ public:
     bool askYesNo(const QString& title, const QString& text) override {
         fail(title + QStringLiteral(": ") + text);
     }
+    bool askRisky(const QString& title, const QString& text) override {
+        fail(title + QStringLiteral(": ") + text);
+    }
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }

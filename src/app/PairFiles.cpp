@@ -2,6 +2,7 @@
 
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
+#include "ui/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,9 @@ Failure fileFailure(const QString& sentence, const QString& path, int systemErro
     const bool fromSystem =
         systemError != 0 && file.errorString().contains(systemErrorText(systemError));
     const int number = fromSystem ? systemError : static_cast<int>(file.error());
-    return {number, sentence.arg(QDir::toNativeSeparators(path), file.errorString())};
+    Failure failure{number, sentence.arg(QDir::toNativeSeparators(path), file.errorString())};
+    failure.file = path;
+    return failure;
 }
 
 std::variant<QByteArray, Failure> readWholeFile(const QString& path) {
@@ -264,7 +267,19 @@ std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
     if (const auto* failure = std::get_if<Failure>(&files))
         return *failure;
     const auto& pair = std::get<PairBytes>(files);
-    return documentOf(asBytes(pair.script), asBytes(pair.language));
+    auto document = documentOf(asBytes(pair.script), asBytes(pair.language));
+    if (auto* failure = std::get_if<Failure>(&document)) {
+        // Which file is at fault: SCRIPT.DAT when it fails alone, else the language
+        // file. Only a failed load pays for reading SCRIPT.DAT a second time.
+        bool scriptReads = true;
+        try {
+            readScriptFile(asBytes(pair.script));
+        } catch (const std::exception&) {
+            scriptReads = false;
+        }
+        failure->file = scriptReads ? languagePath : scriptPath;
+    }
+    return document;
 }
 
 bool sameFile(const QString& first, const QString& second) {
@@ -364,14 +379,30 @@ std::vector<std::uint8_t> toVector(const QByteArray& bytes) {
 
 } // namespace
 
-QString languageSourceBeside(const QString& scriptPath) {
+QString languageBeside(const QString& scriptPath) {
+    const QDir folder = QFileInfo(scriptPath).dir();
+    const QString onlyFolder = folder.path() + u'/';
     auto script = readWholeFile(scriptPath);
     if (std::holds_alternative<Failure>(script))
-        return {};
-    const auto name = text::firstLanguageSource(asBytes(std::get<QByteArray>(script)));
-    if (!name)
-        return {};
-    return findBeside(QFileInfo(scriptPath).dir(), QString::fromLocal8Bit(name->c_str()));
+        return onlyFolder;
+    const auto bytes = asBytes(std::get<QByteArray>(script));
+    QString name;
+    if (isTextSource(scriptPath)) {
+        if (const auto source = text::firstLanguageSource(bytes))
+            name = QString::fromLocal8Bit(source->c_str());
+    } else {
+        try {
+            const ScriptDocument document = readScriptFile(bytes);
+            if (!document.LanguageFiles.empty())
+                name = ui::shownText(document.LanguageFiles.front());
+        } catch (const std::exception&) {
+            // A SCRIPT.DAT the reader refuses names no language file; the load says why.
+        }
+    }
+    if (name.isEmpty())
+        return onlyFolder;
+    const QString found = findBeside(folder, name);
+    return QFileInfo::exists(found) ? found : onlyFolder;
 }
 
 QString binaryBeside(const QString& sourcePath) {

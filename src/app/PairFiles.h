@@ -36,9 +36,12 @@ std::variant<ScriptDocument, ui::Failure> loadPair(const QString& scriptPath,
 // files, told by the suffix.
 bool isTextSource(const QString& path);
 
-// The language source that SCRIPT.TXT names for slot 0, as a path beside it (the
-// existing file whatever the case of its name); "" when it names none or cannot be read.
-QString languageSourceBeside(const QString& scriptPath);
+// What the language dialog of "Carica" proposes after `scriptPath`: the language file
+// (or, for SCRIPT.TXT, the language source) that the script names for its first slot,
+// found in the script's own folder whatever the case of its name. When the script names
+// none, cannot be read, or the named file is not there, the script's folder alone: a
+// pair is never completed with a file of another project.
+QString languageBeside(const QString& scriptPath);
 
 // The binary file a text source compiles to: the same name with ".DAT" (or ".dat").
 QString binaryBeside(const QString& sourcePath);

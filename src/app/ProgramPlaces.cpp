@@ -29,6 +29,18 @@ QString userFolder(QStandardPaths::StandardLocation location) {
 
 } // namespace
 
+QString manualPath(const QString& programFolder) {
+    const QDir folder(programFolder);
+    for (const QString& candidate : {folder.filePath(QStringLiteral("Manuale.pdf")),
+                                     folder.filePath(QStringLiteral(QUILLMARK_INSTALLED_MANUAL)),
+                                     QStringLiteral(QUILLMARK_BUILT_MANUAL)}) {
+        const QFileInfo manual(candidate);
+        if (manual.isFile())
+            return QDir::cleanPath(manual.absoluteFilePath());
+    }
+    return {};
+}
+
 ProgramPlaces programPlaces(const QString& programFolder) {
     const QFileInfo folder(programFolder);
     if (folder.isDir() && folder.isWritable() && !isSystemFolder(programFolder))

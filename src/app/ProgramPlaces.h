@@ -19,4 +19,9 @@ struct ProgramPlaces {
 // are created when they are chosen.
 ProgramPlaces programPlaces(const QString& programFolder);
 
+// Where the manual, Manuale.pdf, is for a program in `programFolder`: beside it (a
+// portable copy), where an installation puts it (share/doc/quillmark beside bin), or
+// where the build writes it; "" when none of these holds it.
+QString manualPath(const QString& programFolder);
+
 } // namespace quillmark::app

@@ -27,7 +27,8 @@ namespace quillmark::app {
 namespace {
 
 const QString kErrorTitle = QStringLiteral("Errore");
-const QString kTooManyLevels = QStringLiteral("Impossibile aggiungere più di 256 livelli");
+// The level count is one byte: 255 levels at most, the title included.
+const QString kTooManyLevels = QStringLiteral("Impossibile aggiungere più di 255 livelli");
 const QString kInvalidName = QStringLiteral("Nome file non valido");
 const QString kDataPrefix = QStringLiteral("DATA\\");
 
@@ -43,7 +44,7 @@ QString removalQuestion(const QString& entry) {
 
 frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
-      places_(programPlaces(programFolder)) {
+      programFolder_(programFolder), places_(programPlaces(programFolder)) {
     auto* form = new QWidget(this);
     ui_->setupUi(form);
     setCentralWidget(form);
@@ -135,10 +136,11 @@ void frmEditor::loadCommand() {
     // A SCRIPT.TXT is compiled in memory with its language source, and shown as a
     // loaded pair.
     const bool fromText = isTextSource(*scriptPath);
-    const auto languagePath =
-        fromText ? prompter_.openPath(QStringLiteral("Apri <language>.TXT"),
-                                      languageSourceBeside(*scriptPath))
-                 : prompter_.openPath(QStringLiteral("Apri <language>.DAT"), loadedLanguage_);
+    // The language file of the script just chosen, never the last pair's: accepting the
+    // proposal must not join one project's SCRIPT.DAT to another's strings.
+    const auto languagePath = prompter_.openPath(fromText ? QStringLiteral("Apri <language>.TXT")
+                                                          : QStringLiteral("Apri <language>.DAT"),
+                                                 languageBeside(*scriptPath));
     if (!languagePath)
         return;
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
@@ -156,7 +158,11 @@ void frmEditor::loadCommand() {
     }
     if (const auto* failure = std::get_if<ui::Failure>(&loaded)) {
         ui::showFailure(prompter_, *failure);
-        refuse(scriptPath->toUpper() + QStringLiteral(" non è stato caricato correttamente"));
+        // The file at fault, as its path is written: an upper-cased path names another
+        // file, or none, where names keep their case.
+        const QString faulty = failure->file.isEmpty() ? *scriptPath : failure->file;
+        refuse(QDir::toNativeSeparators(faulty) +
+               QStringLiteral(" non è stato caricato correttamente"));
         return;
     }
     showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
@@ -217,8 +223,34 @@ void frmEditor::saveCommand() {
     loadedScript_ = savedScript_ = *scriptPath;
     loadedLanguage_ = savedLanguage_ = *languagePath;
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
-    prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
-                      scriptPath->toUpper() + QStringLiteral(" salvato correttamente"));
+    // Both files, as their paths are written.
+    const QString saved = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
+                          QDir::toNativeSeparators(*languagePath) +
+                          QStringLiteral(" salvati correttamente");
+    const QString warning = titleFileWarning();
+    if (warning.isEmpty())
+        prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
+                          saved);
+    else
+        prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Salvataggio completato"),
+                          saved + QStringLiteral(".\n\n") + warning);
+}
+
+// What a save wrote that the game may not read as the user meant: levels on the title's
+// data file (a level just added keeps file name 0), for which the game would load the
+// title screen's level. Said after the save, which loses nothing; "" when none.
+QString frmEditor::titleFileWarning() const {
+    QStringList onTitleFile;
+    const auto titleFile = document_.Levels.front().Info.FileNameID;
+    for (std::size_t i = 1; i < document_.Levels.size(); ++i)
+        if (document_.Levels[i].Info.FileNameID == titleFile)
+            onTitleFile << levelLine(i);
+    if (onTitleFile.isEmpty())
+        return {};
+    return QStringLiteral("Attenzione: questi livelli usano ancora il file dei titoli di testa "
+                          "(%1), e il gioco caricherebbe quello al loro posto:\n")
+               .arg(textOrEmpty(document_.FileNames, titleFile)) +
+           onTitleFile.join(u'\n');
 }
 
 // "Esporta testo": the pair as its text sources, SCRIPT.TXT and the language .TXT, for
@@ -246,8 +278,9 @@ void frmEditor::exportCommand() {
     QStringList warnings;
     for (const text::ExportWarning& warning : exported.warnings)
         warnings << QString::fromStdString(text::formatExportWarning(warning));
-    const QString written = scriptPath->toUpper() + QStringLiteral(" e ") +
-                            languagePath->toUpper() + QStringLiteral(" esportati correttamente.");
+    const QString written = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
+                            QDir::toNativeSeparators(*languagePath) +
+                            QStringLiteral(" esportati correttamente.");
     prompter_.message(
         ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
         warnings.isEmpty()
@@ -260,10 +293,13 @@ void frmEditor::exportCommand() {
 }
 
 void frmEditor::showAbout() {
-    prompter_.message(ui::MessageIcon::Information, QStringLiteral("Informazioni"),
-                      QStringLiteral("Quillmark ") + ui::programVersionText() +
-                          QStringLiteral("\n\nHelp: Start -> Programmi -> Quillmark -> "
-                                         "Manuale.pdf"));
+    const QString manual = manualPath(programFolder_);
+    prompter_.message(
+        ui::MessageIcon::Information, QStringLiteral("Informazioni"),
+        QStringLiteral("Quillmark ") + ui::programVersionText() + QStringLiteral("\n\nHelp: ") +
+            (manual.isEmpty() ? QStringLiteral("il manuale (Manuale.pdf) non è installato "
+                                               "accanto a questa copia del programma")
+                              : QDir::toNativeSeparators(manual)));
 }
 
 // The lists that show strings: the level's name and legend ("Nessuna" first) and the
@@ -280,16 +316,18 @@ void frmEditor::refillStringLists() {
     rebuildLevelList();
 }
 
-// The string editor changes strings in place. Whichever way it closes, the title level
-// is selected and shown again.
+// The string editor changes strings in place. Whichever way it closes, the level that
+// was selected stays selected and is shown again: the user goes on where they were.
 void frmEditor::openStringEditor() {
     dialogs::frmStrings dialog(document_.Texts, prompter_, this, entrySizes_);
     connect(&dialog, &dialogs::frmStrings::stringsConfirmed, this, &frmEditor::refillStringLists);
+    const int row = ui_->lstLevels->currentRow();
     dialog.exec();
-    if (ui_->lstLevels->currentRow() == 0)
+    // "OK" rebuilt the level list, which forgets its selection.
+    if (ui_->lstLevels->currentRow() == row)
         Update3();
     else
-        ui_->lstLevels->setCurrentRow(0);
+        ui_->lstLevels->setCurrentRow(row);
 }
 
 void frmEditor::openOptions() {
@@ -304,10 +342,23 @@ void frmEditor::openExtensions() {
 
 void frmEditor::rebuildLevelList() {
     ui_->lstLevels->clear();
-    ui_->lstLevels->addItem(QStringLiteral("Titoli di testa"));
-    for (std::size_t i = 1; i < document_.Levels.size(); ++i)
-        ui_->lstLevels->addItem(
-            textOrEmpty(document_.Texts.Strings, document_.Levels[i].Info.StringID));
+    for (std::size_t i = 0; i < document_.Levels.size(); ++i)
+        ui_->lstLevels->addItem(levelEntry(i));
+}
+
+// A level as the list shows it: the title level by its role, the others by the text of
+// their name string, as the file stores it.
+QString frmEditor::levelEntry(std::size_t level) const {
+    if (level == 0)
+        return QStringLiteral("Titoli di testa");
+    return textOrEmpty(document_.Texts.Strings, document_.Levels[level].Info.StringID);
+}
+
+// A level as a message lists it: its entry and, since names repeat, its number.
+QString frmEditor::levelLine(std::size_t level) const {
+    if (level == 0)
+        return QStringLiteral("- ") + levelEntry(0);
+    return QStringLiteral("- %1 (livello %2)").arg(levelEntry(level)).arg(level);
 }
 
 void frmEditor::rebuildFileNameList() {
@@ -357,7 +408,9 @@ void frmEditor::addLevel() {
         ui::showFailure(prompter_, ui::failureOf(error));
         return;
     }
-    ui_->lstLevels->addItem(QStringLiteral("Level ") + QString::number(index));
+    // Named by the string it stores (string 0), as the list will name it after a save
+    // and a load: never a name that exists only on screen.
+    ui_->lstLevels->addItem(levelEntry(index));
     ui_->lstLevels->setCurrentRow(ui_->lstLevels->count() - 1);
 }
 
@@ -427,8 +480,18 @@ void frmEditor::removeFileName() {
         refuse(QStringLiteral("Impossibile eliminare il file dei titoli di testa"));
         return;
     }
-    // The levels keep their indices: those past the removed name now point one name on.
-    document_.FileNames.erase(document_.FileNames.begin() + row);
+    const auto removed = static_cast<std::size_t>(row);
+    QStringList users;
+    for (std::size_t i = 0; i < document_.Levels.size(); ++i)
+        if (static_cast<std::size_t>(document_.Levels[i].Info.FileNameID) == removed)
+            users << levelLine(i);
+    if (!users.isEmpty()) {
+        refuse(QStringLiteral("Impossibile eliminare '") + ui_->lstFileNames->item(row)->text() +
+               QStringLiteral("': è il file di questi livelli:\n\n") + users.join(u'\n') +
+               QStringLiteral("\n\nScegliere prima un altro file per ciascuno di essi."));
+        return;
+    }
+    quillmark::removeFileName(document_, removed);
     rebuildFileNameList();
     rebuildFileNameCombo();
 }

@@ -56,6 +56,7 @@ protected:
 private:
     void loadCommand();
     void saveCommand();
+    QString titleFileWarning() const;
     void showAbout();
     void addLevel();
     void removeLevel();
@@ -73,6 +74,8 @@ private:
                             const QString& languagePath);
     void setReadingOrder();
     void rebuildLevelList();
+    QString levelEntry(std::size_t level) const;
+    QString levelLine(std::size_t level) const;
     void rebuildFileNameList();
     void rebuildFileNameCombo();
     void reselectLevel();
@@ -82,6 +85,7 @@ private:
 
     std::unique_ptr<Ui::frmEditor> ui_;
     ui::Prompter& prompter_;
+    QString programFolder_;
     ProgramPlaces places_;
     ScriptDocument document_;
     ObjectClipboard clipboard_;

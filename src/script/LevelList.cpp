@@ -79,4 +79,14 @@ void removeLevel(ScriptDocument& document, std::size_t level) {
     document.Levels.erase(document.Levels.begin() + static_cast<std::ptrdiff_t>(level));
 }
 
+void removeFileName(ScriptDocument& document, std::size_t index) {
+    assert(index < document.FileNames.size());
+    document.FileNames.erase(document.FileNames.begin() + static_cast<std::ptrdiff_t>(index));
+    for (LevelRecord& level : document.Levels) {
+        assert(level.Info.FileNameID != index);
+        if (level.Info.FileNameID > index)
+            --level.Info.FileNameID;
+    }
+}
+
 } // namespace quillmark

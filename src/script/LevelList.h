@@ -23,4 +23,9 @@ void addLevel(ScriptDocument& document);
 // like addLevel(), changing nothing.
 void removeLevel(ScriptDocument& document, std::size_t level);
 
+// Removes file name `index`, which no level may use, from the file-name table. The
+// levels that use a later name follow it down one place, so that every level keeps
+// the file it had.
+void removeFileName(ScriptDocument& document, std::size_t index);
+
 } // namespace quillmark

@@ -16,6 +16,10 @@ namespace quillmark {
 ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
                               std::span<const std::uint8_t> languageBytes);
 
+// Reads SCRIPT.DAT alone: everything but the strings, which live in the language file.
+// Throws as readScriptPair() does.
+ScriptDocument readScriptFile(std::span<const std::uint8_t> scriptBytes);
+
 struct ScriptPairBytes {
     std::vector<std::uint8_t> script, language;
 };

@@ -20,6 +20,8 @@ struct Failure {
     // A request the program turns down before trying it (no fault of a file or of
     // the system): shown as its description alone, like every refusal of user input.
     bool refusal = false;
+    // The file the failure is about, when it is one file of a pair; "" otherwise.
+    QString file = {};
 };
 
 Failure refusalOf(const QString& text);

@@ -8,7 +8,7 @@
 
 namespace quillmark::ui {
 
-enum class MessageIcon { None, Information, Question, Error };
+enum class MessageIcon { None, Information, Question, Warning, Error };
 
 class Prompter {
 public:
@@ -18,6 +18,9 @@ public:
     virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
     // Yes and No buttons and the question icon; true only for Yes.
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
+    // Yes and No with the warning icon and No as the default button, for a step that
+    // would lose data the user may not know about: Enter alone never takes it.
+    virtual bool askRisky(const QString& title, const QString& text) = 0;
     // A one-line input box; "" when the user cancels.
     virtual QString askText(const QString& title, const QString& prompt,
                             const QString& proposed) = 0;

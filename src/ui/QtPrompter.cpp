@@ -1,5 +1,7 @@
 #include "ui/QtPrompter.h"
 
+#include "ui/LongMessageBox.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -20,6 +22,8 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
         return QMessageBox::Information;
     case MessageIcon::Question:
         return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
     case MessageIcon::Error:
         return QMessageBox::Critical;
     case MessageIcon::None:
@@ -36,6 +40,11 @@ const QString kOpenFilter = QStringLiteral(
 } // namespace
 
 void QtPrompter::message(MessageIcon icon, const QString& title, const QString& text) {
+    if (isLongMessage(text)) {
+        LongMessageBox box(icon, title, text, dialogParent());
+        box.exec();
+        return;
+    }
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
@@ -43,6 +52,14 @@ void QtPrompter::message(MessageIcon icon, const QString& title, const QString& 
 bool QtPrompter::askYesNo(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                     dialogParent());
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool QtPrompter::askRisky(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No,
+                    dialogParent());
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

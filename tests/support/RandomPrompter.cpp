@@ -35,6 +35,11 @@ bool RandomPrompter::askYesNo(const QString& title, const QString& text) {
     return std::bernoulli_distribution(0.7)(random_);
 }
 
+bool RandomPrompter::askRisky(const QString& title, const QString& text) {
+    prompts_.push_back(riskyQuestion(title, text));
+    return std::bernoulli_distribution(0.7)(random_);
+}
+
 QString RandomPrompter::askText(const QString& title, const QString& prompt,
                                 const QString& proposed) {
     prompts_.push_back(input(title, prompt, proposed));

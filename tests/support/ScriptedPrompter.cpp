@@ -16,6 +16,10 @@ Prompt question(const QString& title, const QString& text) {
     return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}};
 }
 
+Prompt riskyQuestion(const QString& title, const QString& text) {
+    return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}};
+}
+
 Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
     return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
 }
@@ -30,7 +34,7 @@ Prompt saveDialog(const QString& title, const QString& proposed) {
 
 void PrintTo(const Prompt& prompt, std::ostream* out) {
     static const char* const kinds[] = {"message", "yes/no", "text", "open", "save"};
-    static const char* const icons[] = {"none", "information", "question", "error"};
+    static const char* const icons[] = {"none", "information", "question", "warning", "error"};
     *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
          << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
          << prompt.text.toStdString() << "\"";
@@ -72,6 +76,10 @@ void ScriptedPrompter::message(ui::MessageIcon icon, const QString& title, const
 
 bool ScriptedPrompter::askYesNo(const QString& title, const QString& text) {
     return next<bool>(question(title, text)).value_or(false);
+}
+
+bool ScriptedPrompter::askRisky(const QString& title, const QString& text) {
+    return next<bool>(riskyQuestion(title, text)).value_or(false);
 }
 
 QString ScriptedPrompter::askText(const QString& title, const QString& prompt,

@@ -31,6 +31,8 @@ struct Prompt {
 Prompt message(ui::MessageIcon icon, const QString& title, const QString& text);
 Prompt error(const QString& text); // error icon, title "Errore"
 Prompt question(const QString& title, const QString& text);
+// A question about losing data: Yes/No, warning icon, No by default.
+Prompt riskyQuestion(const QString& title, const QString& text);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
 Prompt openDialog(const QString& title, const QString& proposed = {});
 Prompt saveDialog(const QString& title, const QString& proposed = {});
@@ -55,6 +57,7 @@ public:
 
     void message(ui::MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
+    bool askRisky(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;

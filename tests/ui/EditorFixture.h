@@ -9,14 +9,24 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace quillmark::test {
+
+// What a save that succeeded shows: both files, their paths as written.
+inline Prompt savedMessage(const QString& script, const QString& language) {
+    return message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
+                   QDir::toNativeSeparators(script) + QStringLiteral(" e ") +
+                       QDir::toNativeSeparators(language) +
+                       QStringLiteral(" salvati correttamente"));
+}
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -63,6 +73,13 @@ protected:
 
     PairFiles writeSmallPair() { return writePair(work.path(), smallDocument()); }
 
+    // "Aggiungi" under the levels, then a file of its own for the new level (file name
+    // 1), so that the save has nothing to warn about: an edit that changes both files.
+    void addLevelWithItsOwnFile() {
+        click("cmdAddLevel");
+        window->document().Levels.back().Info.FileNameID = 1;
+    }
+
     // "Carica" with both paths answered; the prompts of the two dialogs are checked
     // and dropped, so what remains are the load's own messages. A load that fails
     // keeps the proposals of the pair loaded before.
@@ -73,7 +90,10 @@ protected:
         auto prompts = prompter.take();
         ASSERT_GE(prompts.size(), 2u);
         EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript));
-        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.DAT"), proposedLanguage));
+        // The language dialog proposes the file the chosen SCRIPT.DAT names (its own
+        // tests check which); here only that it is the language dialog.
+        EXPECT_EQ(prompts[1].kind, PromptKind::OpenPath);
+        EXPECT_EQ(prompts[1].title, QStringLiteral("Apri <language>.DAT"));
         loadMessages.assign(prompts.begin() + 2, prompts.end());
         if (loadMessages.empty()) {
             proposedScript = pair.script;
@@ -81,10 +101,18 @@ protected:
         }
     }
 
-    // "Salva" with both paths answered; returns the messages after the two dialogs.
-    std::vector<Prompt> save(const QString& scriptPath, const QString& languagePath) {
+    // "Salva" with both paths answered, and the question the save asks first, if it
+    // asks one; returns the messages after the two dialogs (that question included).
+    std::vector<Prompt> save(const QString& scriptPath, const QString& languagePath,
+                             std::optional<bool> confirm = std::nullopt) {
         prompter.answerPath(scriptPath);
         prompter.answerPath(languagePath);
+        if (confirm) {
+            if (*confirm)
+                prompter.answerYes();
+            else
+                prompter.answerNo();
+        }
         click("Command15");
         auto prompts = prompter.take();
         EXPECT_GE(prompts.size(), 2u);
@@ -94,7 +122,7 @@ protected:
         EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT"), proposedLanguage));
         std::vector<Prompt> messages(prompts.begin() + 2, prompts.end());
         if (!messages.empty() &&
-            messages.front().title == QStringLiteral("Salvataggio completato")) {
+            messages.back().title == QStringLiteral("Salvataggio completato")) {
             proposedScript = scriptPath;
             proposedLanguage = languagePath;
         }

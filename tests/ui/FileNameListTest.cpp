@@ -95,7 +95,7 @@ TEST_F(FileNameListTest, AddIsRefusedWhenATableIsFull) {
         QString message;
     };
     for (const Case& c :
-         {Case{3, 255, "Impossibile aggiungere più di 256 livelli"},
+         {Case{3, 255, "Impossibile aggiungere più di 255 livelli"},
           Case{255, 2, QStringLiteral("Impossibile aggiungere più di 255 nomi file")}}) {
         SCOPED_TRACE(c.names);
         window.reset();
@@ -160,40 +160,66 @@ TEST_F(FileNameListTest, RemoveAnsweredNoChangesNothing) {
     expectUnchanged(before, 0);
 }
 
-TEST_F(FileNameListTest, RemoveShiftsTheLaterNamesUnderTheLevelsIndices) {
-    loadNames(6, 2);
+// A removal keeps every level on the file it had: the levels on later names follow
+// them down one place.
+TEST_F(FileNameListTest, RemoveKeepsEveryLevelOnItsFile) {
+    loadNames(6, 3);
     window->document().Levels[1].Info.FileNameID = 4;
+    window->document().Levels[2].Info.FileNameID = 1;
     clickRow("lstLevels", 1);
     EXPECT_EQ(combo("cmbFN")->currentText(), QStringLiteral("DATA\\NAME4"));
 
     clickRow("lstFileNames", 2);
     prompter.answerYes();
     click("Command2");
-    (void)prompter.take();
+    EXPECT_EQ(prompter.take(),
+              std::vector<Prompt>{question("Conferma", "Sei sicuro di rimuovere 'DATA\\NAME2'?")});
     const QStringList after{"DATA\\NAME0", "DATA\\NAME1", "DATA\\NAME3", "DATA\\NAME4",
                             "DATA\\NAME5"};
     EXPECT_EQ(names(), after);
     EXPECT_EQ(entries(list("lstFileNames")), after);
     EXPECT_TRUE(list("lstFileNames")->selectedItems().isEmpty());
     EXPECT_EQ(entries(combo("cmbFN")), after);
-    // The level still holds index 4, which now names the former fifth name.
-    EXPECT_EQ(window->document().Levels[1].Info.FileNameID, 4);
-    EXPECT_EQ(combo("cmbFN")->currentText(), QStringLiteral("DATA\\NAME5"));
+    EXPECT_EQ(window->document().Levels[0].Info.FileNameID, 0);
+    EXPECT_EQ(window->document().Levels[1].Info.FileNameID, 3);
+    EXPECT_EQ(window->document().Levels[2].Info.FileNameID, 1);
+    EXPECT_EQ(combo("cmbFN")->currentText(), QStringLiteral("DATA\\NAME4"));
 }
 
-TEST_F(FileNameListTest, IndexLeftWithoutANameShowsAnEmptyChoice) {
-    loadNames(3, 2);
-    window->document().Levels[1].Info.FileNameID = 2;
-    clickRow("lstLevels", 1);
-    clickRow("lstFileNames", 1);
+// A name that a level uses is not removed: the levels would silently change file.
+TEST_F(FileNameListTest, RemoveRefusesANameInUseNamingItsLevels) {
+    loadNames(5, 4);
+    window->document().Levels[1].Info.FileNameID = 3;
+    window->document().Levels[2].Info.FileNameID = 1;
+    window->document().Levels[3].Info.FileNameID = 3;
+    clickRow("lstLevels", 2);
+    const QStringList before = names();
+    clickRow("lstFileNames", 3);
     prompter.answerYes();
     click("Command2");
-    (void)prompter.take();
+    EXPECT_EQ(prompter.take(),
+              (std::vector<Prompt>{
+                  question("Conferma", "Sei sicuro di rimuovere 'DATA\\NAME3'?"),
+                  error(QStringLiteral(
+                      "Impossibile eliminare 'DATA\\NAME3': è il file di questi "
+                      "livelli:\n\n- Città perduta (livello 1)\n- Quillmark (livello 3)\n\n"
+                      "Scegliere prima un altro file per ciascuno di essi."))}));
+    expectUnchanged(before, 1);
+    EXPECT_EQ(window->document().Levels[1].Info.FileNameID, 3);
+    EXPECT_EQ(window->document().Levels[3].Info.FileNameID, 3);
+}
+
+// An index the file-name table has no entry for (as a file may hold) shows as no choice
+// and is kept.
+TEST_F(FileNameListTest, IndexWithoutANameShowsAnEmptyChoice) {
+    loadNames(3, 2);
+    window->document().Levels[1].Info.FileNameID = 7;
+    clickRow("lstLevels", 1);
     EXPECT_EQ(combo("cmbFN")->currentIndex(), -1);
-    EXPECT_EQ(window->document().Levels[1].Info.FileNameID, 2);
     clickRow("lstLevels", 0);
     clickRow("lstLevels", 1);
     EXPECT_EQ(combo("cmbFN")->currentIndex(), -1);
+    EXPECT_EQ(window->document().Levels[1].Info.FileNameID, 7);
 }
 
 TEST_F(FileNameListTest, Change) {

@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(GlobalDialogsWindowTest, ApplyThenOkShowsTheNewNameInEveryListAndSelectsTheTitle) {
+TEST_F(GlobalDialogsWindowTest, ApplyThenOkShowsTheNewNameInEveryListAndKeepsTheLevel) {
     clickRow("lstLevels", 2);
     whileOpen<dialogs::frmStrings>("Command6", [](dialogs::frmStrings& dialog) {
         EXPECT_EQ(control<QPlainTextEdit>(dialog, "txtString")->toPlainText(),
@@ -75,10 +75,10 @@ TEST_F(GlobalDialogsWindowTest, ApplyThenOkShowsTheNewNameInEveryListAndSelectsT
     EXPECT_EQ(shownEverywhere(2), QStringList(3, QStringLiteral("Tempio sommerso")));
     EXPECT_EQ(combo("cmbLegend")->itemText(0), QStringLiteral("Nessuna"));
     EXPECT_EQ(combo("cmbLegend")->count(), 6);
-    // The title level is selected and shown.
-    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
-    EXPECT_EQ(combo("cmbName")->currentIndex(), 0);
-    EXPECT_EQ(combo("cmbLegend")->currentIndex(), 0);
+    // The level selected before stays selected and is shown with its new name.
+    EXPECT_EQ(list("lstLevels")->currentRow(), 2);
+    EXPECT_EQ(combo("cmbName")->currentText(), QStringLiteral("Tempio sommerso"));
+    EXPECT_EQ(combo("cmbLegend")->currentIndex(), 5);
 }
 
 TEST_F(GlobalDialogsWindowTest, ApplyThenCancelChangesTheDocumentButNotTheLists) {
@@ -90,7 +90,7 @@ TEST_F(GlobalDialogsWindowTest, ApplyThenCancelChangesTheDocumentButNotTheLists)
     EXPECT_EQ(window->document().Texts.Strings[1], "Citt\xE0 sommersa\0"s);
     EXPECT_EQ(list("lstLevels")->item(1)->text(), QStringLiteral("Città perduta"));
     EXPECT_EQ(shownEverywhere(1), QStringList(3, QStringLiteral("Città perduta")));
-    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
+    EXPECT_EQ(list("lstLevels")->currentRow(), 1);
 
     // The change is saved by the next "Salva".
     const QString script = QDir(work.path()).filePath(QStringLiteral("OUT.DAT"));

@@ -6,6 +6,7 @@
 #include "support/ExtensionFixtures.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace quillmark::test {
 namespace {
@@ -37,7 +38,8 @@ TEST_F(LevelListTest, AddAppendsAnEmptyLevelAndSelectsIt) {
     loadLevels(3);
     clickRow("lstLevels", 2);
     click("cmdAddLevel");
-    EXPECT_EQ(entries(list("lstLevels")).last(), QStringLiteral("Level 3"));
+    // Named by the string it stores, string 0, not by a name the file cannot hold.
+    EXPECT_EQ(entries(list("lstLevels")).last(), QStringLiteral("Quillmark"));
     EXPECT_EQ(list("lstLevels")->currentRow(), 3);
     ASSERT_EQ(window->document().Levels.size(), 4u);
     EXPECT_EQ(window->document().Levels[3], LevelRecord{});
@@ -61,11 +63,11 @@ TEST_F(LevelListTest, AddStopsAt255Levels) {
         click("cmdAddLevel");
         if (c.added) {
             EXPECT_TRUE(prompter.take().empty());
-            EXPECT_EQ(list("lstLevels")->item(254)->text(), QStringLiteral("Level 254"));
+            EXPECT_EQ(list("lstLevels")->item(254)->text(), QStringLiteral("Quillmark"));
             EXPECT_EQ(window->document().Levels.size(), 255u);
         } else {
             EXPECT_EQ(prompter.take(),
-                      std::vector<Prompt>{error("Impossibile aggiungere più di 256 livelli")});
+                      std::vector<Prompt>{error("Impossibile aggiungere più di 255 livelli")});
             EXPECT_EQ(list("lstLevels")->count(), 255);
             EXPECT_EQ(window->document().Levels.size(), 255u);
         }
@@ -144,7 +146,40 @@ TEST_F(LevelListTest, LevelAddedAfterARemovalStartsEmpty) {
     click("cmdAddLevel");
     ASSERT_EQ(window->document().Levels.size(), 3u);
     EXPECT_EQ(window->document().Levels[2], LevelRecord{});
-    EXPECT_EQ(list("lstLevels")->item(2)->text(), QStringLiteral("Level 2"));
+    EXPECT_EQ(list("lstLevels")->item(2)->text(), QStringLiteral("Quillmark"));
+}
+
+// A level just added is shown as the file will hold it: the list and the panel read
+// the same after a save and a load. Its save warns that it still uses the title level's
+// data file.
+TEST_F(LevelListTest, ANewLevelShowsWhatItStoresAndItsSaveWarnsOfTheTitleFile) {
+    loadLevels(3);
+    window->document().Levels[1].Info.FileNameID = 1;
+    window->document().Levels[2].Info.FileNameID = 2;
+    click("cmdAddLevel");
+    const QStringList shown = entries(list("lstLevels"));
+    const QString shownFile = combo("cmbFN")->currentText();
+    const QString shownName = combo("cmbName")->currentText();
+
+    QDir(work.path()).mkdir("out");
+    const QString script = QDir(work.path()).filePath("out/SCRIPT.DAT");
+    const QString language = QDir(work.path()).filePath("out/ENGLISH.DAT");
+    Prompt saved = savedMessage(script, language);
+    saved.icon = ui::MessageIcon::Warning;
+    saved.text += ".\n\nAttenzione: questi livelli usano ancora il file dei titoli di testa "
+                  "(DATA\\TITLE), e il gioco caricherebbe quello al loro posto:\n"
+                  "- Quillmark (livello 3)";
+    EXPECT_EQ(save(script, language), std::vector<Prompt>{saved});
+    load({script, language});
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_EQ(entries(list("lstLevels")), shown);
+    clickRow("lstLevels", 3);
+    EXPECT_EQ(combo("cmbFN")->currentText(), shownFile);
+    EXPECT_EQ(combo("cmbName")->currentText(), shownName);
+
+    // Once it has a file of its own, the save says nothing more.
+    window->document().Levels[3].Info.FileNameID = 1;
+    EXPECT_EQ(save(script, language), std::vector<Prompt>{savedMessage(script, language)});
 }
 
 // The extension block holds one chunk per level, found by position: a level removed

@@ -157,8 +157,9 @@ TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
         }
         click("Command7");
         std::vector<Prompt> expected{openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript)};
+        // The language file that the chosen SCRIPT.DAT names, beside it.
         if (!c.cancelFirst)
-            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT"), proposedLanguage));
+            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT"), pair.language));
         EXPECT_EQ(prompter.take(), expected);
         EXPECT_EQ(state(), before);
         EXPECT_EQ(find<QWidget>("Frame3")->isEnabled(), c.loadedBefore);
@@ -191,12 +192,13 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
         bool scriptMissing;
         Prompt first;
         bool languageIsFolder = false;
+        bool languageAtFault = false; // the file the second message names
     };
     const Case cases[] = {
         {"truncated SCRIPT.DAT", script.left(30), language, false,
          error("Errore 101\n\nSCRIPT.DAT")},
         {"truncated language file", script, language.left(7), false,
-         error("Errore 101\n\nFile di lingua")},
+         error("Errore 101\n\nFile di lingua"), false, true},
         {"Level opcode without End", withoutEnd, language, false,
          message(ui::MessageIcon::None, "Quillmark", QString::fromLatin1(kMissingEndMessage))},
         {"SCRIPT.DAT that does not exist",
@@ -212,7 +214,7 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
         {"file-name offsets out of order", offsetsBack, language, false,
          error("Errore 103\n\nSCRIPT.DAT, offset 60: ")},
         {"language file with 1025 strings", script, tooManyStrings, false,
-         error("Errore 104\n\nFile di lingua, offset 0: ")},
+         error("Errore 104\n\nFile di lingua, offset 0: "), false, true},
         {"language file that cannot be read (a folder)",
          script,
          {},
@@ -221,6 +223,7 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
                    .arg(static_cast<int>(QFileDevice::OpenError)) +
                QDir::toNativeSeparators(path("BAD_ENGLISH.DAT")) +
                ": il file da aprire è una cartella"),
+         true,
          true},
     };
     for (const Case& c : cases) {
@@ -255,8 +258,10 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
             EXPECT_EQ(loadMessages[0].title, c.first.title);
             EXPECT_TRUE(loadMessages[0].text.startsWith(c.first.text))
                 << loadMessages[0].text.toStdString();
-            EXPECT_EQ(loadMessages[1],
-                      error(bad.script.toUpper() + " non è stato caricato correttamente"));
+            // The file at fault, its path as written.
+            EXPECT_EQ(loadMessages[1], error(QDir::toNativeSeparators(
+                                                 c.languageAtFault ? bad.language : bad.script) +
+                                             " non è stato caricato correttamente"));
             EXPECT_EQ(state(), before);
             EXPECT_TRUE(window->document() == documentBefore);
         }
@@ -280,9 +285,7 @@ TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
     const QString script = path("out/script.dat");
     const QString language = path("out/english.dat");
 
-    EXPECT_EQ(save(script, language),
-              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
-                                          script.toUpper() + " salvato correttamente")});
+    EXPECT_EQ(save(script, language), std::vector<Prompt>{savedMessage(script, language)});
     EXPECT_EQ(readBytes(script), readBytes(pair.script));
     EXPECT_EQ(readBytes(language), readBytes(pair.language));
     // The scratch file holds the last level's block, which in SCRIPT.DAT stands right
@@ -300,13 +303,12 @@ TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
 TEST_F(LoadSaveTest, TheDialogsProposeTheFilesOfThePairLastLoadedOrSaved) {
     const PairFiles pair = writeSmallPair();
     load(pair); // the fixture checks that nothing was proposed before the first load
-    click("cmdAddLevel");
+    addLevelWithItsOwnFile();
     const ScriptDocument edited = window->document();
 
     // Accepting both proposals.
     EXPECT_EQ(save(proposedScript, proposedLanguage),
-              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
-                                          pair.script.toUpper() + " salvato correttamente")});
+              std::vector<Prompt>{savedMessage(pair.script, pair.language)});
     EXPECT_EQ(proposedScript, pair.script);
     const auto reread = app::loadPair(pair.script, pair.language);
     ASSERT_TRUE(std::holds_alternative<ScriptDocument>(reread));
@@ -402,7 +404,7 @@ TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
 TEST_F(LoadSaveTest, BackupCopiesTheOldFilesWhenCreaBackupIsChecked) {
     const PairFiles pair = writeSmallPair();
     load(pair);
-    click("cmdAddLevel"); // so that the saved files differ from the old ones
+    addLevelWithItsOwnFile(); // so that the saved files differ from the old ones
     for (const bool backup : {true, false}) {
         SCOPED_TRACE(backup ? "checked" : "unchecked");
         const QDir out(path(backup ? "with" : "without"));
@@ -485,9 +487,7 @@ TEST_F(LoadSaveTest, ScratchFileThatCannotBeWrittenDoesNotFailTheSave) {
     load(writeSmallPair());
     const QString script = path("out_script.dat");
     const auto messages = save(script, path("out_english.dat"));
-    EXPECT_EQ(messages,
-              std::vector<Prompt>{message(ui::MessageIcon::Information, "Salvataggio completato",
-                                          script.toUpper() + " salvato correttamente")});
+    EXPECT_EQ(messages, std::vector<Prompt>{savedMessage(script, path("out_english.dat"))});
     EXPECT_TRUE(QFileInfo::exists(script));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/ProgramVersion.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -94,12 +95,30 @@ TEST_F(MainWindowTest, NoCaptionIsClipped) {
     }
 }
 
-TEST_F(MainWindowTest, AboutBoxShowsTheVersion) {
-    click("cmdHelp");
-    EXPECT_EQ(prompter.take(),
-              std::vector<Prompt>{message(ui::MessageIcon::Information, "Informazioni",
-                                          "Quillmark 1.0.16\n\nHelp: Start -> Programmi -> "
-                                          "Quillmark -> Manuale.pdf")});
+// The about box names the manual where this copy of the program really has it: beside
+// a portable copy, or in the documentation folder of an installation.
+TEST_F(MainWindowTest, AboutBoxShowsTheVersionAndWhereTheManualIs) {
+    struct Case {
+        const char* name;
+        const char* programFolder; // inside the temporary root
+        const char* manual;
+    };
+    for (const Case& c : {Case{"portable copy", "game", "game/Manuale.pdf"},
+                          Case{"installed", "usr/bin", "usr/share/doc/quillmark/Manuale.pdf"}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QDir dir(root.path());
+        dir.mkpath(QString::fromLatin1(c.programFolder));
+        const QString manual = dir.filePath(QString::fromLatin1(c.manual));
+        dir.mkpath(QFileInfo(manual).path());
+        writeBytes(manual, "%PDF-");
+        app::frmEditor copy(prompter, dir.filePath(QString::fromLatin1(c.programFolder)));
+        copy.findChild<QAbstractButton*>(QStringLiteral("cmdHelp"))->click();
+        EXPECT_EQ(prompter.take(),
+                  std::vector<Prompt>{
+                      message(ui::MessageIcon::Information, "Informazioni",
+                              "Quillmark 1.0.16\n\nHelp: " + QDir::toNativeSeparators(manual))});
+    }
 }
 
 TEST(SplashTest, ShowsTheVersionAndOpensTheEditorWhenItsTimerFires) {

@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(loadMessages.empty());
         // Edits that change both files and leave the item tables behind the object list,
         // so that a save that stored its work too early would show in the document.
-        click("cmdAddLevel");
+        addLevelWithItsOwnFile();
         window->document().Levels[1].Objects = {{ObjectKind::Key, 2, 3, 0, {1, 2, 3, 4, 5, 6}},
                                                 {ObjectKind::Puzzle, 1, 0, 0, {}},
                                                 {ObjectKind::KeyCombo, 1, 2, 2, {}},
@@ -166,9 +166,7 @@ TEST_F(SaveFaultsTest, AFaultAtAnyStepLeavesBothFilesAndTheDocumentAsTheyWere) {
             const bool saveFails = k < expected.size() && expected[k].path != scratchPath();
             if (!saveFails) {
                 // Only the scratch file failed, or nothing: the save is complete.
-                EXPECT_EQ(messages, std::vector<Prompt>{message(
-                                        ui::MessageIcon::Information, "Salvataggio completato",
-                                        script.toUpper() + " salvato correttamente")});
+                EXPECT_EQ(messages, std::vector<Prompt>{savedMessage(script, language)});
                 EXPECT_EQ(readBytes(script), saved.script);
                 EXPECT_EQ(readBytes(language), saved.language);
                 EXPECT_EQ(bytesOrAbsent(script + ".bak"),

@@ -94,8 +94,9 @@ TEST_F(TextSourcesLoadTest, ARefusedSourceLeavesTheOpenPairAsItWas) {
         << messages[0].text.toStdString();
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral(": error: ")))
         << messages[0].text.toStdString();
-    EXPECT_EQ(messages[1], error(QDir(folder).filePath(QStringLiteral("SCRIPT.TXT")).toUpper() +
-                                 QStringLiteral(" non è stato caricato correttamente")));
+    EXPECT_EQ(messages[1],
+              error(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("SCRIPT.TXT"))) +
+                    QStringLiteral(" non è stato caricato correttamente")));
     EXPECT_TRUE(window->document() == before);
     EXPECT_EQ(window->windowTitle(), caption);
 }
@@ -117,8 +118,9 @@ TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
               saveDialog(QStringLiteral("Esporta SCRIPT.TXT"), app::textBeside(pair.script)));
     EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Esporta <language>.TXT"), language));
     EXPECT_EQ(prompts[2].title, QStringLiteral("Esportazione completata"));
-    EXPECT_TRUE(
-        prompts[2].text.startsWith(script.toUpper() + QStringLiteral(" e ") + language.toUpper()))
+    EXPECT_TRUE(prompts[2].text.startsWith(QDir::toNativeSeparators(script) +
+                                           QStringLiteral(" e ") +
+                                           QDir::toNativeSeparators(language)))
         << prompts[2].text.toStdString();
     ASSERT_TRUE(readBytes(script).startsWith(';')); // the header says what was exported
 

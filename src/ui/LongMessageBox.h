@@ -1,0 +1,31 @@
+#pragma once
+
+// A message too long for a message box: the compiler's warnings of a large source,
+// what an export cannot say. A plain QMessageBox grows with its text until its OK
+// button leaves the screen; this box keeps the first paragraph as its message, puts
+// the rest in a scrolling, selectable text, and fits the screen it opens on.
+
+#include "ui/Prompter.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace quillmark::ui {
+
+// Whether `text` needs the long box rather than a message box.
+bool isLongMessage(const QString& text);
+
+class LongMessageBox final : public QDialog {
+public:
+    LongMessageBox(MessageIcon icon, const QString& title, const QString& text,
+                   QWidget* parent = nullptr);
+
+    // The part of the text below the first paragraph, as the scrolling box shows it.
+    const QPlainTextEdit& details() const { return *details_; }
+
+private:
+    QPlainTextEdit* details_ = nullptr;
+};
+
+} // namespace quillmark::ui
