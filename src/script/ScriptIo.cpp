@@ -268,6 +268,10 @@ void checkCount(std::size_t count, std::size_t limit, const std::string& what) {
 
 } // namespace
 
+ScriptDocument readScriptFile(std::span<const std::uint8_t> scriptBytes) {
+    return readScript(scriptBytes);
+}
+
 ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
                               std::span<const std::uint8_t> languageBytes) {
     ScriptDocument document = readScript(scriptBytes);

@@ -18,6 +18,9 @@ namespace quillmark {
 ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
                               std::span<const std::uint8_t> languageBytes);
 
+// SCRIPT.DAT alone, as readScriptPair reads it; Texts stays empty.
+ScriptDocument readScriptFile(std::span<const std::uint8_t> scriptBytes);
+
 struct ScriptPairBytes {
     std::vector<std::uint8_t> script, language;
 };
