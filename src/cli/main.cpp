@@ -1,12 +1,14 @@
 // quillmark-script: the command line over the script core and the text compiler.
 //
-//   quillmark-script build SCRIPT.TXT [-o DIR]   SCRIPT.TXT + language .TXT -> .DAT files
+//   quillmark-script build SCRIPT.TXT [-o DIR] [--force]
+//                                     SCRIPT.TXT + language .TXT -> .DAT files
 //   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
 //   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]   the pair -> its .TXT files
 //
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
 
+#include "script/ReplacementLoss.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
@@ -35,7 +37,7 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "Usage: quillmark-script build SCRIPT.TXT [-o DIR]\n"
+    "Usage: quillmark-script build SCRIPT.TXT [-o DIR] [--force]\n"
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
     "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]\n"
     "       quillmark-script --help | --version\n"
@@ -44,6 +46,9 @@ constexpr const char* kUsageText =
     "       (looked up beside it, in any case) into SCRIPT.DAT and one .DAT per\n"
     "       language, written into DIR (default: the folder of SCRIPT.TXT). Nothing is\n"
     "       written when there is an error; warnings and errors go to standard error.\n"
+    "       Nor when a file it would replace holds more than the build writes (the\n"
+    "       engine extension's block, or levels where the build has none), unless\n"
+    "       --force is given.\n"
     "check  reads a script pair and tells its levels, strings and extension block,\n"
     "       or why it cannot be read.\n"
     "export writes the text sources of a pair, SCRIPT.TXT and the language .TXT that\n"
@@ -177,7 +182,59 @@ bool writeAll(const fs::path& folder,
     return true;
 }
 
-int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
+// 2945 -> "2,945".
+std::string grouped(std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits;
+}
+
+// What replacing `file` would lose, told in English.
+std::string describe(const quillmark::ReplacementLoss& loss, const std::string& file) {
+    switch (loss.Kind) {
+    case quillmark::LossKind::ExtensionBlock:
+        return file + " holds the engine extension's block (" + grouped(loss.Lost) +
+               " bytes), which this build does not write";
+    case quillmark::LossKind::Levels:
+        return file + " holds " + grouped(loss.Lost) + " level" + (loss.Lost == 1 ? "" : "s") +
+               " with a level file, and the SCRIPT.DAT of this build has none";
+    }
+    return file + " holds data this build does not write";
+}
+
+// Whether every file of the build may replace the file now at its target: each one that
+// would lose what the build does not write is named on standard error.
+bool replacementsLoseNothing(const fs::path& folder,
+                             const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
+    std::size_t filesLosing = 0;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const auto& [name, bytes] = outputs[i];
+        const auto target = findIgnoringCase(folder, name);
+        if (!target)
+            continue;
+        std::string ignored;
+        // A file that cannot be read has nothing to lose here; writing it will say why
+        // it fails, if it does.
+        const auto old = readFile(*target, ignored);
+        if (!old)
+            continue;
+        // The build's first file is SCRIPT.DAT, the others its language files.
+        const auto kind = i == 0 ? quillmark::PairFile::Script : quillmark::PairFile::Language;
+        const auto losses = quillmark::replacementLosses(kind, *old, *bytes);
+        for (const auto& loss : losses)
+            std::cerr << "quillmark-script: " << describe(loss, target->string()) << ".\n";
+        if (!losses.empty())
+            ++filesLosing;
+    }
+    if (filesLosing == 0)
+        return true;
+    std::cerr << "quillmark-script: nothing was written. Use --force to replace "
+              << (filesLosing == 1 ? "it" : "them") << " anyway.\n";
+    return false;
+}
+
+int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool force) {
     std::string why;
     const auto source = readFile(scriptPath, why);
     if (!source) {
@@ -206,6 +263,8 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder) {
     std::vector<std::pair<std::string, const Bytes*>> outputs = {{"SCRIPT.DAT", &result.script}};
     for (const auto& language : result.languages)
         outputs.emplace_back(language.fileName, &language.bytes);
+    if (!force && !replacementsLoseNothing(folder, outputs))
+        return kFailure;
     if (!writeAll(folder, outputs))
         return kFailure;
     return kSuccess;
@@ -216,7 +275,29 @@ std::string shown(const std::string& text) {
     return text.substr(0, text.find('\0'));
 }
 
-// A binary pair, or nothing when it cannot be read: the reason is on standard error.
+// What a load kept without reading it, told in English.
+std::string describe(const quillmark::LoadNotice& notice, const std::string& file) {
+    const std::string bytes = grouped(notice.Size) + (notice.Size == 1 ? " byte" : " bytes");
+    const std::string offset = "offset " + grouped(notice.Offset);
+    switch (notice.Kind) {
+    case quillmark::LoadNoticeKind::CutExtensionBlock:
+        return file + ": the " + bytes + " from " + offset +
+               " start like the engine extension's block but are not a whole one (the file "
+               "looks cut short); they are kept as they are and written back unchanged";
+    case quillmark::LoadNoticeKind::UnknownTrailingBytes:
+        return file + ": the " + bytes + " from " + offset +
+               " follow the last string and are no extension block; they are kept as they "
+               "are and written back unchanged";
+    case quillmark::LoadNoticeKind::CutLanguageFileName:
+        return file + " ends inside a language-file name (" + bytes + " from " + offset +
+               ", no terminating zero): the file looks cut short; the name is kept as far as "
+               "it goes";
+    }
+    return file + ": " + bytes + " from " + offset + " are kept as they are";
+}
+
+// A binary pair, or nothing when it cannot be read: the reason is on standard error, and
+// so are the bytes the load kept without reading them.
 std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
                                                   const fs::path& languagePath) {
     std::string why;
@@ -232,7 +313,16 @@ std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
         return std::nullopt;
     }
     try {
-        return quillmark::readScriptPair(*script, *language);
+        auto document = quillmark::readScriptPair(*script, *language);
+        for (const auto& notice : document.LoadNotices)
+            std::cerr << "warning: "
+                      << describe(notice,
+                                  (notice.File == quillmark::PairFile::Script ? scriptPath
+                                                                              : languagePath)
+                                      .filename()
+                                      .string())
+                      << "\n";
+        return document;
     } catch (const quillmark::ScriptError& error) {
         std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
                   << "): " << error.description() << "\n";
@@ -304,19 +394,24 @@ int usage(const std::string& problem) {
     return kUsage;
 }
 
-// What follows a command word that takes files and "-o FOLDER".
+// What follows a command word that takes files, "-o FOLDER" and, for build, "--force".
 struct FileArguments {
     std::vector<fs::path> files;
     std::optional<fs::path> outputFolder;
+    bool force = false;
 };
 
-// The `count` files after the command word, and the folder after -o if given; or what
-// is wrong with them, `missing` when there are fewer files.
-std::variant<FileArguments, std::string>
-fileArguments(const std::vector<std::string>& args, std::size_t count, const std::string& missing) {
+// The `count` files after the command word, the folder after -o if given and --force
+// where `forceAllowed`; or what is wrong with them, `missing` when there are fewer files.
+std::variant<FileArguments, std::string> fileArguments(const std::vector<std::string>& args,
+                                                       std::size_t count,
+                                                       const std::string& missing,
+                                                       bool forceAllowed = false) {
     FileArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "-o") {
+        if (forceAllowed && args[i] == "--force") {
+            read.force = true;
+        } else if (args[i] == "-o") {
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
             read.outputFolder = args[++i];
@@ -349,11 +444,11 @@ int main(int argc, char** argv) {
         return kSuccess;
     }
     if (command == "build") {
-        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT");
+        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT", true);
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return build(given.files[0], given.outputFolder);
+        return build(given.files[0], given.outputFolder, given.force);
     }
     if (command == "export") {
         const auto read = fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT");

@@ -21,6 +21,13 @@ void ByteReader::failTruncated(std::size_t count) const {
                           std::to_string(base_ + bytes_.size()) + ".");
 }
 
+std::string cutShort(const char* file, std::size_t size, bool beforeExtensionBlock) {
+    if (beforeExtensionBlock)
+        return std::string(file) + " incompleto: prima del blocco dell'estensione NG ha " +
+               std::to_string(size) + " byte";
+    return std::string(file) + " troncato: ha " + std::to_string(size) + " byte";
+}
+
 void ByteWriter::grow(std::size_t count) {
     out_.resize(std::max(2 * out_.size(), pos_ + count));
     data_ = out_.data();

@@ -29,6 +29,8 @@ public:
     std::size_t fileOffset() const { return base_ + pos_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
     bool atEnd() const { return pos_ == bytes_.size(); }
+    // The bytes not read yet, to look at before reading them.
+    std::span<const std::uint8_t> rest() const { return bytes_.subspan(pos_); }
     // "SCRIPT.DAT" or "SCRIPT.DAT, livello 3": where the reader is, for messages.
     std::string label() const;
 
@@ -110,6 +112,12 @@ private:
     std::size_t base_;
     std::size_t pos_ = 0;
 };
+
+// The start of the message for a file that ends before what it announces:
+// "SCRIPT.DAT troncato: ha 1000 byte". `size` counts the bytes before the extension
+// block when there is one, and the message then says so, since such a file was not cut
+// where it ends.
+std::string cutShort(const char* file, std::size_t size, bool beforeExtensionBlock);
 
 // Appends to a byte vector. The vector is grown ahead (to `expectedSize` more bytes,
 // doubling when that runs out) and trimmed to what was written when the writer ends,

@@ -33,7 +33,18 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     const auto extension = bytes.last(extensionSize);
     table.ExtensionBlock.assign(extension.begin(), extension.end());
 
-    ByteReader in(bytes.first(bytes.size() - extensionSize), kLabel);
+    // Everything before the block; a file that ends before what it announces says so
+    // first, whatever else is wrong with the part it still has.
+    const auto classic = bytes.first(bytes.size() - extensionSize);
+    const auto cutShortBy = [&](const std::string& what) {
+        return ScriptError(ScriptErrorCode::Truncated,
+                           detail::cutShort(kLabel, classic.size(), extensionSize != 0) + ", ma " +
+                               what + ".");
+    };
+    if (classic.size() < kHeaderSize)
+        throw cutShortBy("la sola intestazione ne occupa " + std::to_string(kHeaderSize));
+
+    ByteReader in(classic, kLabel);
     table.NumGeneric = in.i16();
     table.NumPSX = in.i16();
     table.NumPC = in.i16();
@@ -57,9 +68,14 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     table.PCLength = in.i16();
 
     const std::size_t offsetsAt = in.fileOffset();
+    if (in.remaining() < 2 * count)
+        throw cutShortBy("l'intestazione annuncia " + std::to_string(count) +
+                         " stringhe, la cui tabella degli offset arriva all'offset " +
+                         std::to_string(offsetsAt + 2 * count));
     table.Offsets.resize(count);
     for (auto& offset : table.Offsets)
         offset = in.i16();
+    const std::size_t dataAt = in.fileOffset();
     const std::size_t dataSize = in.remaining();
 
     if (count == 0 && dataSize != 0)
@@ -70,27 +86,47 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
         const int offset = table.Offsets[i];
         const int previous = i == 0 ? 0 : table.Offsets[i - 1];
         const bool inOrder = i == 0 ? offset == 0 : offset >= previous;
-        if (!inOrder || static_cast<std::size_t>(offset) > dataSize)
+        if (!inOrder)
             throw ScriptError(
                 ScriptErrorCode::BadOffsets,
                 std::string(kLabel) + ", offset " + std::to_string(offsetsAt + 2 * i) +
                     ": l'offset della stringa " + std::to_string(i) + " (" +
                     std::to_string(offset) + ") " +
-                    (i == 0 && offset != 0 ? "deve essere 0"
-                     : !inOrder
-                         ? "è minore del precedente (" + std::to_string(previous) + ")"
-                         : "va oltre la fine dei dati (" + std::to_string(dataSize) + " byte)") +
+                    (i == 0 ? "deve essere 0"
+                            : "è minore del precedente (" + std::to_string(previous) + ")") +
                     ".");
+        // In order, so a string past the end comes after every byte the file has.
+        if (static_cast<std::size_t>(offset) > dataSize)
+            throw cutShortBy("la tabella degli offset fa cominciare la stringa " +
+                             std::to_string(i) + " all'offset " +
+                             std::to_string(dataAt + static_cast<std::size_t>(offset)));
     }
+
+    // The last string ends with its first zero, where the game stops reading it. What
+    // follows is not a string: kept as it is (the rest of a block cut short, say).
+    const auto data = in.take(dataSize);
+    std::size_t stringsEnd = 0;
+    if (count > 0) {
+        const auto lastAt = static_cast<std::size_t>(table.Offsets.back());
+        const auto zero = std::find(data.begin() + static_cast<std::ptrdiff_t>(lastAt), data.end(),
+                                    std::uint8_t{0});
+        if (zero == data.end())
+            throw cutShortBy("l'ultima stringa (la " + std::to_string(count - 1) +
+                             ", dall'offset " + std::to_string(dataAt + lastAt) +
+                             ") non arriva al suo zero finale");
+        stringsEnd = static_cast<std::size_t>(zero - data.begin()) + 1;
+    }
+    const auto trailing = data.subspan(stringsEnd);
+    table.TrailingBytes.assign(trailing.begin(), trailing.end());
 
     // Each string copied as stored, then restored in place. (Not through a decoded copy
     // of the whole area: freeing a temporary that large can make the C library give
     // memory back to the system at every load, and take it again at the next.)
-    const auto data = in.take(dataSize);
     table.Strings.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const auto begin = static_cast<std::size_t>(table.Offsets[i]);
-        const auto end = i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : dataSize;
+        const auto end =
+            i + 1 < count ? static_cast<std::size_t>(table.Offsets[i + 1]) : stringsEnd;
         Text& text = table.Strings.emplace_back(reinterpret_cast<const char*>(data.data() + begin),
                                                 end - begin);
         cipherText({reinterpret_cast<std::uint8_t*>(text.data()), text.size()});
@@ -145,7 +181,8 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
 
     std::vector<std::uint8_t> bytes;
     {
-        ByteWriter out(bytes, kHeaderSize + 2 * count + offset + table.ExtensionBlock.size());
+        ByteWriter out(bytes, kHeaderSize + 2 * count + offset + table.TrailingBytes.size() +
+                                  table.ExtensionBlock.size());
         out.i16(table.NumGeneric);
         out.i16(table.NumPSX);
         out.i16(table.NumPC);
@@ -162,6 +199,7 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
             at += text.size();
         }
         cipherText(data);
+        out.bytes(table.TrailingBytes);
         out.bytes(table.ExtensionBlock);
     }
 

@@ -261,6 +261,37 @@ struct LevelRecord : ItemTables {
     friend bool operator==(const LevelRecord&, const LevelRecord&) = default;
 };
 
+// Which file of a pair.
+enum class PairFile { Script, Language };
+
+// What a load kept as it is without reading it, or read as far as the file went. In
+// each case a save writes the same bytes back, in their place.
+enum class LoadNoticeKind {
+    // Bytes after the classic content (the strings, the language-file names) that
+    // start with "NG" but do not end with a whole block's trailer: an extension block
+    // cut short, by a copy or download that stopped early. Never read into a string or
+    // a name.
+    CutExtensionBlock,
+    // Any other bytes after the last string's zero in the language file that are not a
+    // whole extension block.
+    UnknownTrailingBytes,
+    // SCRIPT.DAT ends inside a language-file name, before its zero: the file was most
+    // likely cut there. The name is kept as far as it goes.
+    CutLanguageFileName,
+};
+
+// What a load found and kept without reading it. Not a fault: the pair loads and a
+// save writes those bytes back. Data, not a sentence, so that each caller can tell it
+// in its own language.
+struct LoadNotice {
+    LoadNoticeKind Kind = LoadNoticeKind::UnknownTrailingBytes;
+    PairFile File = PairFile::Script;
+    std::size_t Offset = 0; // where the bytes (or the cut name) start in that file
+    std::size_t Size = 0;   // how many bytes there are
+
+    friend bool operator==(const LoadNotice&, const LoadNotice&) = default;
+};
+
 struct StringTable {
     // Group sizes, as read; no editor adds or removes strings.
     std::int16_t NumGeneric = 0;
@@ -274,6 +305,10 @@ struct StringTable {
 
     // Decoded strings (the XOR of the file undone), generic, then PSX, then PC.
     std::vector<Text> Strings;
+
+    // Bytes between the last string's zero and the extension block (or the end of the
+    // file), kept byte for byte and told as a LoadNotice.
+    std::vector<std::uint8_t> TrailingBytes;
 
     // An engine-extension block found at the end of the file, kept byte for byte.
     std::vector<std::uint8_t> ExtensionBlock;
@@ -297,6 +332,15 @@ struct ScriptDocument {
     // remove its level chunks, and every save brings its control record up to date
     // with the level count and the options word (ExtensionBlock.h).
     std::vector<std::uint8_t> ExtensionBlock;
+
+    // Bytes after the language-file names that start like an extension block but are
+    // not a whole one (a block cut short), kept byte for byte before ExtensionBlock and
+    // told as a LoadNotice.
+    std::vector<std::uint8_t> TrailingBytes;
+
+    // What the load that made this document kept without reading, in SCRIPT.DAT and in
+    // the language file; empty for a document that was not loaded.
+    std::vector<LoadNotice> LoadNotices;
 
     friend bool operator==(const ScriptDocument&, const ScriptDocument&) = default;
 };

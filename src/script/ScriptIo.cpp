@@ -7,6 +7,7 @@
 #include "script/ObjectList.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -78,11 +79,21 @@ std::span<const std::uint8_t> piece(std::span<const std::uint8_t> block,
     return block.subspan(begin, end - begin);
 }
 
+// Whether `bytes` start like an extension block ("NG"). Read where a language-file name
+// would start, such bytes are the rest of a block whose end was cut off: no real name
+// starts so, and reading them as names would make names of them and lose them.
+bool startsLikeExtensionBlock(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 'N' && bytes[1] == 'G';
+}
+
 // Up to eight zero-terminated names; the last one may lack its zero when the bytes
-// run out. Each is kept exactly as read.
-std::vector<Text> readLanguageFileNames(ByteReader& in) {
+// run out. Each is kept exactly as read. They end early where the rest starts like an
+// extension block, which goes into `trailing` as it is.
+std::vector<Text> readLanguageFileNames(ByteReader& in, std::vector<std::uint8_t>& trailing) {
     std::vector<Text> names;
     while (!in.atEnd() && names.size() < kMaxLanguageFiles) {
+        if (startsLikeExtensionBlock(in.rest()))
+            break;
         Text name;
         std::uint8_t c = 0;
         do {
@@ -91,11 +102,41 @@ std::vector<Text> readLanguageFileNames(ByteReader& in) {
         } while (c != 0 && !in.atEnd());
         names.push_back(std::move(name));
     }
+    if (!in.atEnd() && startsLikeExtensionBlock(in.rest())) {
+        const auto kept = in.take(in.remaining());
+        trailing.assign(kept.begin(), kept.end());
+    }
     if (!in.atEnd())
         in.fail(ScriptErrorCode::TrailingBytes,
                 std::to_string(in.remaining()) +
                     " byte dopo l'ottavo nome di file di lingua, che il formato non prevede.");
     return names;
+}
+
+// Bytes kept at the end of a file, told as a notice; nothing when there are none.
+std::optional<LoadNotice> trailingNotice(PairFile file, std::span<const std::uint8_t> trailing,
+                                         std::size_t offset) {
+    if (trailing.empty())
+        return std::nullopt;
+    return LoadNotice{startsLikeExtensionBlock(trailing) ? LoadNoticeKind::CutExtensionBlock
+                                                         : LoadNoticeKind::UnknownTrailingBytes,
+                      file, offset, trailing.size()};
+}
+
+// Where each part of SCRIPT.DAT ends, after the header, as its header gives them.
+struct ScriptLayout {
+    std::size_t fileNameTableEnd, fileNamesEnd, levelTableEnd, levelsEnd;
+};
+
+// What a file that ends at `size` was cut inside of.
+std::string partAt(const ScriptLayout& layout, std::size_t size) {
+    if (size < layout.fileNameTableEnd)
+        return "la tabella dei nomi file";
+    if (size < layout.fileNamesEnd)
+        return "i nomi file";
+    if (size < layout.levelTableEnd)
+        return "la tabella dei livelli";
+    return "i blocchi dei livelli";
 }
 
 ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
@@ -112,8 +153,21 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
                           "cifrata (Settings= con il bit 0x08): questo formato non può ancora "
                           "essere letto.");
 
-    ByteReader in(bytes.first(bytes.size() - extensionSize), kLabel);
+    // Everything before the block. A file that ends before what its header announces
+    // says so first, whatever else is wrong with the part it still has; only the second
+    // header word comes before, since it tells a file that is no SCRIPT.DAT at all.
+    const auto classic = bytes.first(bytes.size() - extensionSize);
+    const bool beforeBlock = extensionSize != 0;
+    const auto cutShortBy = [&](const std::string& what) {
+        return ScriptError(ScriptErrorCode::Truncated,
+                           detail::cutShort(kLabel, classic.size(), beforeBlock) + ", ma " + what +
+                               ".");
+    };
+    ByteReader in(classic, kLabel);
     ScriptHeader& header = document.Header;
+    const bool notAScript = classic.size() >= 4 && (classic[2] != 0 || classic[3] != 0);
+    if (classic.size() < kHeaderSize && !notAScript)
+        throw cutShortBy("la sola intestazione ne occupa " + std::to_string(kHeaderSize));
     header.Flags = in.i16();
     if (const std::int16_t reserved = in.i16(); reserved != 0)
         throw ScriptError(ScriptErrorCode::BadHeader,
@@ -148,6 +202,19 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     in.take(kSpareExtensionSize);
 
     const std::size_t fileNameTableAt = in.fileOffset();
+    ScriptLayout layout{};
+    layout.fileNameTableEnd = fileNameTableAt + 2 * fileNameCount;
+    layout.fileNamesEnd =
+        layout.fileNameTableEnd + static_cast<std::size_t>(header.FileNamesLength);
+    layout.levelTableEnd = layout.fileNamesEnd + 2 * levelCount;
+    layout.levelsEnd = layout.levelTableEnd + static_cast<std::size_t>(header.LevelsLength);
+    if (classic.size() < layout.levelsEnd)
+        throw cutShortBy("la sua intestazione (" + std::to_string(fileNameCount) +
+                         " nomi file in " + std::to_string(header.FileNamesLength) + " byte, " +
+                         std::to_string(levelCount) + " livelli in " +
+                         std::to_string(header.LevelsLength) + " byte) ne annuncia almeno " +
+                         std::to_string(layout.levelsEnd) + ": finisce dentro " +
+                         partAt(layout, classic.size()));
     document.FileNameOffsets = readOffsetTable(in, fileNameCount);
     const auto fileNameBlock = in.take(static_cast<std::size_t>(header.FileNamesLength));
     checkOffsets(document.FileNameOffsets, fileNameBlock.size(), fileNameTableAt, "dei nomi file");
@@ -172,7 +239,14 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
         level.Objects = flattenObjects(level);
     }
 
-    document.LanguageFiles = readLanguageFileNames(in);
+    document.LanguageFiles = readLanguageFileNames(in, document.TrailingBytes);
+    if (auto notice = trailingNotice(PairFile::Script, document.TrailingBytes,
+                                     classic.size() - document.TrailingBytes.size()))
+        document.LoadNotices.push_back(*notice);
+    else if (const auto& names = document.LanguageFiles;
+             !names.empty() && names.back().back() != '\0')
+        document.LoadNotices.push_back({LoadNoticeKind::CutLanguageFileName, PairFile::Script,
+                                        classic.size() - names.back().size(), names.back().size()});
     return document;
 }
 
@@ -202,6 +276,11 @@ ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
                               std::span<const std::uint8_t> languageBytes) {
     ScriptDocument document = readScript(scriptBytes);
     document.Texts = readLanguageFile(languageBytes);
+    const StringTable& texts = document.Texts;
+    if (auto notice = trailingNotice(PairFile::Language, texts.TrailingBytes,
+                                     languageBytes.size() - texts.ExtensionBlock.size() -
+                                         texts.TrailingBytes.size()))
+        document.LoadNotices.push_back(*notice);
     return document;
 }
 
@@ -248,7 +327,7 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
             out.script,
             kHeaderSize + 2 * fileNameCount + fileNamesLength + 2 * levelCount +
                 static_cast<std::size_t>(std::max<int>(document.Header.LevelsLength, 0)) +
-                languageFileNamesLength + extension.size());
+                languageFileNamesLength + document.TrailingBytes.size() + extension.size());
         const ScriptHeader& header = document.Header;
         script.i16(header.Flags);
         script.i16(0);
@@ -297,6 +376,7 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
             script.i16At(levelTableAt + 2 * i, levelOffsets[i]);
         for (const Text& name : document.LanguageFiles)
             script.text(name);
+        script.bytes(document.TrailingBytes);
         script.bytes(extension);
     }
 

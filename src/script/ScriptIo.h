@@ -13,6 +13,8 @@
 namespace quillmark {
 
 // Reads SCRIPT.DAT and its language file; throws (a std::exception subclass) on any fault.
+// Bytes at the end of either file that are kept without being read are told in the
+// document's LoadNotices.
 ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
                               std::span<const std::uint8_t> languageBytes);
 

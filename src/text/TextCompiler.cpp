@@ -323,6 +323,7 @@ private:
                           bool glued, int line);
     void languageCommand(std::string_view word, std::string_view args, bool glued, int line);
     void skippedCommand(std::string_view word, int line);
+    void checkLevelsOutsideIncludes();
 
     std::optional<std::int16_t> lookUp(const NamedText& name, const std::vector<Text>& strings,
                                        const std::string& languageFile);
@@ -341,7 +342,28 @@ private:
     std::vector<LevelSection> levels_;
     LevelSection* current_ = nullptr;
     bool continues_ = false; // the last line ended with '>'; this one continues it
+    // The #INCLUDE lines, each skipped: line number and the file as written.
+    std::vector<std::pair<int, std::string>> includes_;
 };
+
+// The engine extension's compiler reads the files #INCLUDE names, which may hold the
+// Level= lines (or whole sections): skipped, they leave a SCRIPT.DAT in which no level
+// has a file to load. That is no file to write over a working one, so it is an error
+// at the first #INCLUDE line, which names them all.
+void ScriptCompiler::checkLevelsOutsideIncludes() {
+    if (includes_.empty() ||
+        std::any_of(levels_.begin(), levels_.end(),
+                    [](const LevelSection& level) { return level.path.has_value(); }))
+        return;
+    std::string named;
+    for (const auto& [line, file] : includes_)
+        named += (named.empty() ? "" : ", ") + std::to_string(line) + " " + file;
+    sink_.error(includes_.front().first,
+                "no [Level] section has a Level= line, so the game would have no level to "
+                "play: the Level= lines are most likely in files that #INCLUDE lines name, "
+                "which this compiler does not read; write them into " +
+                    sink_.file() + " itself. #INCLUDE lines: " + named);
+}
 
 void ScriptCompiler::skippedCommand(std::string_view word, int line) {
     if (!word.empty() && word.front() == '#')
@@ -426,6 +448,8 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
     const std::string_view word = fullWord.substr(0, equals);
     // "Fog=1,2,3": the arguments glued to the word, which SCRIPT.EXE does not read.
     const bool glued = equals != std::string_view::npos && equals + 1 < fullWord.size();
+    if (equalsIgnoringCase(word, "#INCLUDE"))
+        includes_.emplace_back(line, std::string(trimBlanks(args)));
     if (equals == std::string_view::npos && section_ != Section::Unknown &&
         section_ != Section::None && !word.empty() && word.front() != '#')
         sink_.warning(line, "a blank before '=': SCRIPT.EXE reads the '=' as the first argument "
@@ -914,6 +938,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     CompileResult result;
     for (const SourceLine& line : splitLines(source))
         readLine(line);
+    checkLevelsOutsideIncludes();
 
     // The language files, in slot order; names are looked up in the one of slot 0.
     std::vector<std::pair<std::string, StringTable>> languages;

@@ -177,6 +177,11 @@ public:
             warn(ExportLoss::ExtensionBlock, -1, "extension block",
                  std::to_string(doc_.ExtensionBlock.size()) +
                      " bytes of the engine extension's block in SCRIPT.DAT are not exported");
+        if (!doc_.TrailingBytes.empty())
+            warn(ExportLoss::TrailingBytes, -1, "trailing bytes",
+                 std::to_string(doc_.TrailingBytes.size()) +
+                     " bytes after the language-file names (the start of an extension block "
+                     "cut short) are not exported");
 
         const std::string language = languageText(out.languageFileName);
 
@@ -598,6 +603,10 @@ private:
                  std::to_string(t.ExtensionBlock.size()) +
                      " bytes of the engine extension's block in the language file are not "
                      "exported");
+        if (!t.TrailingBytes.empty())
+            warn(ExportLoss::LanguageTrailingBytes, -1, "language trailing bytes",
+                 std::to_string(t.TrailingBytes.size()) +
+                     " bytes after the last string, which are no string, are not exported");
         const std::array<std::pair<std::string_view, std::size_t>, 3> groups = {{
             {"[Strings]", genericCount_},
             {"[PSXStrings]", static_cast<std::size_t>(std::max<int>(t.NumPSX, 0))},

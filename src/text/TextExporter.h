@@ -18,6 +18,8 @@ namespace quillmark::text {
 enum class ExportLoss {
     ExtensionBlock,         // SCRIPT.DAT's engine-extension block is not written
     LanguageExtensionBlock, // the language file's extension block is not written
+    TrailingBytes,          // SCRIPT.DAT's bytes after the language-file names (a cut block)
+    LanguageTrailingBytes,  // the language file's bytes after its last string
     OptionBits,             // option bits without a command (or DemoDisc with > 1 level)
     PlatformExtension,      // a [PSXExtensions]/[PCExtensions] text the form cannot hold
     LanguageFileNames,      // [Language] names rewritten, dropped or supplied

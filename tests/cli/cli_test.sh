@@ -71,6 +71,53 @@ mv "$work/out-dir/english.dat" "$work/out-dir/ENGLISH.DAT"
 expect_status 0 "check a built pair" run check "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT"
 grep -q "2 levels" "$work/out" || fail "check does not tell the levels: $(cat "$work/out")"
 
+# A build over a pair whose SCRIPT.DAT ends with the engine extension's block ("NG",
+# two zero words, "NGLE" and the block's size, 14): refused, naming the file and the
+# block, and nothing at all is written, not even the files that would lose nothing.
+# --force replaces them.
+whole_block() { printf 'NG\0\0\0\0NGLE\016\0\0\0'; }
+mkdir "$work/guard"
+cp "$work/out-dir/"*.DAT "$work/guard/"
+whole_block >> "$work/guard/SCRIPT.DAT"
+printf 'old' > "$work/guard/FRENCH.DAT"
+cp "$work/guard/SCRIPT.DAT" "$work/guard-script.before"
+expect_status 1 "build over a pair with an extension block" run build "$work/src/SCRIPT.TXT" -o "$work/guard"
+grep -q "SCRIPT.DAT holds the engine extension's block (14 bytes), which this build does not write" "$work/err" || fail "the refusal does not name the file and its block: $(cat "$work/err")"
+grep -q "nothing was written. Use --force to replace it anyway" "$work/err" || fail "the refusal does not offer --force: $(cat "$work/err")"
+cmp -s "$work/guard/SCRIPT.DAT" "$work/guard-script.before" || fail "a refused build changed SCRIPT.DAT"
+[ "$(cat "$work/guard/FRENCH.DAT")" = old ] || fail "a refused build wrote FRENCH.DAT"
+[ -z "$(ls -A "$work/guard" | grep -v '\.DAT$')" ] || fail "a refused build left files: $(ls -A "$work/guard")"
+# The language files are guarded too, each named.
+whole_block >> "$work/guard/ENGLISH.DAT"
+expect_status 1 "build over a pair with two extension blocks" run build "$work/src/SCRIPT.TXT" -o "$work/guard"
+grep -q "ENGLISH.DAT holds the engine extension's block (14 bytes)" "$work/err" || fail "the refusal does not name ENGLISH.DAT: $(cat "$work/err")"
+grep -q "replace them anyway" "$work/err" || fail "the refusal does not speak of both files: $(cat "$work/err")"
+expect_status 0 "build --force over a pair with extension blocks" run build "$work/src/SCRIPT.TXT" -o "$work/guard" --force
+for f in SCRIPT ENGLISH FRENCH; do
+    cmp -s "$work/guard/$f.DAT" "$cases/43-language-slots/$f.DAT" || fail "--force did not write $f.DAT"
+done
+
+# A build whose levels have no Level= line over a pair whose levels have one: refused.
+mkdir "$work/nolevels"
+cp "$cases/43-language-slots/ENGLISH.TXT" "$work/nolevels/"
+printf '[Language]\r\nFile= 0,ENGLISH.TXT\r\n[Title]\r\nLevel= DATA\\TITLE,1\r\n[Level]\r\n' > "$work/nolevels/SCRIPT.TXT"
+expect_status 1 "build without levels over a pair with levels" run build "$work/nolevels/SCRIPT.TXT" -o "$work/guard"
+grep -q "SCRIPT.DAT holds 1 level with a level file, and the SCRIPT.DAT of this build has none" "$work/err" || fail "the refusal does not name the levels: $(cat "$work/err")"
+cmp -s "$work/guard/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
+
+# A pair whose language file ends with a block cut short: it loads, and check tells
+# where the bytes it keeps are.
+mkdir "$work/cut"
+cp "$cases/43-language-slots/SCRIPT.DAT" "$cases/43-language-slots/ENGLISH.DAT" "$work/cut/"
+english_size=$(wc -c < "$work/cut/ENGLISH.DAT") # under 1,000: no thousands separator
+printf 'NG\005\0\013\200' >> "$work/cut/ENGLISH.DAT"
+expect_status 0 "check a language file whose block is cut short" run check "$work/cut/SCRIPT.DAT" "$work/cut/ENGLISH.DAT"
+grep -q "warning: ENGLISH.DAT: the 6 bytes from offset $english_size start like the engine extension's block but are not a whole one" "$work/err" || fail "check does not tell the cut block: $(cat "$work/err")"
+# A SCRIPT.DAT cut inside its level blocks: refused, saying it is cut short.
+head -c 100 "$cases/43-language-slots/SCRIPT.DAT" > "$work/cut/SCRIPT.DAT"
+expect_status 1 "check a SCRIPT.DAT cut short" run check "$work/cut/SCRIPT.DAT" "$work/cut/ENGLISH.DAT"
+grep -q "error 101): SCRIPT.DAT troncato: ha 100 byte" "$work/err" || fail "check does not say the file is cut short: $(cat "$work/err")"
+
 # A refused case: exit 1, the error with its line, nothing written.
 mkdir "$work/refused"
 cp "$cases/08-no-blank-after-equals/"*.TXT "$work/refused/"
@@ -113,8 +160,9 @@ expect_status 2 "no command" run
 expect_status 2 "unknown command" run compile x
 expect_status 2 "check with one file" run check "$work/out-dir/SCRIPT.DAT"
 expect_status 2 "-o without a folder" run build "$work/src/SCRIPT.TXT" -o
+expect_status 2 "--force is for build only" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" --force
 expect_status 0 "--help" run --help
-grep -q "build SCRIPT.TXT" "$work/out" || fail "--help does not show the usage"
+grep -q "build SCRIPT.TXT \[-o DIR\] \[--force\]" "$work/out" || fail "--help does not show the usage"
 expect_status 0 "--version" run --version
 grep -Eq "^quillmark-script [0-9]+\.[0-9]+\.[0-9]+$" "$work/out" || fail "--version: $(cat "$work/out")"
 

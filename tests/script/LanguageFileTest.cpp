@@ -165,9 +165,10 @@ TEST(LanguageFile, FaultyFilesAreRefusedWithTheirReason) {
         };
     };
     const std::vector<ErrorCase> cases = {
-        {"more than 1024 strings", [] { return ByteBuilder().i16(1000).i16(20).i16(5).build(); },
+        {"more than 1024 strings",
+         [] { return ByteBuilder().i16(1000).i16(20).i16(5).zeros(6).build(); },
          ScriptErrorCode::TableFull, "1025 stringhe"},
-        {"a negative count", [] { return ByteBuilder().i16(2).i16(-1).i16(0).build(); },
+        {"a negative count", [] { return ByteBuilder().i16(2).i16(-1).i16(0).zeros(6).build(); },
          ScriptErrorCode::BadHeader, "negativo"},
         {"offsets out of order", with([](LanguageFixture& f) {
              f.offsets = std::vector<int>{0, 5, 3, 14, 17};
@@ -177,19 +178,37 @@ TEST(LanguageFile, FaultyFilesAreRefusedWithTheirReason) {
              f.offsets = std::vector<int>{1, 5, 11, 15, 18};
          }),
          ScriptErrorCode::BadOffsets, "deve essere 0"},
+        // The table places a string after the file's end: the file was cut short.
         {"an offset past the data", with([](LanguageFixture& f) {
              f.offsets = std::vector<int>{0, 5, 11, 15, 22};
          }),
-         ScriptErrorCode::BadOffsets, "oltre la fine"},
+         ScriptErrorCode::Truncated,
+         "File di lingua troncato: ha 43 byte, ma la tabella degli offset fa cominciare "
+         "la stringa 4 all'offset 44."},
         {"a negative offset", with([](LanguageFixture& f) {
              f.offsets = std::vector<int>{0, 5, -2, 15, 18};
          }),
          ScriptErrorCode::BadOffsets, "stringa 2"},
         {"truncated header", [] { return ByteBuilder().i16(1).i16(0).i16(0).i16(3).build(); },
-         ScriptErrorCode::Truncated, "File di lingua"},
+         ScriptErrorCode::Truncated,
+         "File di lingua troncato: ha 8 byte, ma la sola intestazione ne occupa 12."},
         {"truncated offset table",
          [] { return ByteBuilder().i16(3).i16(0).i16(0).zeros(6).i16(0).build(); },
-         ScriptErrorCode::Truncated, "File di lingua"},
+         ScriptErrorCode::Truncated,
+         "File di lingua troncato: ha 14 byte, ma l'intestazione annuncia 3 stringhe, la "
+         "cui tabella degli offset arriva all'offset 18."},
+        {"last string without its zero", with([](LanguageFixture& f) { f.strings.back() = "No"; }),
+         ScriptErrorCode::Truncated,
+         "File di lingua troncato: ha 42 byte, ma l'ultima stringa (la 4, dall'offset 40) "
+         "non arriva al suo zero finale."},
+        // Not cut where it ends, and yet its strings run short.
+        {"strings short before a whole extension block", with([](LanguageFixture& f) {
+             f.strings.back() = "No";
+             f.tail = extensionBlock();
+         }),
+         ScriptErrorCode::Truncated,
+         "File di lingua incompleto: prima del blocco dell'estensione NG ha 42 byte, ma "
+         "l'ultima stringa"},
         {"no strings but string data",
          [] {
              return ByteBuilder().zeros(12).u8s({0xEA, 0}).build();
@@ -266,23 +285,62 @@ TEST(LanguageFile, RefusedWritesLeaveTheTableUnchanged) {
     }
 }
 
-TEST(LanguageFile, ATruncatedFileIsRefusedOrLosesOnlyTheEndOfTheLastString) {
+// Wherever a file without an extension block is cut, the load says that the file is cut
+// short, and how long it is: never a string that runs to the end.
+TEST(LanguageFile, AFileCutAnywhereIsRefusedAsCutShort) {
     const Bytes file = kThreeGroups.build();
-    const StringTable whole = readLanguageFile(file);
-    const std::size_t lastStringAt =
-        12 + 2 * whole.Strings.size() + static_cast<std::size_t>(whole.Offsets.back());
     for (std::size_t size = 0; size < file.size(); ++size) {
         SCOPED_TRACE("cut at " + std::to_string(size));
         const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
         try {
-            const StringTable table = readLanguageFile(cut);
-            ASSERT_GE(size, lastStringAt);
-            auto expected = whole.Strings;
-            expected.back().resize(size - lastStringAt);
-            EXPECT_EQ(table.Strings, expected);
-        } catch (const ScriptError&) {
-            EXPECT_LT(size, lastStringAt);
+            readLanguageFile(cut);
+            ADD_FAILURE() << "no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
+            EXPECT_EQ(error.description().rfind(
+                          "File di lingua troncato: ha " + std::to_string(size) + " byte, ma ", 0),
+                      0u)
+                << error.description();
         }
+    }
+}
+
+// After the last string's zero, bytes that are not a whole extension block (most often
+// one cut short) are neither read into the last string nor lost: they are kept as they
+// are and written back after the strings, whatever the strings become.
+TEST(LanguageFile, BytesAfterTheLastStringAreKeptAsTheyAreAndWrittenBackAfterTheStrings) {
+    const Bytes block = extensionBlock();
+    const Bytes cutBlock(block.begin(), block.end() - 3);
+    struct Case {
+        std::string name;
+        Bytes after;     // the bytes after the strings
+        Bytes trailing;  // the ones kept as trailing bytes
+        Bytes extension; // the whole block
+    };
+    const std::vector<Case> cases = {
+        {"an extension block cut short", cutBlock, cutBlock, {}},
+        {"only the block's \"NG\"", ByteBuilder().text("NG"), ByteBuilder().text("NG"), {}},
+        {"other bytes", ByteBuilder().u8s({0, 0xEA, 7}), ByteBuilder().u8s({0, 0xEA, 7}), {}},
+        {"other bytes before a whole block", ByteBuilder().u8s({1, 2}).bytes(block),
+         ByteBuilder().u8s({1, 2}), block},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageFixture fixture = kThreeGroups;
+        fixture.tail = c.after;
+        const Bytes file = fixture.build();
+        StringTable table = readLanguageFile(file);
+        EXPECT_EQ(table.Strings, fixture.strings);
+        EXPECT_EQ(table.TrailingBytes, c.trailing);
+        EXPECT_EQ(table.ExtensionBlock, c.extension);
+        EXPECT_EQ(writeLanguageFile(table), file);
+        // The group lengths count the strings only.
+        EXPECT_EQ(table.PCLength, 6);
+
+        table.Strings.back() = "Nein\0"s;
+        LanguageFixture edited = fixture;
+        edited.strings.back() = "Nein\0"s;
+        EXPECT_EQ(writeLanguageFile(table), edited.build());
     }
 }
 

@@ -267,5 +267,103 @@ TEST(RealScripts, LevelChunksAndTheControlRecordFollowEditsThroughASave) {
     }
 }
 
+// Real pairs cut short, as an interrupted copy or download leaves them. Cut before the
+// end of what the header announces, a file is refused with a message that says it is cut
+// short (and which file); cut inside its extension block, it loads, the rest of the block
+// is kept as it is and told, and a save gives back the cut file byte for byte (the last
+// string does not grow by the block's bytes).
+TEST(RealScripts, APairCutShortIsRefusedAsCutOrKeepsWhatIsLeftOfItsBlock) {
+    const auto pairs = realPairs(kRealScripts);
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts at " << kRealScripts;
+    const auto word = [](const Bytes& bytes, std::size_t at) {
+        return std::size_t{bytes[at]} | std::size_t{bytes[at + 1]} << 8;
+    };
+    std::size_t cutBlocks = 0;
+    for (const auto& pair : pairs) {
+        const Bytes script = readFile(pair.script);
+        const Bytes language = readFile(pair.languages.front());
+        const ScriptDocument whole = readScriptPair(script, language);
+
+        struct Cut {
+            std::string where;
+            bool inScript; // else in the language file
+            std::size_t size;
+            std::string refusal; // how the message starts; empty when the cut pair loads
+        };
+        std::vector<Cut> cuts;
+        // SCRIPT.DAT: the header, then F offsets, the names, L offsets, the levels.
+        const std::size_t namesAt = 56 + 2 * std::size_t{script[10]};
+        const std::size_t levelTableAt = namesAt + word(script, 12);
+        const std::size_t levelsAt = levelTableAt + 2 * std::size_t{script[9]};
+        const std::size_t scriptClassic = script.size() - whole.ExtensionBlock.size();
+        const std::string scriptCut = "SCRIPT.DAT troncato: ha ";
+        cuts.push_back({"in the header", true, 30, scriptCut});
+        cuts.push_back({"in the file-name table", true, 57, scriptCut});
+        cuts.push_back({"in the file names", true, namesAt + 3, scriptCut});
+        cuts.push_back({"in the level table", true, levelTableAt + 1, scriptCut});
+        cuts.push_back({"in the first level block", true, levelsAt + 5, scriptCut});
+        cuts.push_back(
+            {"in the last level block", true, levelsAt + word(script, 14) - 1, scriptCut});
+        // The language file: the header, N offsets, the strings.
+        const std::size_t stringsAt =
+            12 + 2 * (word(language, 0) + word(language, 2) + word(language, 4));
+        const std::size_t languageClassic = language.size() - whole.Texts.ExtensionBlock.size();
+        const std::string languageCut = "File di lingua troncato: ha ";
+        cuts.push_back({"in the language header", false, 7, languageCut});
+        cuts.push_back({"in the offset table", false, stringsAt - 1, languageCut});
+        cuts.push_back({"in the strings", false, (stringsAt + languageClassic) / 2, languageCut});
+        cuts.push_back({"in the last string", false, languageClassic - 1, languageCut});
+        if (!whole.ExtensionBlock.empty())
+            cuts.push_back({"in SCRIPT.DAT's block", true,
+                            scriptClassic + whole.ExtensionBlock.size() / 2, ""});
+        if (!whole.Texts.ExtensionBlock.empty()) {
+            cuts.push_back({"in the language file's block", false,
+                            languageClassic + whole.Texts.ExtensionBlock.size() / 2, ""});
+            // As "head -c 7000" leaves most real language files.
+            if (languageClassic < 7000 && language.size() > 7000)
+                cuts.push_back({"at 7000 bytes, in the block", false, 7000, ""});
+        }
+
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(pair.script.string() + " + " + pair.languages.front().string() + ", cut " +
+                         cut.where + " at " + std::to_string(cut.size));
+            const Bytes& file = cut.inScript ? script : language;
+            const Bytes shortened(file.begin(),
+                                  file.begin() + static_cast<std::ptrdiff_t>(cut.size));
+            const Bytes& scriptBytes = cut.inScript ? shortened : script;
+            const Bytes& languageBytes = cut.inScript ? language : shortened;
+            if (!cut.refusal.empty()) {
+                try {
+                    readScriptPair(scriptBytes, languageBytes);
+                    ADD_FAILURE() << "no error";
+                } catch (const ScriptError& error) {
+                    EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
+                    EXPECT_EQ(error.description().rfind(
+                                  cut.refusal + std::to_string(cut.size) + " byte, ma ", 0),
+                              0u)
+                        << error.description();
+                }
+                continue;
+            }
+            ++cutBlocks;
+            ScriptDocument document = readScriptPair(scriptBytes, languageBytes);
+            const std::size_t classic = cut.inScript ? scriptClassic : languageClassic;
+            EXPECT_EQ(
+                document.LoadNotices,
+                (std::vector<LoadNotice>{{LoadNoticeKind::CutExtensionBlock,
+                                          cut.inScript ? PairFile::Script : PairFile::Language,
+                                          classic, cut.size - classic}}));
+            EXPECT_EQ(document.LanguageFiles, whole.LanguageFiles);
+            EXPECT_EQ(document.Texts.Strings, whole.Texts.Strings);
+            const ScriptPairBytes saved = writeScriptPair(document);
+            EXPECT_EQ(saved.script, scriptBytes);
+            EXPECT_EQ(saved.language, languageBytes);
+            EXPECT_EQ(document.Texts.PCLength, whole.Texts.PCLength);
+        }
+    }
+    EXPECT_GT(cutBlocks, 0u);
+}
+
 } // namespace
 } // namespace quillmark

@@ -269,9 +269,12 @@ TEST(ScriptRead, FaultyFilesAreRefusedWithTheirReason) {
          ScriptErrorCode::BadOffsets, "oltre la fine"},
         {"file-name length past the end of the file",
          [](ScriptFixture& f) { f.fileNamesLength = 2000; }, ScriptErrorCode::Truncated,
-         "SCRIPT.DAT"},
+         "(2 nomi file in 2000 byte, 3 livelli in 132 byte) ne annuncia almeno 2198: finisce "
+         "dentro i nomi file."},
         {"level-area length past the end of the file",
-         [](ScriptFixture& f) { f.levelsLength = 2000; }, ScriptErrorCode::Truncated, "SCRIPT.DAT"},
+         [](ScriptFixture& f) { f.levelsLength = 2000; }, ScriptErrorCode::Truncated,
+         "(2 nomi file in 23 byte, 3 livelli in 2000 byte) ne annuncia almeno 2089: finisce "
+         "dentro i blocchi dei livelli."},
         {"level-area length over 32767", [](ScriptFixture& f) { f.levelsLength = 0x8000; },
          ScriptErrorCode::BadHeader, "32767"},
         {"file-name length over 32767", [](ScriptFixture& f) { f.fileNamesLength = 0xFFFF; },
@@ -315,26 +318,136 @@ TEST(ScriptRead, FaultyFilesAreRefusedWithTheirReason) {
     }
 }
 
-TEST(ScriptRead, ATruncatedFileIsRefusedUntilTheLanguageNamesAndThenKeepsTheNamesRead) {
+// A file cut before its language-file names is refused, saying that it is cut short,
+// how long it is and inside which part it ends; one cut inside the names keeps the names
+// read so far, and tells of a last name without its zero.
+TEST(ScriptRead, ATruncatedFileIsRefusedAsCutShortUntilTheLanguageNamesAndThenKeepsTheNamesRead) {
     const ScriptFixture fixture;
     const Bytes file = fixture.build();
     const std::size_t namesAt = fixture.languageNamesAt();
+    struct Part {
+        std::size_t end; // where the part ends in the whole file
+        std::string what;
+    };
+    const std::vector<Part> parts = {
+        {56, "la sola intestazione ne occupa 56."},
+        {60, "finisce dentro la tabella dei nomi file."},
+        {83, "finisce dentro i nomi file."},
+        {89, "finisce dentro la tabella dei livelli."},
+        {namesAt, "finisce dentro i blocchi dei livelli."},
+    };
+    ASSERT_EQ(namesAt, 89u + 132u);
     for (std::size_t size = 0; size < file.size(); ++size) {
         SCOPED_TRACE("cut at " + std::to_string(size));
         const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
         if (size < namesAt) {
-            EXPECT_THROW(readScriptPair(cut, kLanguage), ScriptError);
+            const std::string message =
+                errorOf([&] { readScriptPair(cut, kLanguage); }, ScriptErrorCode::Truncated);
+            EXPECT_EQ(
+                message.rfind("SCRIPT.DAT troncato: ha " + std::to_string(size) + " byte, ma ", 0),
+                0u)
+                << message;
+            const auto part = std::find_if(parts.begin(), parts.end(),
+                                           [&](const Part& p) { return size < p.end; });
+            EXPECT_TRUE(message.ends_with(part->what)) << message;
             continue;
         }
         // The names read so far, the last one possibly without its zero.
         std::vector<std::string> names;
+        std::size_t lastAt = namesAt;
         for (std::size_t at = namesAt; at < size; ++at) {
-            if (at == namesAt || file[at - 1] == 0)
+            if (at == namesAt || file[at - 1] == 0) {
                 names.emplace_back();
+                lastAt = at;
+            }
             names.back().push_back(static_cast<char>(file[at]));
         }
-        EXPECT_EQ(readScriptPair(cut, kLanguage).LanguageFiles, names);
+        const ScriptDocument document = readScriptPair(cut, kLanguage);
+        EXPECT_EQ(document.LanguageFiles, names);
+        std::vector<LoadNotice> notices;
+        if (!names.empty() && names.back().back() != '\0')
+            notices.push_back(
+                {LoadNoticeKind::CutLanguageFileName, PairFile::Script, lastAt, size - lastAt});
+        EXPECT_EQ(document.LoadNotices, notices);
     }
+}
+
+// Bytes after the language-file names that start like an extension block ("NG") but are
+// not a whole one are what is left of a block cut short: kept as they are, not read as
+// names, told as a notice, and written back after the names.
+TEST(ScriptRead, AnExtensionBlockCutShortIsKeptAfterTheNamesAndTold) {
+    // The options chunk of a real block, then the end of the chunks and the trailer.
+    const Bytes block = ByteBuilder()
+                            .text("NG")
+                            .u8s({0x05, 0x00, 0x0B, 0x80, 0x01, 0xC8, 0x00, 0x00, 0x00, 0x00})
+                            .zeros(4)
+                            .text("NGLE")
+                            .i32(24);
+    const std::vector<std::string> eightNames = {"A\0"s, "B\0"s, "C\0"s, "D\0"s,
+                                                 "E\0"s, "F\0"s, "G\0"s, "H\0"s};
+    struct Case {
+        std::string name;
+        std::vector<std::string> languageNames;
+        std::size_t kept; // bytes of the block left
+    };
+    const std::vector<Case> cases = {
+        {"three names, half the block", {"ENGLISH.DAT\0"s, "FRENCH.DAT\0"s, "GERMAN.DAT\0"s}, 11},
+        {"one name, the block but its size", {"ENGLISH.DAT\0"s}, block.size() - 4},
+        {"one name, only \"NG\"", {"ENGLISH.DAT\0"s}, 2},
+        {"eight names, half the block", eightNames, 11},
+        {"no names at all", {}, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptFixture fixture;
+        fixture.languageNames = c.languageNames;
+        fixture.extension.assign(block.begin(),
+                                 block.begin() + static_cast<std::ptrdiff_t>(c.kept));
+        const Bytes file = fixture.build();
+        ScriptDocument document = readScriptPair(file, kLanguage);
+        EXPECT_EQ(document.LanguageFiles, c.languageNames);
+        EXPECT_EQ(document.TrailingBytes, fixture.extension);
+        EXPECT_TRUE(document.ExtensionBlock.empty());
+        EXPECT_EQ(document.LoadNotices,
+                  (std::vector<LoadNotice>{{LoadNoticeKind::CutExtensionBlock, PairFile::Script,
+                                            file.size() - c.kept, c.kept}}));
+        EXPECT_EQ(writeScriptPair(document).script, file);
+        // A level added or removed leaves them as they are, at the end.
+        addLevel(document);
+        const Bytes saved = writeScriptPair(document).script;
+        EXPECT_TRUE(
+            std::equal(fixture.extension.rbegin(), fixture.extension.rend(), saved.rbegin()));
+        EXPECT_EQ(readScriptPair(saved, kLanguage).LanguageFiles, c.languageNames);
+    }
+}
+
+// The language file's kept bytes are told too, with their place in that file; a whole
+// block after them stays a block.
+TEST(ScriptRead, BytesKeptAfterTheStringsAreToldWithTheirPlaceInTheLanguageFile) {
+    const Bytes block = extensionBlock("\x01\x02");
+    struct Case {
+        std::string name;
+        Bytes after;
+        LoadNoticeKind kind;
+        std::size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"a block cut short", Bytes(block.begin(), block.end() - 2),
+         LoadNoticeKind::CutExtensionBlock, block.size() - 2},
+        {"other bytes before a whole block", ByteBuilder().u8s({9, 9, 9}).bytes(block),
+         LoadNoticeKind::UnknownTrailingBytes, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes language = kLanguage;
+        language.insert(language.end(), c.after.begin(), c.after.end());
+        ScriptDocument document = readScriptPair(ScriptFixture().build(), language);
+        EXPECT_EQ(document.LoadNotices, (std::vector<LoadNotice>{{c.kind, PairFile::Language,
+                                                                  kLanguage.size(), c.kept}}));
+        EXPECT_EQ(document.Texts.Strings.back(), "Chiave\0"s);
+        EXPECT_EQ(writeScriptPair(document).language, language);
+    }
+    EXPECT_TRUE(read(ScriptFixture()).LoadNotices.empty());
 }
 
 struct RoundTripCase {

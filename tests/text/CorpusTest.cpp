@@ -147,19 +147,23 @@ struct ProjectCase {
     std::string project;
     bool compiles;
     std::string why;
+    std::string error = {}; // words of the error that refuses it
 };
 
 // Public projects written for the engine extension's compiler: SCRIPT.EXE refused all
 // but one, at an extension command, an #INCLUDEd name or a byte-order mark. This
 // compiler skips the extension's commands with a warning and so compiles them, but not
-// a file whose first header a byte-order mark hides.
+// a file whose first header a byte-order mark hides, nor one whose levels are all in
+// files that #INCLUDE names.
 TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
     const std::vector<ProjectCase> cases = {
         {"FLEP_Reverb_Test", true, "accepted by SCRIPT.EXE too"},
         {"TRLE_P", true, "FogRange=, Customize=, TriggerGroup= ... skipped"},
         {"TRLE_TRFR", true, "LevelFarView=, Enemy= ... skipped; tabbed names trimmed"},
-        {"trle-aod_animations", true, "#INCLUDE skipped: title and level without Level="},
-        {"Project-Fix-Lara-v2", false, "a UTF-8 byte-order mark before [PSXExtensions]"},
+        {"trle-aod_animations", false, "the title's and the level's Level= are #INCLUDEd",
+         "no [Level] section has a Level= line"},
+        {"Project-Fix-Lara-v2", false, "a UTF-8 byte-order mark before [PSXExtensions]",
+         "byte-order mark"},
     };
     std::size_t seen = 0;
     for (const auto& c : cases) {
@@ -170,8 +174,15 @@ TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
         ++seen;
         const CompileResult result = test::CorpusFolder(*folder).compile("SCRIPT.TXT");
         EXPECT_EQ(result.ok(), c.compiles) << allDiagnostics(result);
-        if (!result.ok())
+        if (!result.ok()) {
+            EXPECT_TRUE(std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
+                                    [&](const Diagnostic& d) {
+                                        return d.severity == Severity::Error &&
+                                               d.message.find(c.error) != std::string::npos;
+                                    }))
+                << allDiagnostics(result);
             continue;
+        }
         EXPECT_TRUE(hasWarning(result));
         for (const auto& language : result.languages)
             EXPECT_NO_THROW(readScriptPair(result.script, language.bytes)) << language.fileName;

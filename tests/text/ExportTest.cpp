@@ -3,6 +3,7 @@
 // expected pair is made here, from the announcements alone: each one is applied to a
 // copy of the document, which is then written.
 
+#include "script/ExtensionBlock.h"
 #include "script/LanguageFile.h"
 #include "script/ObjectList.h"
 #include "script/ScriptIo.h"
@@ -164,6 +165,10 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
         doc.ExtensionBlock.clear();
     if (pairWide.contains(ExportLoss::LanguageExtensionBlock))
         doc.Texts.ExtensionBlock.clear();
+    if (pairWide.contains(ExportLoss::TrailingBytes))
+        doc.TrailingBytes.clear();
+    if (pairWide.contains(ExportLoss::LanguageTrailingBytes))
+        doc.Texts.TrailingBytes.clear();
     if (pairWide.contains(ExportLoss::OptionBits)) {
         int flags = doc.Header.Flags & 0x008F;
         if (doc.Levels.size() > 2)
@@ -306,6 +311,34 @@ TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
                 EXPECT_EQ(compiled.languages.front().bytes, language);
             }
         }
+}
+
+// A real pair cut inside both its extension blocks: what is left of each block is kept
+// by the load, and the export says that it does not write it.
+TEST(Export, BytesALoadKeptUnreadAreAnnounced) {
+    const auto pairs = realPairs(kRealScripts);
+    const auto withBlocks = std::find_if(pairs.begin(), pairs.end(), [](const auto& pair) {
+        const Bytes script = test::readFileBytes(pair.script);
+        const Bytes language = test::readFileBytes(pair.languages.front());
+        return extensionBlockSize(script) != 0 && extensionBlockSize(language) != 0;
+    });
+    if (withBlocks == pairs.end())
+        GTEST_SKIP() << "no real pair with extension blocks at " << kRealScripts;
+    Bytes script = test::readFileBytes(withBlocks->script);
+    Bytes language = test::readFileBytes(withBlocks->languages.front());
+    script.resize(script.size() - 20);
+    language.resize(language.size() - 20);
+    const ScriptDocument document = readScriptPair(script, language);
+    ASSERT_FALSE(document.TrailingBytes.empty());
+    ASSERT_FALSE(document.Texts.TrailingBytes.empty());
+
+    expectRoundTrip(document, withBlocks->languages.front().filename().string());
+    const ExportedText exported = exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT");
+    std::set<ExportLoss> losses;
+    for (const ExportWarning& warning : exported.warnings)
+        losses.insert(warning.loss);
+    EXPECT_TRUE(losses.contains(ExportLoss::TrailingBytes));
+    EXPECT_TRUE(losses.contains(ExportLoss::LanguageTrailingBytes));
 }
 
 // ---------------------------------------------------------------- random documents

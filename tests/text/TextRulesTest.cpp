@@ -196,6 +196,59 @@ TEST(TextRules, AByteOrderMarkIsHarmlessBeforeACommentAndRefusedBeforeAHeader) {
         << listed(beforeHeader.diagnostics);
 }
 
+// The engine extension's sources may keep their levels in files that #INCLUDE names,
+// which this compiler skips. Where that leaves no [Level] with a Level= line, the pair
+// would have no level to play: an error at the first #INCLUDE line, naming them all.
+TEST(TextRules, LevelsLeftInIncludedFilesAreAnErrorThatNamesTheIncludeLines) {
+    constexpr std::string_view kLanguage = "[Language]\r\nFile= 0,English.txt\r\n"; // lines 1-2
+    struct IncludeCase {
+        std::string name;
+        std::string lines; // from line 3
+        int errorLine;     // 0: it compiles
+        std::vector<std::string> named;
+    };
+    const std::vector<IncludeCase> cases = {
+        {"everything in one included file", "#INCLUDE \"levels.txt\"\r\n", 3, {"3 \"levels.txt\""}},
+        {"each section's Level= in a file of its own",
+         "[Title]\r\n#INCLUDE \"Levels\\Title.txt\"\r\n[Level]\r\nName= Level "
+         "One\r\n#include \"Common.txt\" ; settings\r\n#INCLUDE \"Levels\\One.txt\"\r\n",
+         4,
+         {"4 \"Levels\\Title.txt\"", "7 \"Common.txt\"", "8 \"Levels\\One.txt\""}},
+        {"the title in this file, the levels included",
+         "[Title]\r\nLevel= DATA\\TITLE,1\r\n#INCLUDE \"levels.txt\"\r\n",
+         5,
+         {"5 \"levels.txt\""}},
+        {"a level with its Level= line beside an included one",
+         "[Title]\r\nLevel= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n#INCLUDE "
+         "\"more.txt\"\r\n[Level]\r\nName= Level One\r\nLevel= DATA\\L1,2\r\n",
+         0,
+         {}},
+        {"no #INCLUDE: a level without Level= is the classic empty level",
+         "[Title]\r\nLevel= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n",
+         0,
+         {}},
+        {"a commented-out #INCLUDE is no #INCLUDE",
+         "[Title]\r\nLevel= DATA\\TITLE,1\r\n;#INCLUDE \"levels.txt\"\r\n",
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompileResult result = compileWith(std::string(kLanguage) + c.lines);
+        EXPECT_EQ(result.ok(), c.errorLine == 0) << listed(result.diagnostics);
+        if (c.errorLine == 0)
+            continue;
+        EXPECT_TRUE(result.script.empty());
+        EXPECT_TRUE(mentions(result.diagnostics, Severity::Error, c.errorLine,
+                             "no [Level] section has a Level= line"))
+            << listed(result.diagnostics);
+        for (const auto& include : c.named)
+            EXPECT_TRUE(mentions(result.diagnostics, Severity::Error, c.errorLine, include))
+                << include << "\n"
+                << listed(result.diagnostics);
+    }
+}
+
 TEST(TextRules, LanguageFilesOutsideSlotZeroMayBeMissingButSlotZeroMayNot) {
     const std::string withFrench = "[Language]\r\nFile= 0,English.txt\r\nFile= 2,french.txt\r\n"
                                    "[Title]\r\nLevel= DATA\\TITLE,1\r\n";
