@@ -335,6 +335,32 @@ QString textBeside(const QString& binaryPath) {
     return withSuffix(binaryPath, QStringLiteral("txt"));
 }
 
+std::vector<FileLoss> lossesOfSave(const ScriptDocument& document, const QString& scriptPath,
+                                   const QString& languagePath) {
+    ScriptDocument copy = document;
+    ScriptPairBytes bytes;
+    try {
+        bytes = writeScriptPair(copy);
+    } catch (const ScriptError&) {
+        return {}; // the save itself refuses, and says why
+    }
+    std::vector<FileLoss> losses;
+    const auto check = [&](const QString& path, PairFile file,
+                           const std::vector<std::uint8_t>& written) {
+        if (!QFileInfo(path).isFile())
+            return;
+        auto old = readWholeFile(path);
+        if (std::holds_alternative<Failure>(old))
+            return; // the save reads it too, and says why it cannot
+        for (const ReplacementLoss& loss :
+             replacementLosses(file, asBytes(std::get<QByteArray>(old)), written))
+            losses.push_back({path, loss});
+    };
+    check(scriptPath, PairFile::Script, bytes.script);
+    check(languagePath, PairFile::Language, bytes.language);
+    return losses;
+}
+
 std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                 const QString& languagePath, bool backup, DiskFaults* faults) {
     if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.DAT")))

@@ -5,6 +5,7 @@
 // reason, and a save that fails leaves both files on disk, and the document, as they
 // were.
 
+#include "script/ReplacementLoss.h"
 #include "script/ScriptDocument.h"
 #include "text/TextExporter.h"
 #include "ui/Failure.h"
@@ -68,6 +69,16 @@ std::variant<CompiledPair, ui::Failure> compileTextPair(const QString& scriptPat
 // Whether two paths name one file: the same path once ".", ".." and symbolic links are
 // resolved, or two names (hard links) of one existing file.
 bool sameFile(const QString& first, const QString& second);
+
+// What saving `document` over the files now at the two paths would lose that the user
+// may not know of (the extension's block, every level), file by file; empty when
+// nothing, when a target does not exist yet, or when the save would be refused anyway.
+struct FileLoss {
+    QString path;
+    ReplacementLoss loss;
+};
+std::vector<FileLoss> lossesOfSave(const ScriptDocument& document, const QString& scriptPath,
+                                   const QString& languagePath);
 
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                     const QString& languagePath, bool backup,

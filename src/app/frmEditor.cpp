@@ -166,6 +166,7 @@ void frmEditor::loadCommand() {
         return;
     }
     showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
+    showLoadNotices(*scriptPath, *languagePath);
     if (!warnings.isEmpty())
         prompter_.message(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
                           QFileInfo(*scriptPath).fileName() +
@@ -215,6 +216,8 @@ void frmEditor::saveCommand() {
         prompter_.savePath(QStringLiteral("Salva <language>.DAT"), savedLanguage_);
     if (!languagePath)
         return;
+    if (!confirmLosses(lossesOfSave(document_, *scriptPath, *languagePath)))
+        return;
     if (const auto failure = savePair(document_, *scriptPath, *languagePath,
                                       ui_->Check2->isChecked(), diskFaults_)) {
         ui::showFailure(prompter_, *failure);
@@ -234,6 +237,70 @@ void frmEditor::saveCommand() {
     else
         prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Salvataggio completato"),
                           saved + QStringLiteral(".\n\n") + warning);
+}
+
+// A save that would replace files holding what the document does not (a pair loaded from
+// text sources has no extension block) says so first, file by file; the default answer,
+// No, writes nothing.
+bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
+    if (losses.empty())
+        return true;
+    QStringList lines;
+    for (const FileLoss& item : losses) {
+        const QString file = QDir::toNativeSeparators(item.path);
+        switch (item.loss.Kind) {
+        case LossKind::ExtensionBlock:
+            lines << QStringLiteral("- %1 contiene il blocco dell'estensione NG (%2 byte), che "
+                                    "il file nuovo non ha: andrebbe perso.")
+                         .arg(file)
+                         .arg(item.loss.Lost);
+            break;
+        case LossKind::Levels:
+            lines << QStringLiteral("- %1 contiene %2 livelli con il loro file, il file nuovo "
+                                    "nessuno: andrebbero persi.")
+                         .arg(file)
+                         .arg(item.loss.Lost);
+            break;
+        }
+    }
+    return prompter_.askRisky(QStringLiteral("Conferma"),
+                              QStringLiteral("Il salvataggio sostituirebbe file che contengono "
+                                             "più di quanto verrà scritto:\n\n") +
+                                  lines.join(u'\n') +
+                                  QStringLiteral("\n\nSostituirli comunque?"));
+}
+
+// What the reader kept that the format has no place for: said after the load, since
+// nothing of it is lost (it is written back as it was).
+void frmEditor::showLoadNotices(const QString& scriptPath, const QString& languagePath) {
+    if (document_.LoadNotices.empty())
+        return;
+    QStringList lines;
+    for (const LoadNotice& notice : document_.LoadNotices) {
+        const QString file = QDir::toNativeSeparators(
+            notice.File == PairFile::Script ? scriptPath : languagePath);
+        QString what;
+        switch (notice.Kind) {
+        case LoadNoticeKind::CutExtensionBlock:
+            what = QStringLiteral("%1 byte dalla posizione %2 sono un blocco dell'estensione NG "
+                                  "incompleto: il file sembra troncato.");
+            break;
+        case LoadNoticeKind::UnknownTrailingBytes:
+            what = QStringLiteral("%1 byte dalla posizione %2, dopo l'ultima stringa, non "
+                                  "appartengono al formato.");
+            break;
+        case LoadNoticeKind::CutLanguageFileName:
+            what = QStringLiteral("il file finisce dentro il nome di un file di lingua (%1 byte "
+                                  "dalla posizione %2): sembra troncato.");
+            break;
+        }
+        lines << QStringLiteral("- %1: ").arg(file) +
+                     what.arg(notice.Size).arg(notice.Offset);
+    }
+    prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Avvisi del caricamento"),
+                      lines.join(u'\n') +
+                          QStringLiteral("\n\nQuesti byte sono conservati come sono e riscritti "
+                                         "invariati a ogni salvataggio."));
 }
 
 // What a save wrote that the game may not read as the user meant: levels on the title's

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PairFiles.h"
 #include "app/ProgramPlaces.h"
 #include "script/ScriptDocument.h"
 #include "ui/Prompter.h"
@@ -57,6 +58,8 @@ private:
     void loadCommand();
     void saveCommand();
     QString titleFileWarning() const;
+    bool confirmLosses(const std::vector<FileLoss>& losses);
+    void showLoadNotices(const QString& scriptPath, const QString& languagePath);
     void showAbout();
     void addLevel();
     void removeLevel();
