@@ -191,7 +191,11 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
 
     showNumber(ui_->txtTrack, lvl.Info.AudioTrack);
     selectEntry(ui_->cmbFN, lvl.Info.FileNameID);
-    selectEntry(ui_->cmbName, lvl.Info.StringID);
+    // The title's Title opcode holds its options word, file name and audio track but no
+    // name, so the title shows none and takes no choice of one.
+    const bool title = levelIndex == 0;
+    ui_->cmbName->setEnabled(!title);
+    selectEntry(ui_->cmbName, title ? -1 : lvl.Info.StringID);
     const LoadCameraInfo& camera = lvl.LoadCamera;
     const std::int64_t cameraValues[7] = {camera.SrcX,  camera.SrcY,  camera.SrcZ, camera.DestX,
                                           camera.DestY, camera.DestZ, camera.Room};

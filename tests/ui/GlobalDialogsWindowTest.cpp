@@ -77,7 +77,7 @@ TEST_F(GlobalDialogsWindowTest, ApplyThenOkShowsTheNewNameInEveryListAndSelectsT
     EXPECT_EQ(combo("cmbLegend")->count(), 6);
     // The title level is selected and shown.
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
-    EXPECT_EQ(combo("cmbName")->currentIndex(), 0);
+    EXPECT_EQ(combo("cmbName")->currentIndex(), -1); // the title has no name
     EXPECT_EQ(combo("cmbLegend")->currentIndex(), 0);
 }
 

@@ -356,6 +356,47 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateReadFractionsAndWordsByTheRules) {
     }
 }
 
+// The title's Title opcode holds its options word, file name and audio track, but no
+// name: a save keeps every tick, and the name list shows and takes nothing.
+TEST_F(LevelPanelTest, TitleLevelKeepsItsOptionsAndHasNoName) {
+    struct Case {
+        const char* box;
+        std::uint16_t bit;
+    };
+    const Case ticks[] = {
+        {"chkY", 0x0001},     {"chkHorizon", 0x0004}, {"chkLayer1", 0x0008}, {"chkLayer2", 0x0010},
+        {"chkLight", 0x0040}, {"chkTrain", 0x0080},   {"chkPulse", 0x0100},  {"chkCol", 0x0200},
+        {"check1", 0x0400},   {"chkLens", 0x0800},    {"chkTimer", 0x1000},  {"chkHorus", 0x4000},
+    };
+    panel->showLevel(0);
+    EXPECT_FALSE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(combo("cmbName")->currentIndex(), -1);
+    for (const Case& c : ticks) {
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(std::string(c.box) + ", press " + std::to_string(press));
+            check(c.box)->click();
+            const ScriptPairBytes saved = writeScriptPair(document);
+            const LevelRecord title = readScriptPair(saved.script, saved.language).Levels[0];
+            const bool stored = (static_cast<std::uint16_t>(title.Info.Flags) & c.bit) != 0;
+            EXPECT_EQ(stored, check(c.box)->isChecked());
+            EXPECT_EQ(stored, press == 1);
+        }
+    }
+
+    type(box("txtTrack"), "42");
+    choose(combo("cmbFN"), 1);
+    const ScriptPairBytes saved = writeScriptPair(document);
+    const LevelRecord title = readScriptPair(saved.script, saved.language).Levels[0];
+    EXPECT_EQ(title.Info.AudioTrack, 42);
+    EXPECT_EQ(title.Info.FileNameID, 1);
+
+    // Another level has its name again.
+    panel->showLevel(1);
+    EXPECT_TRUE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(combo("cmbName")->currentIndex(), level().Info.StringID);
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
 // Whether an answer is numeric follows the user's locale; the number stored is the
 // leading number of the text, the same under every locale.
 TEST_F(LevelPanelTest, CutsceneAndMirrorRoomAnswersAreLeadingNumbers) {
