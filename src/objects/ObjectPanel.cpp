@@ -185,6 +185,14 @@ void ObjectPanel::setDocument(ScriptDocument* document) {
     document_ = document;
     levelIndex_.reset();
     ui_->lstObj->clear();
+    showPasteState();
+}
+
+// "Incolla" follows the clipboard, not the level: it is enabled while a level is shown
+// and something was copied, in this pair or another (a name index the pair's strings
+// lack shows as an empty name and is kept).
+void ObjectPanel::showPasteState() {
+    ui_->Command18->setEnabled(level() != nullptr && isComplete(clipboard_.Entry));
 }
 
 LevelRecord* ObjectPanel::level() {
@@ -253,7 +261,7 @@ void ObjectPanel::FillObjectList(std::size_t levelIndex) {
     refilling_ = false;
 
     ui_->Command17->setEnabled(any);
-    ui_->Command18->setEnabled(any);
+    showPasteState();
     ui_->Command12->setEnabled(any);
     ui_->Command14->setEnabled(any);
 
@@ -360,7 +368,7 @@ void ObjectPanel::add() {
         return;
     lvl->Objects.push_back(editedEntry());
     ui_->Command17->setEnabled(true);
-    ui_->Command18->setEnabled(true);
+    showPasteState();
     emit refreshRequested();
 }
 
@@ -393,6 +401,7 @@ void ObjectPanel::remove() {
 void ObjectPanel::copy() {
     clipboard_.Entry = editedEntry();
     clipboard_.Filled = true;
+    showPasteState();
 }
 
 void ObjectPanel::paste() {

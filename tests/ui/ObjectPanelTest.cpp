@@ -191,8 +191,9 @@ TEST_F(ObjectPanelTest, RowsOfEveryKind) {
         EXPECT_EQ(list()->headerItem()->text(c), headers[c]);
         EXPECT_EQ(list()->columnWidth(c), widths[c]) << c;
     }
-    for (QPushButton* b : {copyButton(), pasteButton(), changeButton(), removeButton()})
+    for (QPushButton* b : {copyButton(), changeButton(), removeButton()})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(pasteButton()->isEnabled()); // nothing was copied
     // The name selector is left where the last row's name is: no selection here.
     EXPECT_EQ(combo("cmbString")->currentIndex(), -1);
     EXPECT_EQ(objects(), before);
@@ -335,8 +336,9 @@ TEST_F(ObjectPanelTest, AddingToAnEmptyLevelEnablesTheObjectButtons) {
     for (QPushButton* b : {copyButton(), pasteButton()})
         EXPECT_FALSE(b->isEnabled());
     addButton()->click();
-    for (QPushButton* b : {copyButton(), pasteButton(), changeButton(), removeButton()})
+    for (QPushButton* b : {copyButton(), changeButton(), removeButton()})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(pasteButton()->isEnabled()); // nothing was copied
     EXPECT_EQ(objects(2).size(), 1u);
 }
 
@@ -532,10 +534,6 @@ TEST_F(ObjectPanelTest, CopyOnOneLevelPasteOnAnother) {
     EXPECT_EQ(rows().back(), (Row{"Pickup Combo", "4", "Tempio", "Pezzo 2", "1"}));
     EXPECT_EQ(objects(1), firstLevel);
 
-    // A level without objects cannot be pasted into.
-    show(0);
-    EXPECT_FALSE(pasteButton()->isEnabled());
-
     // Another pair loaded: the copy still pastes, its name index kept though the new
     // strings are fewer.
     ScriptDocument other = test::smallDocument();
@@ -556,15 +554,57 @@ TEST_F(ObjectPanelTest, CopyOnOneLevelPasteOnAnother) {
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
-TEST_F(ObjectPanelTest, PasteBeforeAnyCopyDoesNothing) {
-    objects() = {entry(ObjectKind::Key, 3, 0)};
-    load(1);
-    QSignalSpy refreshes(panel.get(), &ObjectPanel::refreshRequested);
-    ASSERT_TRUE(pasteButton()->isEnabled());
-    pasteButton()->click();
-    EXPECT_EQ(objects().size(), 1u);
-    EXPECT_EQ(refreshes.count(), 0);
-    EXPECT_TRUE(prompter.prompts().empty());
+// "Incolla" is enabled exactly when something was copied, in this pair or another,
+// whatever the objects of the level shown; what it pastes is what was copied.
+TEST_F(ObjectPanelTest, PasteFollowsTheClipboardWhateverTheLevel) {
+    struct Case {
+        const char* name;
+        bool copied;
+        bool anotherPair; // loaded after the copy
+        bool withObjects; // the level pasted into
+    };
+    const Case cases[] = {
+        {"nothing copied, a level without objects", false, false, false},
+        {"nothing copied, a level with objects", false, false, true},
+        {"copied, a level without objects", true, false, false},
+        {"copied, a level with objects", true, false, true},
+        {"nothing copied, another pair", false, true, true},
+        {"copied, another pair, a level without objects", true, true, false},
+        {"copied, another pair, a level with objects", true, true, true},
+    };
+    const ObjectEntry copied = entry(ObjectKind::KeyCombo, 2, 1, 2, {7, 0, 0, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clipboard = {};
+        objects(2) = {copied};
+        load(2);
+        if (c.copied) {
+            clickRow(0);
+            copyButton()->click();
+            EXPECT_TRUE(pasteButton()->isEnabled());
+        }
+        ScriptDocument other = test::smallDocument();
+        ScriptDocument& target = c.anotherPair ? other : document;
+        if (c.anotherPair) {
+            clipboard.Filled = false; // what every load does
+            panel->setDocument(&other);
+            panel->fillStrings();
+        }
+        target.Levels[1].Objects.clear();
+        if (c.withObjects)
+            target.Levels[1].Objects = {entry(ObjectKind::Puzzle, 1, 0)};
+        load(1);
+        EXPECT_EQ(pasteButton()->isEnabled(), c.copied);
+
+        std::vector<ObjectEntry> expected = target.Levels[1].Objects;
+        if (c.copied)
+            expected.push_back(copied);
+        pasteButton()->click();
+        EXPECT_EQ(target.Levels[1].Objects, expected);
+        EXPECT_EQ(pasteButton()->isEnabled(), c.copied); // after the refresh too
+        EXPECT_TRUE(prompter.prompts().empty());
+    }
 }
 
 TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
@@ -585,12 +625,13 @@ TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
     EXPECT_TRUE(changeButton()->isEnabled());
     EXPECT_TRUE(removeButton()->isEnabled());
     EXPECT_FALSE(copyButton()->isEnabled());
-    EXPECT_FALSE(pasteButton()->isEnabled()); // whatever the clipboard holds
+    EXPECT_TRUE(pasteButton()->isEnabled()); // the clipboard holds a Key
 
-    // The next refill of an empty level leaves only "Aggiungi".
+    // The next refill of an empty level leaves "Aggiungi" and "Incolla".
     show(0);
     EXPECT_TRUE(addButton()->isEnabled());
-    for (QPushButton* b : {changeButton(), removeButton(), copyButton(), pasteButton()})
+    EXPECT_TRUE(pasteButton()->isEnabled());
+    for (QPushButton* b : {changeButton(), removeButton(), copyButton()})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
     // A press anywhere on the list enables "Modifica", which then finds no row.
