@@ -1,7 +1,9 @@
 #include "objects/ObjectPanel.h"
 
 #include "script/ObjectList.h"
+#include "script/ScriptError.h"
 #include "ui/Cp1252.h"
+#include "ui/Failure.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
 #include "ui_ObjectPanel.h"
@@ -355,18 +357,36 @@ ObjectEntry ObjectPanel::editedEntry() const {
     return entry;
 }
 
-bool ObjectPanel::refuseWhenFull(const LevelRecord& lvl) {
-    if (lvl.Objects.size() < kMaxObjects)
-        return false;
-    prompter_.message(ui::MessageIcon::Error, QStringLiteral("Errore"), kListFull);
-    return true;
+bool ObjectPanel::refuseWhenFull(const LevelRecord& lvl, const ObjectEntry& entry) {
+    if (lvl.Objects.size() >= kMaxObjects) {
+        prompter_.message(ui::MessageIcon::Error, QStringLiteral("Errore"), kListFull);
+        return true;
+    }
+    // A kind holds no more objects than its item table, which the save builds from the
+    // list: the save's own check, with its message, on the objects of the new one's
+    // kind. (Other kinds are left to the save: "Modifica" may have overfilled one.)
+    std::vector<ObjectEntry> sameKind;
+    for (const ObjectEntry& listed : lvl.Objects)
+        if (listed.Kind == entry.Kind)
+            sameKind.push_back(listed);
+    sameKind.push_back(entry);
+    try {
+        rebuildItemTables(sameKind, *levelIndex_);
+    } catch (const ScriptError& error) {
+        ui::showFailure(prompter_, ui::failureOf(error));
+        return true;
+    }
+    return false;
 }
 
 void ObjectPanel::add() {
     LevelRecord* lvl = level();
-    if (lvl == nullptr || refuseWhenFull(*lvl))
+    if (lvl == nullptr)
         return;
-    lvl->Objects.push_back(editedEntry());
+    const ObjectEntry entry = editedEntry();
+    if (refuseWhenFull(*lvl, entry))
+        return;
+    lvl->Objects.push_back(entry);
     ui_->Command17->setEnabled(true);
     showPasteState();
     emit refreshRequested();
@@ -408,7 +428,7 @@ void ObjectPanel::paste() {
     LevelRecord* lvl = level();
     // Before any "Copia" the clipboard holds an object without an ID: nothing to paste.
     // A load clears Filled but keeps the entry, which still pastes.
-    if (lvl == nullptr || !isComplete(clipboard_.Entry) || refuseWhenFull(*lvl))
+    if (lvl == nullptr || !isComplete(clipboard_.Entry) || refuseWhenFull(*lvl, clipboard_.Entry))
         return;
     lvl->Objects.push_back(clipboard_.Entry);
     emit refreshRequested();

@@ -77,7 +77,9 @@ private:
     QString nameOf(std::int16_t stringIndex) const;
     ObjectEntry editedEntry() const;
     std::optional<std::size_t> selectedIndex() const;
-    bool refuseWhenFull(const LevelRecord& level);
+    // Refuses, with a message, an entry that the level's list or its kind has no room
+    // for.
+    bool refuseWhenFull(const LevelRecord& level, const ObjectEntry& entry);
     void showPasteState();
 
     void add();

@@ -661,12 +661,90 @@ TEST_F(ObjectPanelTest, AFullListRefusesAddAndPaste) {
     EXPECT_EQ(refreshes.count(), 0);
 }
 
-TEST_F(ObjectPanelTest, FourteenPuzzlesCanBeMadeButNotSaved) {
-    load(1);
-    for (int i = 0; i < 14; ++i)
+// A level holds no more objects of a kind than the kind's item table: "Aggiungi" and
+// "Incolla" refuse one more with the save's own message and change nothing. Objects of
+// other kinds do not count.
+TEST_F(ObjectPanelTest, AddAndPasteRefuseAKindBeyondItsTable) {
+    struct Case {
+        ObjectKind kind;
+        int id;
+        int piece;
+        const char* name;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {ObjectKind::Puzzle, 1, 0, "Puzzle", 13},
+        {ObjectKind::Key, 12, 0, "Key", 13},
+        {ObjectKind::Pickup, 4, 0, "Pickup", 13},
+        {ObjectKind::PuzzleCombo, 8, 2, "PuzzleCombo", 13},
+        {ObjectKind::KeyCombo, 1, 1, "KeyCombo", 13},
+        {ObjectKind::PickupCombo, 4, 2, "PickupCombo", 13},
+        {ObjectKind::Examine, 3, 0, "Examine", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clipboard = {};
+        const ObjectEntry one = entry(c.kind, c.id, 1, c.piece);
+        const ObjectEntry other =
+            entry(c.kind == ObjectKind::Key ? ObjectKind::Puzzle : ObjectKind::Key, 5, 0);
+        objects() = std::vector<ObjectEntry>(c.limit - 1, one);
+        objects().insert(objects().begin(), kMaxItemSlots, other); // that kind is full
+        load(1);
+
+        // The last one the table holds is added.
+        editRow(c.kind, c.id, c.piece, 1);
         addButton()->click();
-    ASSERT_EQ(objects().size(), 14u);
-    EXPECT_TRUE(prompter.prompts().empty());
+        ASSERT_EQ(objects().size(), c.limit + kMaxItemSlots);
+        EXPECT_TRUE(prompter.prompts().empty());
+
+        // One more is refused, added or pasted, with the message a save gives.
+        const std::vector<ObjectEntry> full = objects();
+        const QString refusal =
+            QStringLiteral("Errore 104\n\nIl livello 1 ha più di %1 oggetti %2.")
+                .arg(c.limit)
+                .arg(QString::fromLatin1(c.name));
+        QSignalSpy refreshes(panel.get(), &ObjectPanel::refreshRequested);
+        editRow(c.kind, c.id, c.piece, 1);
+        addButton()->click();
+        copyButton()->click();
+        ASSERT_EQ(clipboard.Entry, one);
+        pasteButton()->click();
+        EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(refusal), error(refusal)}));
+        EXPECT_EQ(objects(), full);
+        EXPECT_EQ(refreshes.count(), 0);
+
+        ScriptDocument overfull = document;
+        overfull.Levels[1].Objects.push_back(one);
+        try {
+            writeScriptPair(overfull);
+            ADD_FAILURE() << "a level with too many objects of one kind was saved";
+        } catch (const ScriptError& fault) {
+            EXPECT_EQ(QStringLiteral("Errore %1\n\n%2")
+                          .arg(fault.number())
+                          .arg(QString::fromStdString(fault.description())),
+                      refusal);
+        }
+
+        // With one of them gone, the copy pastes.
+        objects().pop_back();
+        show(1);
+        pasteButton()->click();
+        EXPECT_EQ(objects(), full);
+        EXPECT_TRUE(prompter.prompts().empty());
+    }
+}
+
+// "Modifica" can still give a kind more objects than its table holds; the save refuses
+// that level until one of them is changed or removed, and other kinds can still be added.
+TEST_F(ObjectPanelTest, AKindOverfilledByAnEditIsRefusedBySaving) {
+    objects() = std::vector<ObjectEntry>(kMaxItemSlots, entry(ObjectKind::Puzzle, 1, 0));
+    objects().push_back(entry(ObjectKind::Key, 2, 0));
+    load(1);
+    clickRow(static_cast<int>(kMaxItemSlots));
+    choose(combo("cmbType"), static_cast<int>(ObjectKind::Puzzle));
+    changeButton()->click();
+    ASSERT_EQ(objects().back().Kind, ObjectKind::Puzzle);
     const std::vector<ObjectEntry> made = objects();
 
     try {
@@ -678,8 +756,13 @@ TEST_F(ObjectPanelTest, FourteenPuzzlesCanBeMadeButNotSaved) {
     }
     EXPECT_EQ(objects(), made);
 
+    editRow(ObjectKind::Key, 3, 0, 0);
+    addButton()->click();
+    EXPECT_EQ(objects().size(), made.size() + 1);
+    EXPECT_TRUE(prompter.prompts().empty());
+
     // One of them made a Key: the level saves again.
-    clickRow(13);
+    clickRow(static_cast<int>(kMaxItemSlots));
     choose(combo("cmbType"), static_cast<int>(ObjectKind::Key));
     changeButton()->click();
     EXPECT_NO_THROW(writeScriptPair(document));
