@@ -126,5 +126,28 @@ TEST_F(EditorPanelsTest, TicksOnTheTitleAreSaved) {
     }
 }
 
+// A level added with "Aggiungi" has file name 0 and string 0, and the panel shows
+// them, before a save and after the saved pair is loaded again.
+TEST_F(EditorPanelsTest, AnAddedLevelShowsTheNameAndFileItHas) {
+    click("cmdAddLevel");
+    ASSERT_EQ(window->document().Levels.size(), 4u);
+    const auto shown = [this] {
+        return QStringList{combo("cmbName")->currentText(), combo("cmbFN")->currentText()};
+    };
+    EXPECT_TRUE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(shown(), (QStringList{"Quillmark", "DATA\\TITLE"}));
+
+    const QString script = work.filePath("ADDED.DAT");
+    const QString language = work.filePath("ADDEDLANG.DAT");
+    save(script, language);
+    load({script, language});
+    ASSERT_TRUE(loadMessages.empty());
+    const LevelInfo& info = window->document().Levels[3].Info;
+    EXPECT_EQ(info.StringID, 0);
+    EXPECT_EQ(info.FileNameID, 0);
+    clickRow("lstLevels", 3);
+    EXPECT_EQ(shown(), (QStringList{"Quillmark", "DATA\\TITLE"}));
+}
+
 } // namespace
 } // namespace quillmark::test
