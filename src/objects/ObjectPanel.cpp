@@ -1,7 +1,9 @@
 #include "objects/ObjectPanel.h"
 
 #include "script/ObjectList.h"
+#include "script/ScriptError.h"
 #include "ui/Cp1252.h"
+#include "ui/Failure.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
 #include "ui_ObjectPanel.h"
@@ -185,6 +187,14 @@ void ObjectPanel::setDocument(ScriptDocument* document) {
     document_ = document;
     levelIndex_.reset();
     ui_->lstObj->clear();
+    showPasteState();
+}
+
+// "Incolla" follows the clipboard, not the level: it is enabled while a level is shown
+// and something was copied, in this pair or another (a name index the pair's strings
+// lack shows as an empty name and is kept).
+void ObjectPanel::showPasteState() {
+    ui_->Command18->setEnabled(level() != nullptr && isComplete(clipboard_.Entry));
 }
 
 LevelRecord* ObjectPanel::level() {
@@ -253,7 +263,7 @@ void ObjectPanel::FillObjectList(std::size_t levelIndex) {
     refilling_ = false;
 
     ui_->Command17->setEnabled(any);
-    ui_->Command18->setEnabled(any);
+    showPasteState();
     ui_->Command12->setEnabled(any);
     ui_->Command14->setEnabled(any);
 
@@ -347,20 +357,38 @@ ObjectEntry ObjectPanel::editedEntry() const {
     return entry;
 }
 
-bool ObjectPanel::refuseWhenFull(const LevelRecord& lvl) {
-    if (lvl.Objects.size() < kMaxObjects)
-        return false;
-    prompter_.message(ui::MessageIcon::Error, QStringLiteral("Errore"), kListFull);
-    return true;
+bool ObjectPanel::refuseWhenFull(const LevelRecord& lvl, const ObjectEntry& entry) {
+    if (lvl.Objects.size() >= kMaxObjects) {
+        prompter_.message(ui::MessageIcon::Error, QStringLiteral("Errore"), kListFull);
+        return true;
+    }
+    // A kind holds no more objects than its item table, which the save builds from the
+    // list: the save's own check, with its message, on the objects of the new one's
+    // kind. (Other kinds are left to the save: "Modifica" may have overfilled one.)
+    std::vector<ObjectEntry> sameKind;
+    for (const ObjectEntry& listed : lvl.Objects)
+        if (listed.Kind == entry.Kind)
+            sameKind.push_back(listed);
+    sameKind.push_back(entry);
+    try {
+        rebuildItemTables(sameKind, *levelIndex_);
+    } catch (const ScriptError& error) {
+        ui::showFailure(prompter_, ui::failureOf(error));
+        return true;
+    }
+    return false;
 }
 
 void ObjectPanel::add() {
     LevelRecord* lvl = level();
-    if (lvl == nullptr || refuseWhenFull(*lvl))
+    if (lvl == nullptr)
         return;
-    lvl->Objects.push_back(editedEntry());
+    const ObjectEntry entry = editedEntry();
+    if (refuseWhenFull(*lvl, entry))
+        return;
+    lvl->Objects.push_back(entry);
     ui_->Command17->setEnabled(true);
-    ui_->Command18->setEnabled(true);
+    showPasteState();
     emit refreshRequested();
 }
 
@@ -393,13 +421,14 @@ void ObjectPanel::remove() {
 void ObjectPanel::copy() {
     clipboard_.Entry = editedEntry();
     clipboard_.Filled = true;
+    showPasteState();
 }
 
 void ObjectPanel::paste() {
     LevelRecord* lvl = level();
     // Before any "Copia" the clipboard holds an object without an ID: nothing to paste.
     // A load clears Filled but keeps the entry, which still pastes.
-    if (lvl == nullptr || !isComplete(clipboard_.Entry) || refuseWhenFull(*lvl))
+    if (lvl == nullptr || !isComplete(clipboard_.Entry) || refuseWhenFull(*lvl, clipboard_.Entry))
         return;
     lvl->Objects.push_back(clipboard_.Entry);
     emit refreshRequested();

@@ -47,9 +47,10 @@ public:
     // position is a string index. Run after a load and after the string editor.
     void fillStrings();
 
-    // Rebuilds the rows from the level's objects, enables "Copia", "Incolla", "Modifica"
-    // and "Rimuovi" when there is at least one, and resets the edit row to Puzzle, ID 1,
-    // piece 1 (the value boxes keep their texts). The last step of the level refresh.
+    // Rebuilds the rows from the level's objects, enables "Copia", "Modifica" and
+    // "Rimuovi" when there is at least one and "Incolla" when something was copied, and
+    // resets the edit row to Puzzle, ID 1, piece 1 (the value boxes keep their texts).
+    // The last step of the level refresh.
     void FillObjectList(std::size_t levelIndex);
 
     // What a load enables for the rest of the run: the list, "Aggiungi", "Modifica"
@@ -76,7 +77,10 @@ private:
     QString nameOf(std::int16_t stringIndex) const;
     ObjectEntry editedEntry() const;
     std::optional<std::size_t> selectedIndex() const;
-    bool refuseWhenFull(const LevelRecord& level);
+    // Refuses, with a message, an entry that the level's list or its kind has no room
+    // for.
+    bool refuseWhenFull(const LevelRecord& level, const ObjectEntry& entry);
+    void showPasteState();
 
     void add();
     void change();

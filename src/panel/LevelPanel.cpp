@@ -23,6 +23,8 @@ constexpr int kMaxByte = 255;
 const QString kOver255 = QStringLiteral("Impossibile impostare un numero maggiore di 255");
 const QString kNotNumeric = QStringLiteral("Devi inserire un valore numerico");
 const QString kRoomOver255 = QStringLiteral("Il numero massimo di stanze in Tomb Raider è 255");
+const QString kUVRotateZero = QStringLiteral(
+    "Inserisci nella casella un valore da 1 a 255: UVRotate 0 non viene scritto nel file");
 
 // The small film frame shown beside each resident cutscene.
 QIcon cutsceneIcon() {
@@ -66,6 +68,35 @@ void showNumber(QLineEdit* box, std::int64_t value) {
 // kept as it is and shown as an empty selection.
 void selectEntry(QComboBox* combo, int entry) {
     combo->setCurrentIndex(entry < combo->count() ? entry : -1);
+}
+
+// ResetHUB is two things in the file: its opcode with a number, written when the level
+// has it (ResetHUBEx) or the number is not 0, and bit 0x0400 of the options word, which
+// makes the game act on it. The tick shows both: checked, unchecked, or half when a file (one
+// made by an older editor, say) has one without the other.
+Qt::CheckState resetHubState(const LevelRecord& lvl) {
+    const bool opcode = lvl.ResetHUBEx || lvl.ResetHUB != 0;
+    const bool bit = (static_cast<std::uint16_t>(lvl.Info.Flags) & LevelFlag::ResetHub) != 0;
+    if (opcode != bit)
+        return Qt::PartiallyChecked;
+    return opcode ? Qt::Checked : Qt::Unchecked;
+}
+
+// Gives the level ResetHUB with `value`, opcode and bit together, or neither.
+void setResetHub(LevelRecord& lvl, bool on, std::uint8_t value) {
+    lvl.ResetHUBEx = on;
+    lvl.ResetHUB = on ? value : std::uint8_t{0};
+    const auto flags = static_cast<std::uint16_t>(lvl.Info.Flags);
+    lvl.Info.Flags =
+        static_cast<std::int16_t>(on ? flags | LevelFlag::ResetHub : flags & ~LevelFlag::ResetHub);
+}
+
+// UVRotate is in the file exactly when its number is not 0: the writer, like the game's
+// own compilers, writes no UVRotate 0. So the number alone decides, and the present
+// flag is kept equal to it.
+void setUVRotate(LevelRecord& lvl, std::uint8_t value) {
+    lvl.UVRotate = value;
+    lvl.UVRotateEx = value != 0;
 }
 
 } // namespace
@@ -191,7 +222,11 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
 
     showNumber(ui_->txtTrack, lvl.Info.AudioTrack);
     selectEntry(ui_->cmbFN, lvl.Info.FileNameID);
-    selectEntry(ui_->cmbName, lvl.Info.StringID);
+    // The title's Title opcode holds its options word, file name and audio track but no
+    // name, so the title shows none and takes no choice of one.
+    const bool title = levelIndex == 0;
+    ui_->cmbName->setEnabled(!title);
+    selectEntry(ui_->cmbName, title ? -1 : lvl.Info.StringID);
     const LoadCameraInfo& camera = lvl.LoadCamera;
     const std::int64_t cameraValues[7] = {camera.SrcX,  camera.SrcY,  camera.SrcZ, camera.DestX,
                                           camera.DestY, camera.DestZ, camera.Room};
@@ -211,10 +246,10 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
     ui_->cmbFMV->setCurrentIndex(lvl.FMV & 0x7F);
     ui_->lstCuts->clear();
 
-    ui_->check1->setChecked(lvl.ResetHUB != 0);
+    showResetHub(lvl);
     showNumber(ui_->txtResetHUB, lvl.ResetHUB);
-    ui_->chkUV->setChecked(lvl.UVRotateEx);
-    showNumber(ui_->txtUV, lvl.UVRotateEx ? lvl.UVRotate : 0);
+    showUVRotate(lvl);
+    showNumber(ui_->txtUV, lvl.UVRotate);
     // The mirror value box carries Mirror.Value: setting its text stores it, so a
     // level without a mirror gets the 0 it shows.
     ui_->chkMirror->setChecked(lvl.MirrorEx);
@@ -244,6 +279,17 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
     showResidentCuts();
 }
 
+void LevelPanel::showResetHub(const LevelRecord& lvl) {
+    const Qt::CheckState state = resetHubState(lvl);
+    ui_->check1->setCheckState(state);
+    // Only a file can make the half state; a press never leads to it.
+    ui_->check1->setTristate(state == Qt::PartiallyChecked);
+}
+
+void LevelPanel::showUVRotate(const LevelRecord& lvl) {
+    ui_->chkUV->setChecked(lvl.UVRotate != 0);
+}
+
 void LevelPanel::showResidentCuts() {
     ui_->lstCuts->clear();
     const LevelRecord* lvl = level();
@@ -270,7 +316,6 @@ void LevelPanel::connectHandlers() {
     flagBox(ui_->chkTrain, LevelFlag::Train);
     flagBox(ui_->chkPulse, LevelFlag::Pulse);
     flagBox(ui_->chkCol, LevelFlag::ColAddHorizon);
-    flagBox(ui_->check1, LevelFlag::ResetHub);
     flagBox(ui_->chkTimer, LevelFlag::Timer);
     flagBox(ui_->chkHorus, LevelFlag::RemoveAmulet);
     const auto presentBox = [this](QCheckBox* box, std::uint16_t bit, bool LevelRecord::*present) {
@@ -285,7 +330,9 @@ void LevelPanel::connectHandlers() {
     presentBox(ui_->chkLayer1, LevelFlag::Layer1, &LevelRecord::Layer1Ex);
     presentBox(ui_->chkLayer2, LevelFlag::Layer2, &LevelRecord::Layer2Ex);
     presentBox(ui_->chkLens, LevelFlag::LensFlare, &LevelRecord::LensFlareEx);
-    presentBox(ui_->chkUV, 0, &LevelRecord::UVRotateEx);
+    connect(ui_->check1, &QCheckBox::clicked, this, [this] { pressResetHub(); });
+    connect(ui_->chkUV, &QCheckBox::clicked, this,
+            [this](bool checked) { pressUVRotate(checked); });
     presentBox(ui_->chkMirror, 0, &LevelRecord::MirrorEx);
     presentBox(ui_->chkFog, 0, &LevelRecord::FogEx);
 
@@ -390,6 +437,21 @@ void LevelPanel::storeFog(std::size_t editedBox) {
     lvl->Fog.Blue = storedValueOf<std::uint8_t>(fog_[2]);
 }
 
+// The ResetHUB and UVRotate boxes and ticks keep the level as the file will hold it:
+// after each of their edits the panel shows what a save writes.
+
+void LevelPanel::pressResetHub() {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    // Off when the level has all of ResetHUB, on otherwise (from the half state too),
+    // with the number it has.
+    const bool on = resetHubState(*lvl) != Qt::Checked;
+    setResetHub(*lvl, on, lvl->ResetHUB);
+    showResetHub(*lvl);
+    showNumber(ui_->txtResetHUB, lvl->ResetHUB);
+}
+
 void LevelPanel::storeResetHub() {
     LevelRecord* lvl = level();
     QLineEdit* box = ui_->txtResetHUB;
@@ -399,19 +461,33 @@ void LevelPanel::storeResetHub() {
         refuse(kOver255);
         box->setText(QStringLiteral("255"));
     }
-    // Checking the box here shows the state; it is no press, so bit 0x0400 stays.
-    // The typed number decides, not its rounded value: "0.4" checks the box and
-    // stores 0.
+    // A number turns ResetHUB on with it; 0 turns it off. The typed number decides,
+    // not its rounded value: "0.4" turns it on with 0. Text that is no number changes
+    // nothing.
     if (numericValue(box->text())) {
-        ui_->check1->setChecked(true);
-        if (leadingNumber(box->text()) != 0) {
-            lvl->ResetHUB = storedValueOf<std::uint8_t>(box);
-            return;
-        }
+        const bool on = leadingNumber(box->text()) != 0;
+        setResetHub(*lvl, on, on ? storedValueOf<std::uint8_t>(box) : std::uint8_t{0});
     } else {
         refuse(kNotNumeric);
     }
-    ui_->check1->setChecked(false);
+    showResetHub(*lvl);
+}
+
+void LevelPanel::pressUVRotate(bool checked) {
+    LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    if (!checked) {
+        setUVRotate(*lvl, 0);
+        showNumber(ui_->txtUV, 0);
+        return;
+    }
+    // The tick is off only while the number is 0, which the file cannot hold: the
+    // number has to be typed first, and typing it ticks the box.
+    showUVRotate(*lvl);
+    refuse(kUVRotateZero);
+    ui_->txtUV->setFocus();
+    ui_->txtUV->selectAll();
 }
 
 void LevelPanel::storeUVRotate() {
@@ -423,17 +499,10 @@ void LevelPanel::storeUVRotate() {
         refuse(kOver255);
         box->setText(QStringLiteral("255"));
     }
-    lvl->UVRotate = storedValueOf<std::uint8_t>(box);
-    // As with ResetHUB, the box shows the state; UVRotateEx changes only by a press.
-    // The typed number decides, not its rounded value.
-    if (leadingNumber(box->text()) > 0)
-        ui_->chkUV->setChecked(true);
-    if (!box->text().isEmpty()) {
-        if (numericValue(box->text()))
-            return;
+    setUVRotate(*lvl, storedValueOf<std::uint8_t>(box));
+    if (!box->text().isEmpty() && !numericValue(box->text()))
         refuse(kNotNumeric);
-    }
-    ui_->chkUV->setChecked(false);
+    showUVRotate(*lvl);
 }
 
 void LevelPanel::storeMirrorRoom() {

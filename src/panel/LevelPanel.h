@@ -67,8 +67,12 @@ private:
     void storeLayer(const std::array<QLineEdit*, 4>& boxes, SkyLayer& layer);
     void storeLensFlare();
     void storeFog(std::size_t editedBox);
+    void pressResetHub();
     void storeResetHub();
+    void showResetHub(const LevelRecord& lvl);
+    void pressUVRotate(bool checked);
     void storeUVRotate();
+    void showUVRotate(const LevelRecord& lvl);
     void storeMirrorRoom();
     void storeMirrorValue();
     void chooseName(int entry);

@@ -159,7 +159,8 @@ class TabOrderTest : public EditorFixture {};
 TEST_F(TabOrderTest, TabFollowsTheReadingOrder) {
     load(writeSmallPair());
     clickRow("lstLevels", 1);
-    click("Command5"); // an object, so that the object commands are on
+    click("Command5"); // an object, copied, so that every object command is on
+    click("Command17");
     ASSERT_TRUE(prompter.take().empty());
     const QStringList expected = {
         "lstLevels", "cmdAddLevel", "cmdLevelDelete", "lstFileNames", "Command1", "Command2",

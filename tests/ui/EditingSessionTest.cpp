@@ -423,6 +423,16 @@ protected:
             ASSERT_EQ(find<QTreeWidget>("lstCuts")->topLevelItemCount(),
                       static_cast<int>(
                           document.Levels[static_cast<std::size_t>(shown)].ResidentCuts.size()));
+            // The ResetHUB and UVRotate ticks show what a save writes: ResetHUB's opcode
+            // and bit 0x0400 (half when they disagree), UVRotate's opcode.
+            const LevelRecord& level = document.Levels[static_cast<std::size_t>(shown)];
+            const bool hubOpcode = level.ResetHUBEx || level.ResetHUB != 0;
+            const bool hubBit =
+                (static_cast<std::uint16_t>(level.Info.Flags) & LevelFlag::ResetHub) != 0;
+            ASSERT_EQ(find<QCheckBox>("check1")->checkState(),
+                      hubOpcode != hubBit ? Qt::PartiallyChecked
+                                          : (hubOpcode ? Qt::Checked : Qt::Unchecked));
+            ASSERT_EQ(find<QCheckBox>("chkUV")->isChecked(), level.UVRotate != 0);
         }
     }
 

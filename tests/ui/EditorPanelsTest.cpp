@@ -45,11 +45,11 @@ TEST_F(EditorPanelsTest, ChoosingANameRenamesTheLevelInTheListAndKeepsItSelected
     EXPECT_EQ(window->document().Levels[2].Info.StringID, 4);
     EXPECT_EQ(objectRows(), 1); // the level is shown again, objects included
 
-    // The title level keeps its caption whatever name it is given.
+    // The title level has no name in the file: its list shows none and takes none.
     clickRow("lstLevels", 0);
-    choose("cmbName", 2);
+    EXPECT_FALSE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(combo("cmbName")->currentIndex(), -1);
     EXPECT_EQ(list("lstLevels")->item(0)->text(), QStringLiteral("Titoli di testa"));
-    EXPECT_EQ(list("lstLevels")->currentRow(), 0);
 }
 
 TEST_F(EditorPanelsTest, AnEditedLevelIsSavedAndReloadedWithEveryChange) {
@@ -89,6 +89,64 @@ TEST_F(EditorPanelsTest, AnEditedLevelIsSavedAndReloadedWithEveryChange) {
     ASSERT_EQ(level.Objects.size(), 1u);
     EXPECT_EQ(level.Objects[0].Kind, ObjectKind::Puzzle);
     EXPECT_EQ(level.Objects[0].ID, 1);
+}
+
+// The title's ticks reach the saved file, on the small pair and on every real one.
+TEST_F(EditorPanelsTest, TicksOnTheTitleAreSaved) {
+    std::vector<PairFiles> pairs = realPairs();
+    pairs.insert(pairs.begin(), writeSmallPair());
+    for (const PairFiles& pair : pairs) {
+        SCOPED_TRACE(pair.script.toStdString());
+        load(pair);
+        ASSERT_TRUE(loadMessages.empty());
+        ASSERT_EQ(list("lstLevels")->currentRow(), 0);
+        const LevelRecord before = window->document().Levels[0];
+        find<QCheckBox>("chkHorizon")->click();
+        find<QCheckBox>("chkLight")->click();
+        find<QCheckBox>("chkFog")->click();
+        EXPECT_FALSE(combo("cmbName")->isEnabled());
+
+        const QString script = work.filePath("TITLE.DAT");
+        const QString language = work.filePath("TITLELANG.DAT");
+        ASSERT_EQ(save(script, language).size(), 1u);
+        const auto bytes = [](const QByteArray& data) {
+            return std::vector<std::uint8_t>(data.begin(), data.end());
+        };
+        const LevelRecord title =
+            readScriptPair(bytes(readBytes(script)), bytes(readBytes(language))).Levels[0];
+        EXPECT_EQ(title.Info.Flags,
+                  static_cast<std::int16_t>(before.Info.Flags ^
+                                            (LevelFlag::Horizon | LevelFlag::Lightning)));
+        EXPECT_EQ(title.FogEx, !before.FogEx);
+        EXPECT_EQ(find<QCheckBox>("chkHorizon")->isChecked(),
+                  (title.Info.Flags & LevelFlag::Horizon) != 0);
+        EXPECT_EQ(find<QCheckBox>("chkLight")->isChecked(),
+                  (title.Info.Flags & LevelFlag::Lightning) != 0);
+        EXPECT_EQ(find<QCheckBox>("chkFog")->isChecked(), title.FogEx);
+    }
+}
+
+// A level added with "Aggiungi" has file name 0 and string 0, and the panel shows
+// them, before a save and after the saved pair is loaded again.
+TEST_F(EditorPanelsTest, AnAddedLevelShowsTheNameAndFileItHas) {
+    click("cmdAddLevel");
+    ASSERT_EQ(window->document().Levels.size(), 4u);
+    const auto shown = [this] {
+        return QStringList{combo("cmbName")->currentText(), combo("cmbFN")->currentText()};
+    };
+    EXPECT_TRUE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(shown(), (QStringList{"Quillmark", "DATA\\TITLE"}));
+
+    const QString script = work.filePath("ADDED.DAT");
+    const QString language = work.filePath("ADDEDLANG.DAT");
+    save(script, language);
+    load({script, language});
+    ASSERT_TRUE(loadMessages.empty());
+    const LevelInfo& info = window->document().Levels[3].Info;
+    EXPECT_EQ(info.StringID, 0);
+    EXPECT_EQ(info.FileNameID, 0);
+    clickRow("lstLevels", 3);
+    EXPECT_EQ(shown(), (QStringList{"Quillmark", "DATA\\TITLE"}));
 }
 
 } // namespace

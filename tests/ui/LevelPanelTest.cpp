@@ -115,7 +115,8 @@ TEST_F(LevelPanelTest, ShowsEveryAttributeAndStoresNothing) {
     EXPECT_FALSE(check("chkHorizon")->isChecked());
     EXPECT_FALSE(check("chkNo")->isChecked());
     EXPECT_FALSE(check("chkNo")->isEnabled());
-    EXPECT_TRUE(check("check1")->isChecked()); // follows ResetHUB, not bit 0x0400
+    // A ResetHUB number without bit 0x0400: half of it, as the file holds it.
+    EXPECT_EQ(check("check1")->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(box("txtResetHUB")->text(), "3");
     EXPECT_TRUE(check("chkUV")->isChecked());
     EXPECT_EQ(box("txtUV")->text(), "8");
@@ -187,13 +188,11 @@ TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
         {"chkTrain", 0x0080, nullptr},
         {"chkPulse", 0x0100, nullptr},
         {"chkCol", 0x0200, nullptr},
-        {"check1", 0x0400, nullptr},
         {"chkTimer", 0x1000, nullptr},
         {"chkHorus", 0x4000, nullptr},
         {"chkLayer1", 0x0008, &LevelRecord::Layer1Ex},
         {"chkLayer2", 0x0010, &LevelRecord::Layer2Ex},
         {"chkLens", 0x0800, &LevelRecord::LensFlareEx},
-        {"chkUV", 0, &LevelRecord::UVRotateEx},
         {"chkMirror", 0, &LevelRecord::MirrorEx},
         {"chkFog", 0, &LevelRecord::FogEx},
     };
@@ -210,8 +209,6 @@ TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
         target->click();
         EXPECT_EQ(level(), before);
     }
-    // The ResetHUB box's value is not touched by its check box.
-    EXPECT_EQ(level().ResetHUB, 3);
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
@@ -285,24 +282,41 @@ TEST_F(LevelPanelTest, FogBoxesClampSilentlyAndStoreTogether) {
 TEST_F(LevelPanelTest, ResetHubAndUVRotateBoxesWithTheirMessages) {
     const QString over255 = "Impossibile impostare un numero maggiore di 255";
     const QString notNumeric = "Devi inserire un valore numerico";
-    const std::int16_t flags = level().Info.Flags;
+    const auto resetHubBit = [this] {
+        return (static_cast<std::uint16_t>(level().Info.Flags) & LevelFlag::ResetHub) != 0;
+    };
 
+    // Level 1 has the number 3 without bit 0x0400. An empty box changes nothing.
     type(box("txtResetHUB"), "");
     EXPECT_EQ(level().ResetHUB, 3);
-    EXPECT_TRUE(check("check1")->isChecked());
+    EXPECT_FALSE(resetHubBit());
+    EXPECT_EQ(check("check1")->checkState(), Qt::PartiallyChecked);
 
+    // A number gives the level the whole of ResetHUB: opcode and bit.
+    type(box("txtResetHUB"), "6");
+    EXPECT_EQ(level().ResetHUB, 6);
+    EXPECT_TRUE(level().ResetHUBEx);
+    EXPECT_TRUE(resetHubBit());
+    EXPECT_EQ(check("check1")->checkState(), Qt::Checked);
+
+    // 0 takes it away, number included.
     type(box("txtResetHUB"), "0");
-    EXPECT_EQ(level().ResetHUB, 3);
-    EXPECT_FALSE(check("check1")->isChecked());
+    EXPECT_EQ(level().ResetHUB, 0);
+    EXPECT_FALSE(level().ResetHUBEx);
+    EXPECT_FALSE(resetHubBit());
+    EXPECT_EQ(check("check1")->checkState(), Qt::Unchecked);
 
     paste(box("txtResetHUB"), "300");
     EXPECT_EQ(box("txtResetHUB")->text(), "255");
     EXPECT_EQ(level().ResetHUB, 255);
-    EXPECT_TRUE(check("check1")->isChecked());
+    EXPECT_TRUE(resetHubBit());
+    EXPECT_EQ(check("check1")->checkState(), Qt::Checked);
 
+    // Text that is no number is refused and changes nothing.
     paste(box("txtResetHUB"), "4x");
-    EXPECT_FALSE(check("check1")->isChecked());
     EXPECT_EQ(level().ResetHUB, 255);
+    EXPECT_TRUE(resetHubBit());
+    EXPECT_EQ(check("check1")->checkState(), Qt::Checked);
 
     paste(box("txtUV"), "300");
     EXPECT_EQ(box("txtUV")->text(), "255");
@@ -311,49 +325,199 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateBoxesWithTheirMessages) {
 
     type(box("txtUV"), "");
     EXPECT_EQ(level().UVRotate, 0);
+    EXPECT_FALSE(level().UVRotateEx);
     EXPECT_FALSE(check("chkUV")->isChecked());
 
+    // The leading number is stored, and the tick shows that it is.
     paste(box("txtUV"), "7q");
     EXPECT_EQ(level().UVRotate, 7);
-    EXPECT_FALSE(check("chkUV")->isChecked());
-
-    // The boxes show the state; neither bit 0x0400 nor UVRotateEx changed.
-    EXPECT_EQ(level().Info.Flags, flags);
     EXPECT_TRUE(level().UVRotateEx);
+    EXPECT_TRUE(check("chkUV")->isChecked());
+
     EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(over255), error(notNumeric),
                                                           error(over255), error(notNumeric)}));
 }
 
-// The typed number decides whether the box is checked, not its rounded value; words
-// that a locale reads as numbers ("nan", "inf") are not numbers.
+// Fractions and words are read by the rules of the boxes; whatever they store, the
+// tick shows it. Words that a locale reads as numbers ("nan", "inf") are not numbers.
 TEST_F(LevelPanelTest, ResetHubAndUVRotateReadFractionsAndWordsByTheRules) {
     const QString notNumeric = "Devi inserire un valore numerico";
     struct Case {
         const char* box;
         const char* typed;
         std::uint8_t stored; // ResetHUB or UVRotate afterwards
-        bool checked;
+        Qt::CheckState tick;
         bool refused;
     };
     const Case cases[] = {
-        {"txtResetHUB", "0.4", 0, true, false}, {"txtResetHUB", "-0.4", 0, true, false},
-        {"txtResetHUB", "0", 3, false, false},  {"txtResetHUB", "nan", 3, false, true},
-        {"txtResetHUB", "inf", 3, false, true}, {"txtResetHUB", "-Infinity", 3, false, true},
-        {"txtUV", "0.4", 0, true, false},       {"txtUV", "NaN", 0, false, true},
-        {"txtUV", "INF", 0, false, true},       {"txtUV", "infinity", 0, false, true},
+        // "0.4" is a number other than 0: ResetHUB with the number 0, which the file holds.
+        {"txtResetHUB", "0.4", 0, Qt::Checked, false},
+        {"txtResetHUB", "-0.4", 0, Qt::Checked, false},
+        {"txtResetHUB", "0", 0, Qt::Unchecked, false},
+        {"txtResetHUB", "nan", 3, Qt::PartiallyChecked, true},
+        {"txtResetHUB", "inf", 3, Qt::PartiallyChecked, true},
+        {"txtResetHUB", "-Infinity", 3, Qt::PartiallyChecked, true},
+        // UVRotate 0 is no UVRotate.
+        {"txtUV", "0.4", 0, Qt::Unchecked, false},
+        {"txtUV", "NaN", 0, Qt::Unchecked, true},
+        {"txtUV", "INF", 0, Qt::Unchecked, true},
+        {"txtUV", "infinity", 0, Qt::Unchecked, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         SetUp();
         const bool isResetHub = std::string_view(c.box) == "txtResetHUB";
-        QCheckBox* shown = check(isResetHub ? "check1" : "chkUV");
-        shown->setChecked(!c.checked); // so that the box must change to pass
         paste(box(c.box), c.typed);
         EXPECT_EQ(isResetHub ? level().ResetHUB : level().UVRotate, c.stored);
-        EXPECT_EQ(shown->isChecked(), c.checked);
+        EXPECT_EQ(check(isResetHub ? "check1" : "chkUV")->checkState(), c.tick);
         EXPECT_EQ(prompter.take(), c.refused ? std::vector<test::Prompt>{error(notNumeric)}
                                              : std::vector<test::Prompt>{});
     }
+}
+
+// In the file ResetHUB is its opcode and bit 0x0400, UVRotate its opcode when not 0.
+// After any edits of the ticks and the boxes the panel shows what a save writes: the
+// tick is the same before the saved pair is read back and shown as after.
+TEST_F(LevelPanelTest, ResetHubAndUVRotateShowWhatTheFileHolds) {
+    const QString uvZero =
+        "Inserisci nella casella un valore da 1 a 255: UVRotate 0 non viene scritto nel file";
+    const QString notNumeric = "Devi inserire un valore numerico";
+    const QString over255 = "Impossibile impostare un numero maggiore di 255";
+    struct Step {
+        const char* control;
+        const char* text; // null: the tick is clicked; else the box is typed into
+    };
+    struct Case {
+        const char* name;
+        std::size_t level; // 2 has neither; 1 has ResetHUB 3 without its bit, and UVRotate 8
+        std::vector<Step> steps;
+        Qt::CheckState tick;
+        const char* number; // in the box once the saved pair is shown
+        std::vector<QString> messages;
+    };
+    const Step hubTick{"check1", nullptr};
+    const Step uvTick{"chkUV", nullptr};
+    const auto hub = [](const char* text) {
+        return Step{"txtResetHUB", text};
+    };
+    const auto uv = [](const char* text) {
+        return Step{"txtUV", text};
+    };
+    const Case resetHub[] = {
+        {"a number", 2, {hub("5")}, Qt::Checked, "5", {}},
+        {"a number, then the tick", 2, {hub("5"), hubTick}, Qt::Unchecked, "0", {}},
+        {"the tick", 2, {hubTick}, Qt::Checked, "0", {}},
+        {"the tick twice", 2, {hubTick, hubTick}, Qt::Unchecked, "0", {}},
+        {"the tick, then a number", 2, {hubTick, hub("9")}, Qt::Checked, "9", {}},
+        {"a number, then 0", 2, {hub("5"), hub("0")}, Qt::Unchecked, "0", {}},
+        {"a number, then a word", 2, {hub("7"), hub("x")}, Qt::Checked, "7", {notNumeric}},
+        {"a number too large", 2, {hub("300")}, Qt::Checked, "255", {over255}},
+        {"the number without its bit", 1, {}, Qt::PartiallyChecked, "3", {}},
+        {"the tick on the half state", 1, {hubTick}, Qt::Checked, "3", {}},
+        {"the tick twice on the half state", 1, {hubTick, hubTick}, Qt::Unchecked, "0", {}},
+        {"a number on the half state", 1, {hub("4")}, Qt::Checked, "4", {}},
+    };
+    const Case uvRotate[] = {
+        {"a number", 2, {uv("7")}, Qt::Checked, "7", {}},
+        {"a number, then the tick", 2, {uv("7"), uvTick}, Qt::Unchecked, "0", {}},
+        {"the tick", 2, {uvTick}, Qt::Unchecked, "0", {uvZero}},
+        {"the tick, then a number", 2, {uvTick, uv("12")}, Qt::Checked, "12", {uvZero}},
+        {"a number, then 0", 2, {uv("7"), uv("0")}, Qt::Unchecked, "0", {}},
+        {"a fraction under 1", 2, {uv("0.4")}, Qt::Unchecked, "0", {}},
+        {"a number and a letter", 2, {uv("7q")}, Qt::Checked, "7", {notNumeric}},
+        {"a number, then nothing", 2, {uv("7"), uv("")}, Qt::Unchecked, "0", {}},
+        {"the tick on a level with it", 1, {uvTick}, Qt::Unchecked, "0", {}},
+        {"the tick twice on a level with it", 1, {uvTick, uvTick}, Qt::Unchecked, "0", {uvZero}},
+    };
+    const auto run = [&](const Case& c, const char* tickName, const char* boxName) {
+        SCOPED_TRACE(std::string(tickName) + ": " + c.name);
+        SetUp();
+        panel->showLevel(c.level);
+        for (const Step& step : c.steps) {
+            if (step.text == nullptr)
+                check(step.control)->click();
+            else
+                type(box(step.control), step.text);
+        }
+        const Qt::CheckState tickBefore = check(tickName)->checkState();
+        std::vector<QString> messages;
+        for (const test::Prompt& prompt : prompter.take())
+            messages.push_back(prompt.text);
+        EXPECT_EQ(messages, c.messages);
+
+        ScriptDocument reread;
+        ASSERT_NO_THROW({
+            const ScriptPairBytes saved = writeScriptPair(document);
+            reread = readScriptPair(saved.script, saved.language);
+        });
+        panel->setDocument(&reread);
+        panel->showLevel(c.level);
+        EXPECT_EQ(check(tickName)->checkState(), c.tick);
+        EXPECT_EQ(tickBefore, c.tick);
+        EXPECT_EQ(box(boxName)->text(), c.number);
+        panel->setDocument(&document);
+
+        // What the file holds, read without the panel.
+        const LevelRecord& saved = reread.Levels[c.level];
+        const auto number = static_cast<std::uint8_t>(std::stoi(c.number));
+        if (std::string_view(tickName) == "check1") {
+            if (c.tick != Qt::PartiallyChecked) {
+                const bool bit =
+                    (static_cast<std::uint16_t>(saved.Info.Flags) & LevelFlag::ResetHub) != 0;
+                EXPECT_EQ(saved.ResetHUBEx, c.tick == Qt::Checked);
+                EXPECT_EQ(bit, c.tick == Qt::Checked);
+            }
+            EXPECT_EQ(saved.ResetHUB, number);
+        } else {
+            EXPECT_EQ(saved.UVRotateEx, c.tick == Qt::Checked);
+            EXPECT_EQ(saved.UVRotate, number);
+        }
+    };
+    for (const Case& c : resetHub)
+        run(c, "check1", "txtResetHUB");
+    for (const Case& c : uvRotate)
+        run(c, "chkUV", "txtUV");
+}
+
+// The title's Title opcode holds its options word, file name and audio track, but no
+// name: a save keeps every tick, and the name list shows and takes nothing.
+TEST_F(LevelPanelTest, TitleLevelKeepsItsOptionsAndHasNoName) {
+    struct Case {
+        const char* box;
+        std::uint16_t bit;
+    };
+    const Case ticks[] = {
+        {"chkY", 0x0001},     {"chkHorizon", 0x0004}, {"chkLayer1", 0x0008}, {"chkLayer2", 0x0010},
+        {"chkLight", 0x0040}, {"chkTrain", 0x0080},   {"chkPulse", 0x0100},  {"chkCol", 0x0200},
+        {"check1", 0x0400},   {"chkLens", 0x0800},    {"chkTimer", 0x1000},  {"chkHorus", 0x4000},
+    };
+    panel->showLevel(0);
+    EXPECT_FALSE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(combo("cmbName")->currentIndex(), -1);
+    for (const Case& c : ticks) {
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(std::string(c.box) + ", press " + std::to_string(press));
+            check(c.box)->click();
+            const ScriptPairBytes saved = writeScriptPair(document);
+            const LevelRecord title = readScriptPair(saved.script, saved.language).Levels[0];
+            const bool stored = (static_cast<std::uint16_t>(title.Info.Flags) & c.bit) != 0;
+            EXPECT_EQ(stored, check(c.box)->isChecked());
+            EXPECT_EQ(stored, press == 1);
+        }
+    }
+
+    type(box("txtTrack"), "42");
+    choose(combo("cmbFN"), 1);
+    const ScriptPairBytes saved = writeScriptPair(document);
+    const LevelRecord title = readScriptPair(saved.script, saved.language).Levels[0];
+    EXPECT_EQ(title.Info.AudioTrack, 42);
+    EXPECT_EQ(title.Info.FileNameID, 1);
+
+    // Another level has its name again.
+    panel->showLevel(1);
+    EXPECT_TRUE(combo("cmbName")->isEnabled());
+    EXPECT_EQ(combo("cmbName")->currentIndex(), level().Info.StringID);
+    EXPECT_TRUE(prompter.prompts().empty());
 }
 
 // Whether an answer is numeric follows the user's locale; the number stored is the

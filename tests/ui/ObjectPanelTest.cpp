@@ -191,8 +191,9 @@ TEST_F(ObjectPanelTest, RowsOfEveryKind) {
         EXPECT_EQ(list()->headerItem()->text(c), headers[c]);
         EXPECT_EQ(list()->columnWidth(c), widths[c]) << c;
     }
-    for (QPushButton* b : {copyButton(), pasteButton(), changeButton(), removeButton()})
+    for (QPushButton* b : {copyButton(), changeButton(), removeButton()})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(pasteButton()->isEnabled()); // nothing was copied
     // The name selector is left where the last row's name is: no selection here.
     EXPECT_EQ(combo("cmbString")->currentIndex(), -1);
     EXPECT_EQ(objects(), before);
@@ -335,8 +336,9 @@ TEST_F(ObjectPanelTest, AddingToAnEmptyLevelEnablesTheObjectButtons) {
     for (QPushButton* b : {copyButton(), pasteButton()})
         EXPECT_FALSE(b->isEnabled());
     addButton()->click();
-    for (QPushButton* b : {copyButton(), pasteButton(), changeButton(), removeButton()})
+    for (QPushButton* b : {copyButton(), changeButton(), removeButton()})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(pasteButton()->isEnabled()); // nothing was copied
     EXPECT_EQ(objects(2).size(), 1u);
 }
 
@@ -532,10 +534,6 @@ TEST_F(ObjectPanelTest, CopyOnOneLevelPasteOnAnother) {
     EXPECT_EQ(rows().back(), (Row{"Pickup Combo", "4", "Tempio", "Pezzo 2", "1"}));
     EXPECT_EQ(objects(1), firstLevel);
 
-    // A level without objects cannot be pasted into.
-    show(0);
-    EXPECT_FALSE(pasteButton()->isEnabled());
-
     // Another pair loaded: the copy still pastes, its name index kept though the new
     // strings are fewer.
     ScriptDocument other = test::smallDocument();
@@ -556,15 +554,57 @@ TEST_F(ObjectPanelTest, CopyOnOneLevelPasteOnAnother) {
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
-TEST_F(ObjectPanelTest, PasteBeforeAnyCopyDoesNothing) {
-    objects() = {entry(ObjectKind::Key, 3, 0)};
-    load(1);
-    QSignalSpy refreshes(panel.get(), &ObjectPanel::refreshRequested);
-    ASSERT_TRUE(pasteButton()->isEnabled());
-    pasteButton()->click();
-    EXPECT_EQ(objects().size(), 1u);
-    EXPECT_EQ(refreshes.count(), 0);
-    EXPECT_TRUE(prompter.prompts().empty());
+// "Incolla" is enabled exactly when something was copied, in this pair or another,
+// whatever the objects of the level shown; what it pastes is what was copied.
+TEST_F(ObjectPanelTest, PasteFollowsTheClipboardWhateverTheLevel) {
+    struct Case {
+        const char* name;
+        bool copied;
+        bool anotherPair; // loaded after the copy
+        bool withObjects; // the level pasted into
+    };
+    const Case cases[] = {
+        {"nothing copied, a level without objects", false, false, false},
+        {"nothing copied, a level with objects", false, false, true},
+        {"copied, a level without objects", true, false, false},
+        {"copied, a level with objects", true, false, true},
+        {"nothing copied, another pair", false, true, true},
+        {"copied, another pair, a level without objects", true, true, false},
+        {"copied, another pair, a level with objects", true, true, true},
+    };
+    const ObjectEntry copied = entry(ObjectKind::KeyCombo, 2, 1, 2, {7, 0, 0, 0, 0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clipboard = {};
+        objects(2) = {copied};
+        load(2);
+        if (c.copied) {
+            clickRow(0);
+            copyButton()->click();
+            EXPECT_TRUE(pasteButton()->isEnabled());
+        }
+        ScriptDocument other = test::smallDocument();
+        ScriptDocument& target = c.anotherPair ? other : document;
+        if (c.anotherPair) {
+            clipboard.Filled = false; // what every load does
+            panel->setDocument(&other);
+            panel->fillStrings();
+        }
+        target.Levels[1].Objects.clear();
+        if (c.withObjects)
+            target.Levels[1].Objects = {entry(ObjectKind::Puzzle, 1, 0)};
+        load(1);
+        EXPECT_EQ(pasteButton()->isEnabled(), c.copied);
+
+        std::vector<ObjectEntry> expected = target.Levels[1].Objects;
+        if (c.copied)
+            expected.push_back(copied);
+        pasteButton()->click();
+        EXPECT_EQ(target.Levels[1].Objects, expected);
+        EXPECT_EQ(pasteButton()->isEnabled(), c.copied); // after the refresh too
+        EXPECT_TRUE(prompter.prompts().empty());
+    }
 }
 
 TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
@@ -585,12 +625,13 @@ TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
     EXPECT_TRUE(changeButton()->isEnabled());
     EXPECT_TRUE(removeButton()->isEnabled());
     EXPECT_FALSE(copyButton()->isEnabled());
-    EXPECT_FALSE(pasteButton()->isEnabled()); // whatever the clipboard holds
+    EXPECT_TRUE(pasteButton()->isEnabled()); // the clipboard holds a Key
 
-    // The next refill of an empty level leaves only "Aggiungi".
+    // The next refill of an empty level leaves "Aggiungi" and "Incolla".
     show(0);
     EXPECT_TRUE(addButton()->isEnabled());
-    for (QPushButton* b : {changeButton(), removeButton(), copyButton(), pasteButton()})
+    EXPECT_TRUE(pasteButton()->isEnabled());
+    for (QPushButton* b : {changeButton(), removeButton(), copyButton()})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
     // A press anywhere on the list enables "Modifica", which then finds no row.
@@ -620,12 +661,90 @@ TEST_F(ObjectPanelTest, AFullListRefusesAddAndPaste) {
     EXPECT_EQ(refreshes.count(), 0);
 }
 
-TEST_F(ObjectPanelTest, FourteenPuzzlesCanBeMadeButNotSaved) {
-    load(1);
-    for (int i = 0; i < 14; ++i)
+// A level holds no more objects of a kind than the kind's item table: "Aggiungi" and
+// "Incolla" refuse one more with the save's own message and change nothing. Objects of
+// other kinds do not count.
+TEST_F(ObjectPanelTest, AddAndPasteRefuseAKindBeyondItsTable) {
+    struct Case {
+        ObjectKind kind;
+        int id;
+        int piece;
+        const char* name;
+        std::size_t limit;
+    };
+    const Case cases[] = {
+        {ObjectKind::Puzzle, 1, 0, "Puzzle", 13},
+        {ObjectKind::Key, 12, 0, "Key", 13},
+        {ObjectKind::Pickup, 4, 0, "Pickup", 13},
+        {ObjectKind::PuzzleCombo, 8, 2, "PuzzleCombo", 13},
+        {ObjectKind::KeyCombo, 1, 1, "KeyCombo", 13},
+        {ObjectKind::PickupCombo, 4, 2, "PickupCombo", 13},
+        {ObjectKind::Examine, 3, 0, "Examine", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clipboard = {};
+        const ObjectEntry one = entry(c.kind, c.id, 1, c.piece);
+        const ObjectEntry other =
+            entry(c.kind == ObjectKind::Key ? ObjectKind::Puzzle : ObjectKind::Key, 5, 0);
+        objects() = std::vector<ObjectEntry>(c.limit - 1, one);
+        objects().insert(objects().begin(), kMaxItemSlots, other); // that kind is full
+        load(1);
+
+        // The last one the table holds is added.
+        editRow(c.kind, c.id, c.piece, 1);
         addButton()->click();
-    ASSERT_EQ(objects().size(), 14u);
-    EXPECT_TRUE(prompter.prompts().empty());
+        ASSERT_EQ(objects().size(), c.limit + kMaxItemSlots);
+        EXPECT_TRUE(prompter.prompts().empty());
+
+        // One more is refused, added or pasted, with the message a save gives.
+        const std::vector<ObjectEntry> full = objects();
+        const QString refusal =
+            QStringLiteral("Errore 104\n\nIl livello 1 ha più di %1 oggetti %2.")
+                .arg(c.limit)
+                .arg(QString::fromLatin1(c.name));
+        QSignalSpy refreshes(panel.get(), &ObjectPanel::refreshRequested);
+        editRow(c.kind, c.id, c.piece, 1);
+        addButton()->click();
+        copyButton()->click();
+        ASSERT_EQ(clipboard.Entry, one);
+        pasteButton()->click();
+        EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(refusal), error(refusal)}));
+        EXPECT_EQ(objects(), full);
+        EXPECT_EQ(refreshes.count(), 0);
+
+        ScriptDocument overfull = document;
+        overfull.Levels[1].Objects.push_back(one);
+        try {
+            writeScriptPair(overfull);
+            ADD_FAILURE() << "a level with too many objects of one kind was saved";
+        } catch (const ScriptError& fault) {
+            EXPECT_EQ(QStringLiteral("Errore %1\n\n%2")
+                          .arg(fault.number())
+                          .arg(QString::fromStdString(fault.description())),
+                      refusal);
+        }
+
+        // With one of them gone, the copy pastes.
+        objects().pop_back();
+        show(1);
+        pasteButton()->click();
+        EXPECT_EQ(objects(), full);
+        EXPECT_TRUE(prompter.prompts().empty());
+    }
+}
+
+// "Modifica" can still give a kind more objects than its table holds; the save refuses
+// that level until one of them is changed or removed, and other kinds can still be added.
+TEST_F(ObjectPanelTest, AKindOverfilledByAnEditIsRefusedBySaving) {
+    objects() = std::vector<ObjectEntry>(kMaxItemSlots, entry(ObjectKind::Puzzle, 1, 0));
+    objects().push_back(entry(ObjectKind::Key, 2, 0));
+    load(1);
+    clickRow(static_cast<int>(kMaxItemSlots));
+    choose(combo("cmbType"), static_cast<int>(ObjectKind::Puzzle));
+    changeButton()->click();
+    ASSERT_EQ(objects().back().Kind, ObjectKind::Puzzle);
     const std::vector<ObjectEntry> made = objects();
 
     try {
@@ -637,8 +756,13 @@ TEST_F(ObjectPanelTest, FourteenPuzzlesCanBeMadeButNotSaved) {
     }
     EXPECT_EQ(objects(), made);
 
+    editRow(ObjectKind::Key, 3, 0, 0);
+    addButton()->click();
+    EXPECT_EQ(objects().size(), made.size() + 1);
+    EXPECT_TRUE(prompter.prompts().empty());
+
     // One of them made a Key: the level saves again.
-    clickRow(13);
+    clickRow(static_cast<int>(kMaxItemSlots));
     choose(combo("cmbType"), static_cast<int>(ObjectKind::Key));
     changeButton()->click();
     EXPECT_NO_THROW(writeScriptPair(document));
