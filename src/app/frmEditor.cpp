@@ -266,8 +266,7 @@ bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
     return prompter_.askRisky(QStringLiteral("Conferma"),
                               QStringLiteral("Il salvataggio sostituirebbe file che contengono "
                                              "più di quanto verrà scritto:\n\n") +
-                                  lines.join(u'\n') +
-                                  QStringLiteral("\n\nSostituirli comunque?"));
+                                  lines.join(u'\n') + QStringLiteral("\n\nSostituirli comunque?"));
 }
 
 // What the reader kept that the format has no place for: said after the load, since
@@ -277,8 +276,8 @@ void frmEditor::showLoadNotices(const QString& scriptPath, const QString& langua
         return;
     QStringList lines;
     for (const LoadNotice& notice : document_.LoadNotices) {
-        const QString file = QDir::toNativeSeparators(
-            notice.File == PairFile::Script ? scriptPath : languagePath);
+        const QString file =
+            QDir::toNativeSeparators(notice.File == PairFile::Script ? scriptPath : languagePath);
         QString what;
         switch (notice.Kind) {
         case LoadNoticeKind::CutExtensionBlock:
@@ -294,8 +293,7 @@ void frmEditor::showLoadNotices(const QString& scriptPath, const QString& langua
                                   "dalla posizione %2): sembra troncato.");
             break;
         }
-        lines << QStringLiteral("- %1: ").arg(file) +
-                     what.arg(notice.Size).arg(notice.Offset);
+        lines << QStringLiteral("- %1: ").arg(file) + what.arg(notice.Size).arg(notice.Offset);
     }
     prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Avvisi del caricamento"),
                       lines.join(u'\n') +

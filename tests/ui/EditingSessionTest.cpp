@@ -332,8 +332,20 @@ protected:
         prompter.queuePath(languagePath);
         button("Command15")->click();
         const std::vector<Prompt> prompts = prompter.take();
-        ASSERT_EQ(prompts.size(), 3u);
-        const Prompt& outcome = prompts[2];
+        ASSERT_GE(prompts.size(), 3u);
+        // A save over files that hold more (the session's edits removed every level's
+        // file, say) asks first; No writes nothing.
+        const bool asked =
+            prompts[2].kind == PromptKind::YesNo && prompts[2].icon == ui::MessageIcon::Warning;
+        ASSERT_LE(prompts.size(), asked ? 4u : 3u);
+        if (asked && prompts.size() == 3) {
+            ++refusedSaves;
+            EXPECT_TRUE(window->document() == before);
+            EXPECT_EQ(bytesOrAbsent(scriptPath), scriptBefore);
+            EXPECT_EQ(bytesOrAbsent(languagePath), languageBefore);
+            return;
+        }
+        const Prompt& outcome = prompts.back();
         if (outcome.kind == PromptKind::Message && outcome.icon == ui::MessageIcon::Error) {
             // Refused (a table overflows, a block is too long, ...): nothing changed.
             ++refusedSaves;

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -95,7 +96,13 @@ protected:
         EXPECT_EQ(prompts[1].kind, PromptKind::OpenPath);
         EXPECT_EQ(prompts[1].title, QStringLiteral("Apri <language>.DAT"));
         loadMessages.assign(prompts.begin() + 2, prompts.end());
-        if (loadMessages.empty()) {
+        // A load fails with error messages (or the game's own, without icon); warnings
+        // come after a load that succeeded.
+        const bool failed =
+            std::any_of(loadMessages.begin(), loadMessages.end(), [](const Prompt& shown) {
+                return shown.icon == ui::MessageIcon::Error || shown.icon == ui::MessageIcon::None;
+            });
+        if (!failed) {
             proposedScript = pair.script;
             proposedLanguage = pair.language;
         }

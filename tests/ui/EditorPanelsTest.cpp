@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -106,8 +107,11 @@ TEST_F(EditorPanelsTest, TicksOnTheTitleAreSaved) {
         find<QCheckBox>("chkFog")->click();
         EXPECT_FALSE(combo("cmbName")->isEnabled());
 
+        // Fresh targets: the files of the pair before may hold what this one does not.
         const QString script = work.filePath("TITLE.DAT");
         const QString language = work.filePath("TITLELANG.DAT");
+        QFile::remove(script);
+        QFile::remove(language);
         ASSERT_EQ(save(script, language).size(), 1u);
         const auto bytes = [](const QByteArray& data) {
             return std::vector<std::uint8_t>(data.begin(), data.end());

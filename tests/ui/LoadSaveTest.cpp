@@ -523,8 +523,11 @@ TEST_F(LoadSaveTest, RealPairsLoadAndSurviveASave) {
         EXPECT_EQ(combo("cmbLegend")->count(), strings + 1);
 
         const WindowState loaded = state();
+        // Fresh targets: the files of the pair before may hold what this one does not.
         const QString savedScript = path("saved_script.dat");
         const QString savedLanguage = path("saved_language.dat");
+        QFile::remove(savedScript);
+        QFile::remove(savedLanguage);
         ASSERT_EQ(save(savedScript, savedLanguage).size(), 1u);
         load({savedScript, savedLanguage});
         ASSERT_TRUE(loadMessages.empty());

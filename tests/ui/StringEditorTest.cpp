@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "ui/Cp1252.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -259,6 +260,18 @@ TEST_F(StringEditorTest, AnEmptyTableOpensWithoutSelectionAndApplyDoesNothing) {
     EXPECT_TRUE(texts.Strings.empty());
     click("Command2");
     EXPECT_EQ(confirmed->count(), 1);
+}
+
+// Tab leaves the text box for the accent buttons, "Applica", "OK" and "Annulla", as in
+// every other box of the program; it types nothing.
+TEST_F(StringEditorTest, TabMovesOnFromTheTextBoxAndTypesNothing) {
+    open();
+    QApplication::setActiveWindow(dialog.get());
+    box()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), box());
+    QTest::keyClick(box(), Qt::Key_Tab);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("Quillmark"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>("Command4")); // the first accent
 }
 
 } // namespace

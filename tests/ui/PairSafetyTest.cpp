@@ -1,0 +1,168 @@
+// What keeps one project's files apart from another's and keeps what a file holds: the
+// language file proposed after a SCRIPT.DAT, the question before a save that would drop
+// the extension's block, and what the reader kept beyond the format.
+
+#include "EditorFixture.h"
+#include "app/PairFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quillmark::test {
+namespace {
+
+class PairSafetyTest : public EditorFixture {
+protected:
+    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
+
+    // A real pair made by the extension's compiler, copied into `folder` under its
+    // own names; empty when the real pairs are not beside the repository.
+    PairFiles copyRealExtensionPair(const QString& folder) {
+        const QDir from(realScriptsFolder() + QStringLiteral("/TRLE_P"));
+        if (realScriptsFolder().isEmpty() || !from.exists())
+            return {};
+        QDir().mkpath(path(folder));
+        const PairFiles copy{path(folder + QStringLiteral("/Script.dat")),
+                             path(folder + QStringLiteral("/English.dat"))};
+        QFile::copy(from.filePath(QStringLiteral("Engine_Script.dat")), copy.script);
+        QFile::copy(from.filePath(QStringLiteral("Engine_English.dat")), copy.language);
+        return copy;
+    }
+
+    // "Carica" of `script`, cancelled at the language dialog: what that dialog proposed.
+    QString proposedLanguageFor(const QString& script) {
+        prompter.answerPath(script);
+        prompter.cancelPath();
+        click("Command7");
+        const auto prompts = prompter.take();
+        EXPECT_EQ(prompts.size(), 2u);
+        return prompts.size() == 2 ? prompts[1].proposed : QString();
+    }
+};
+
+// With project A loaded, choosing B's SCRIPT.DAT proposes B's language file: the one
+// its first language slot names, in B's folder, whatever the case of its name there;
+// B's folder alone when B names no file that is there.
+TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile) {
+    load(writeSmallPair()); // project A: SCRIPT.DAT and ENGLISH.DAT in the work folder
+    ASSERT_TRUE(loadMessages.empty());
+
+    QDir().mkpath(path("B"));
+    const PairFiles b = writePair(path("B"), smallDocument());
+    QFile::rename(b.language, path("B/english.dat"));
+    EXPECT_EQ(proposedLanguageFor(b.script), path("B/english.dat"));
+
+    QFile::remove(path("B/english.dat"));
+    EXPECT_EQ(proposedLanguageFor(b.script), path("B") + u'/');
+
+    // A SCRIPT.DAT that cannot be read names nothing either.
+    QDir().mkpath(path("C"));
+    writeBytes(path("C/SCRIPT.DAT"), "not a script");
+    writeBytes(path("C/ENGLISH.DAT"), "");
+    EXPECT_EQ(proposedLanguageFor(path("C/SCRIPT.DAT")), path("C") + u'/');
+
+    // A SCRIPT.TXT: the language source its [Language] section names, beside it.
+    QDir().mkpath(path("D"));
+    writeBytes(path("D/SCRIPT.TXT"), "[Language]\r\nFile= 0,Inglese.txt\r\n");
+    writeBytes(path("D/INGLESE.TXT"), "[Strings]\r\nx\r\n");
+    prompter.answerPath(path("D/SCRIPT.TXT"));
+    prompter.cancelPath();
+    click("Command7");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), path("D/INGLESE.TXT")));
+}
+
+// A pair without the extension's block saved over files that hold one (a project's
+// DATs, after its SCRIPT.TXT was loaded) asks first, naming each file and what goes;
+// No, the default, writes nothing. Files that hold no more than the save are replaced
+// without a question.
+TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
+    const PairFiles project = copyRealExtensionPair(QStringLiteral("project"));
+    if (project.script.isEmpty())
+        GTEST_SKIP() << "no real pairs beside the repository";
+    const QByteArray oldScript = readBytes(project.script);
+    const QByteArray oldLanguage = readBytes(project.language);
+    load(writeSmallPair());
+    ASSERT_TRUE(loadMessages.empty());
+
+    const auto blockSize = [](const QByteArray& file) {
+        const auto* end = reinterpret_cast<const unsigned char*>(file.constEnd());
+        return static_cast<unsigned>(end[-4] | end[-3] << 8 | end[-2] << 16 | end[-1] << 24);
+    };
+    ASSERT_TRUE(oldScript.chopped(4).endsWith("NGLE"));
+    const Prompt question = riskyQuestion(
+        QStringLiteral("Conferma"),
+        QStringLiteral("Il salvataggio sostituirebbe file che contengono più di quanto verrà "
+                       "scritto:\n\n- %1 contiene il blocco dell'estensione NG (%2 byte), che il "
+                       "file nuovo non ha: andrebbe perso.\n- %3 contiene il blocco "
+                       "dell'estensione NG (%4 byte), che il file nuovo non ha: andrebbe perso."
+                       "\n\nSostituirli comunque?")
+            .arg(QDir::toNativeSeparators(project.script))
+            .arg(blockSize(oldScript))
+            .arg(QDir::toNativeSeparators(project.language))
+            .arg(blockSize(oldLanguage)));
+
+    EXPECT_EQ(save(project.script, project.language, false), std::vector<Prompt>{question});
+    EXPECT_EQ(readBytes(project.script), oldScript);
+    EXPECT_EQ(readBytes(project.language), oldLanguage);
+
+    const auto replaced = save(project.script, project.language, true);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0], question);
+    EXPECT_EQ(replaced[1], savedMessage(project.script, project.language));
+    EXPECT_FALSE(readBytes(project.script).chopped(4).endsWith("NGLE"));
+
+    // Now they hold what the document holds: no question.
+    EXPECT_EQ(save(project.script, project.language),
+              std::vector<Prompt>{savedMessage(project.script, project.language)});
+}
+
+// The extension's own pair saved over itself keeps its block: nothing to ask.
+TEST_F(PairSafetyTest, APairWithItsBlockSavesOverItselfWithoutAQuestion) {
+    const PairFiles project = copyRealExtensionPair(QStringLiteral("project"));
+    if (project.script.isEmpty())
+        GTEST_SKIP() << "no real pairs beside the repository";
+    const QByteArray oldScript = readBytes(project.script);
+    load(project);
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_EQ(save(project.script, project.language),
+              std::vector<Prompt>{savedMessage(project.script, project.language)});
+    EXPECT_EQ(readBytes(project.script), oldScript);
+}
+
+// A language file whose extension block was cut: the load says which bytes it kept and
+// where, and a save writes them back as they were, never inside the last string.
+TEST_F(PairSafetyTest, ALanguageFileWithACutBlockLoadsWithAWarningAndSavesUnchanged) {
+    const PairFiles project = copyRealExtensionPair(QStringLiteral("project"));
+    if (project.script.isEmpty())
+        GTEST_SKIP() << "no real pairs beside the repository";
+    // The last 100 bytes gone: the block's trailer with them.
+    const QByteArray cut = readBytes(project.language).chopped(100);
+    writeBytes(project.language, cut);
+
+    load(project);
+    ASSERT_EQ(loadMessages.size(), 1u);
+    EXPECT_EQ(loadMessages[0].kind, PromptKind::Message);
+    EXPECT_EQ(loadMessages[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(loadMessages[0].title, QStringLiteral("Avvisi del caricamento"));
+    EXPECT_TRUE(loadMessages[0].text.startsWith(
+        QStringLiteral("- ") + QDir::toNativeSeparators(project.language) + QStringLiteral(": ")))
+        << loadMessages[0].text.toStdString();
+    EXPECT_TRUE(
+        loadMessages[0].text.contains(QStringLiteral("blocco dell'estensione NG incompleto")))
+        << loadMessages[0].text.toStdString();
+    // No string holds the kept bytes.
+    for (const Text& string : window->document().Texts.Strings)
+        EXPECT_EQ(string.find("NGLE"), std::string::npos);
+
+    QDir().mkpath(path("out"));
+    const PairFiles out{path("out/Script.dat"), path("out/English.dat")};
+    EXPECT_EQ(save(out.script, out.language),
+              std::vector<Prompt>{savedMessage(out.script, out.language)});
+    EXPECT_EQ(readBytes(out.language), cut);
+    EXPECT_EQ(readBytes(out.script), readBytes(project.script));
+}
+
+} // namespace
+} // namespace quillmark::test
