@@ -72,6 +72,26 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
 }
 
 const QString kCannotRead = QStringLiteral("Impossibile leggere il file %1: %2");
+
+// A target marked read-only is not replaced, whoever runs the program (root may rename
+// over it): the user marked it so to keep it. QSaveFile refuses it only for users who
+// cannot write it, and then with its own error code, which reads like a system error
+// number ("Errore 2", "file not found"); the real cause is the permission.
+std::optional<Failure> readOnlyTarget(const QString& path) {
+    const QFileInfo target(path);
+    if (!target.isFile())
+        return std::nullopt;
+    // The mode bits, not WriteUser: for root WriteUser is always set.
+    constexpr auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if ((target.permissions() & anyWrite) != 0 && target.isWritable())
+        return std::nullopt;
+    Failure failure{EACCES, QStringLiteral("Impossibile scrivere il file %1: il file è di sola "
+                                           "lettura")
+                                .arg(QDir::toNativeSeparators(path))};
+    failure.file = path;
+    return failure;
+}
 const QString kCannotWrite = QStringLiteral("Impossibile scrivere il file %1: %2");
 
 // The disk as a save uses it: each step first asks the test's faults, if any, and
@@ -103,6 +123,8 @@ public:
         auto file = std::make_unique<QSaveFile>(path);
         if (auto fault = injected(DiskStep::Open, path, kCannotWrite))
             return *fault;
+        if (auto readOnly = readOnlyTarget(path))
+            return *readOnly;
         errno = 0;
         if (!file->open(QIODevice::WriteOnly)) {
             const int systemError = errno;

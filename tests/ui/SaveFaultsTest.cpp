@@ -290,6 +290,29 @@ TEST_F(SaveFaultsTest, FileSizeLimitFailsTheSaveWithTheSystemsReason) {
     EXPECT_TRUE(window->document() == before);
 }
 
+// A target marked read-only is kept, for every user (root included), and the message
+// says why: not QSaveFile's own error code, which read like "file not found".
+TEST_F(SaveFaultsTest, AReadOnlyTargetIsKeptAndNamedAsSuch) {
+    window->setDiskFaults(nullptr);
+    const ScriptDocument before = window->document();
+    for (const bool scriptReadOnly : {true, false}) {
+        SCOPED_TRACE(scriptReadOnly ? "SCRIPT.DAT read-only" : "language file read-only");
+        const QString readOnly = scriptReadOnly ? pair.script : pair.language;
+        ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                        QFileDevice::ReadOther));
+        const auto messages = save(pair.script, pair.language);
+        QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(messages, std::vector<Prompt>{error(
+                                QStringLiteral("Errore %1\n\nImpossibile scrivere il file %2: il "
+                                               "file è di sola lettura")
+                                    .arg(EACCES)
+                                    .arg(QDir::toNativeSeparators(readOnly)))});
+        EXPECT_EQ(readBytes(pair.script), old.script);
+        EXPECT_EQ(readBytes(pair.language), old.language);
+        EXPECT_TRUE(window->document() == before);
+    }
+}
+
 TEST_F(SaveFaultsTest, ReadOnlyFolderFailsTheSave) {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root, which writes into read-only folders; the folder "
