@@ -150,6 +150,22 @@ std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& byte
 // one replaced. False (and the reason on standard error) when something failed.
 bool writeAll(const fs::path& folder,
               const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
+    // A target marked read-only is kept, whoever runs the program (root may rename over
+    // it): the user marked it so to keep it.
+    for (const auto& output : outputs) {
+        const fs::path target =
+            findIgnoringCase(folder, output.first).value_or(folder / output.first);
+        std::error_code error;
+        const fs::file_status status = fs::status(target, error);
+        constexpr auto anyWrite =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if (!error && fs::is_regular_file(status) &&
+            (status.permissions() & anyWrite) == fs::perms::none) {
+            std::cerr << "quillmark-script: " << target.string()
+                      << " is read-only; nothing was written.\n";
+            return false;
+        }
+    }
     std::string why;
     std::vector<PendingFile> pending;
     const auto discard = [&] {

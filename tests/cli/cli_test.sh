@@ -152,6 +152,17 @@ expect_status 1 "export a broken pair" run export "$work/broken/SCRIPT.DAT" "$wo
 expect_status 2 "export with one file" run export "$work/export/SCRIPT.DAT"
 expect_status 2 "export into a missing folder" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/none"
 
+# A target marked read-only is kept, whoever runs the program, and nothing is written.
+mkdir "$work/readonly"
+cp "$work/out-dir/SCRIPT.DAT" "$work/out-dir/ENGLISH.DAT" "$work/readonly/"
+printf 'old' >"$work/readonly/ENGLISH.DAT"
+chmod a-w "$work/readonly/ENGLISH.DAT"
+expect_status 1 "build over a read-only language file" run build "$work/src/SCRIPT.TXT" -o "$work/readonly"
+grep -q "ENGLISH.DAT is read-only; nothing was written" "$work/err" || fail "the read-only file is not named: $(cat "$work/err")"
+[ "$(cat "$work/readonly/ENGLISH.DAT")" = old ] || fail "the read-only file was replaced"
+[ "$(ls -A "$work/readonly" | wc -l)" -eq 2 ] || fail "files written beside a read-only target: $(ls -A "$work/readonly")"
+chmod u+w "$work/readonly/ENGLISH.DAT"
+
 expect_status 1 "check a file that is no pair" run check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
 expect_status 1 "build a missing file" run build "$work/none/SCRIPT.TXT"
 expect_status 1 "build a folder" run build "$work/src"
