@@ -298,8 +298,8 @@ TEST_F(SaveFaultsTest, AReadOnlyTargetIsKeptAndNamedAsSuch) {
     for (const bool scriptReadOnly : {true, false}) {
         SCOPED_TRACE(scriptReadOnly ? "SCRIPT.DAT read-only" : "language file read-only");
         const QString readOnly = scriptReadOnly ? pair.script : pair.language;
-        ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
-                                                        QFileDevice::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(
+            readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const auto messages = save(pair.script, pair.language);
         QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         EXPECT_EQ(messages, std::vector<Prompt>{error(
