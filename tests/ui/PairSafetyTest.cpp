@@ -118,6 +118,53 @@ TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
               std::vector<Prompt>{savedMessage(project.script, project.language)});
 }
 
+// The steps a user took on a real project: its SCRIPT.TXT (written in the extension's
+// dialect) loaded with "Carica", then "Salva" with the proposed names, which are the
+// project's own DATs. The question comes before anything is written; No keeps them.
+TEST_F(PairSafetyTest, LoadingAProjectsScriptTxtAndSavingOverItsDatsAsksFirst) {
+    const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77"));
+    if (!from.exists())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    QDir().mkpath(path("project"));
+    const auto copy = [&](const QString& file, const QString& name) {
+        const QString target = path("project/" + name);
+        QFile::copy(from.filePath(file), target);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return target;
+    };
+    const QString scriptTxt = copy("text/Script/Script.txt", "Script.txt");
+    const QString languageTxt = copy("text/Script/English.txt", "English.txt");
+    const QString scriptDat = copy("dat/Engine/Script.dat", "Script.dat");
+    const QString languageDat = copy("dat/Engine/English.dat", "English.dat");
+    const QByteArray oldScript = readBytes(scriptDat);
+    const QByteArray oldLanguage = readBytes(languageDat);
+
+    prompter.answerPath(scriptTxt);
+    prompter.answerPath(languageTxt);
+    click("Command7");
+    auto prompts = prompter.take();
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), languageTxt));
+    for (std::size_t i = 2; i < prompts.size(); ++i) // the compiler's warnings, if any
+        EXPECT_EQ(prompts[i].title, QStringLiteral("Avvisi del compilatore"));
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + scriptTxt);
+
+    proposedScript = scriptDat;
+    proposedLanguage = languageDat;
+    const auto declined = save(scriptDat, languageDat, false);
+    ASSERT_EQ(declined.size(), 1u);
+    EXPECT_EQ(declined[0].kind, PromptKind::YesNo);
+    EXPECT_EQ(declined[0].icon, ui::MessageIcon::Warning);
+    EXPECT_TRUE(declined[0].text.contains(QDir::toNativeSeparators(scriptDat) +
+                                          QStringLiteral(" contiene il blocco dell'estensione NG")))
+        << declined[0].text.toStdString();
+    EXPECT_TRUE(declined[0].text.contains(QDir::toNativeSeparators(languageDat) +
+                                          QStringLiteral(" contiene il blocco dell'estensione NG")))
+        << declined[0].text.toStdString();
+    EXPECT_EQ(readBytes(scriptDat), oldScript);
+    EXPECT_EQ(readBytes(languageDat), oldLanguage);
+}
+
 // The extension's own pair saved over itself keeps its block: nothing to ask.
 TEST_F(PairSafetyTest, APairWithItsBlockSavesOverItselfWithoutAQuestion) {
     const PairFiles project = copyRealExtensionPair(QStringLiteral("project"));
