@@ -341,7 +341,6 @@ private:
     std::optional<LevelSection> title_;
     std::vector<LevelSection> levels_;
     LevelSection* current_ = nullptr;
-    bool continues_ = false; // the last line ended with '>'; this one continues it
     // The #INCLUDE lines, each skipped: line number and the file as written.
     std::vector<std::pair<int, std::string>> includes_;
 };
@@ -398,7 +397,6 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         return;
 
     if (text.front() == '[') {
-        continues_ = false;
         const std::size_t close = text.find(']');
         const std::string_view name =
             text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
@@ -429,12 +427,10 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         }
         return;
     }
-    // The engine extension's compiler continues a command on the next line after a
-    // '>' at the end; such commands are skipped whole.
-    const bool continuation = continues_;
-    continues_ = trimBlanks(text).back() == '>';
-    if (continuation)
-        return;
+    // A '>' at the end of a line continues a command only in the engine extension's
+    // dialect; SCRIPT.EXE reads it as a character like any other, and so does this
+    // compiler: "Legend= Beta>" names the string "Beta>", and the next line is a command
+    // of its own.
 
     // The command word runs to the first blank or TAB; exactly one of them is skipped
     // before the arguments.

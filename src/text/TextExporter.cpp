@@ -25,13 +25,10 @@ bool isControl(char c) {
 }
 
 // A text argument of SCRIPT.TXT (Name=, Legend=, an item's name) runs to the end of the
-// line: a ';' would start a comment, a control byte break the line, and a '>' at its end
-// read as the engine extension's continuation in this program's compiler.
+// line: a ';' would start a comment and a control byte break the line. A '>' at its
+// end is a character like any other in the classic form.
 bool isWritableArgument(std::string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c == ';' || isControl(c); }))
-        return false;
-    const std::string_view trimmed = trimBlanks(text);
-    return trimmed.empty() || trimmed.back() != '>';
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == ';' || isControl(c); });
 }
 
 // An item's name also ends at ',' or '.'.

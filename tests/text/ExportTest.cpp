@@ -766,3 +766,49 @@ TEST(Export, LevelSectionsPutNameFirstFMVBeforeTheSettingsAndLevelLast) {
 
 } // namespace
 } // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A level that names strings `name` and `legend` and has a key named `item`, in a pair
+// whose [Strings] are `strings`.
+ScriptDocument documentNaming(const std::vector<Text>& strings, std::uint8_t name,
+                              std::uint8_t legend, std::int16_t item) {
+    ScriptDocument doc = documentWithStrings(strings);
+    doc.FileNames = {Text("DATA\\TITLE") + '\0', Text("DATA\\TOMB") + '\0' + '\0'};
+    LevelRecord level;
+    level.Info = {name, 0, 1, 3};
+    level.LegendEx = true;
+    level.Legend = legend;
+    level.Objects.push_back({ObjectKind::Key, 1, item, 0, {}});
+    level.LoadCameraEx = false;
+    doc.Levels.push_back(level);
+    return doc;
+}
+
+std::vector<std::string> scriptLines(const ExportedText& exported) {
+    std::vector<std::string> lines;
+    for (const SourceLine& line : splitLines(exported.script))
+        lines.emplace_back(line.text);
+    return lines;
+}
+
+bool hasLine(const ExportedText& exported, std::string_view wanted) {
+    const auto lines = scriptLines(exported);
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// SCRIPT.EXE reads a '>' at the end of a line as a character like any other: names,
+// legends and item names that end in one are written as they are.
+TEST(Export, NamesEndingInAnAngleBracketAreWrittenAsTheyAre) {
+    const ScriptDocument doc = documentNaming({"Title", "Beta>", "y\xE9>", "Key >"}, 1, 2, 3);
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    EXPECT_TRUE(exported.warnings.empty()) << warningsOf(exported);
+    EXPECT_TRUE(hasLine(exported, "Name= Beta>"));
+    EXPECT_TRUE(hasLine(exported, "Legend= y\xE9>"));
+    EXPECT_TRUE(hasLine(exported, "Key= 1,Key >,$0000,$0000,$0000,$0000,$0000,$0000"));
+    expectRoundTrip(doc, "ENGLISH.DAT");
+}
+
+} // namespace
+} // namespace quillmark::text

@@ -37,6 +37,8 @@ constexpr int kFirstCaseLine = 10;
 constexpr std::string_view kEnglish = "[Strings]\r\n"
                                       "Level One\r\n"
                                       "Key Name\r\n"
+                                      "Beta>\r\n"
+                                      "y\xE9>\r\n"
                                       "[PSXStrings]\r\n"
                                       "[PCStrings]\r\n";
 
@@ -96,13 +98,16 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"a longer word is another command, not the shorter one",
          "Name= Level One\r\nCutScene= 3\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "unknown command 'CutScene'", plainLevel},
-        {"a '>' continues a skipped command on the next line, which is skipped too",
-         "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3,4\r\nLevel= DATA\\L1,2\r\n",
-         Severity::Warning, 2, "Organizer", plainLevel},
-        {"a section header ends a '>' continuation",
-         "Name= Level One\r\nLevel= DATA\\L1,2\r\nOrganizer= 1,2, >\r\n[Level]\r\nName= Level "
-         "One\r\nLevel= DATA\\L1,2\r\n",
-         Severity::Warning, 3, "Organizer", plainLevel},
+        {"a '>' at the end of a skipped command continues nothing: the next line is read",
+         "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 2, "Organizer",
+         ByteBuilder().u8s({0x84, 3, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a '>' at the end of a legend is part of its name, and the next line is read",
+         "Name= Level One\r\nLegend= Beta>\r\nCut= 25\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 0,
+         "", ByteBuilder().u8s({0x8C, 2, 0x84, 25, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a '>' at the end of a name is part of it, and the next line is read",
+         "Name= y\xE9>\r\nYoungLara= ENABLED\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 0, "",
+         ByteBuilder().u8s({0x81, 3, 0x01, 0, 1, 2, 0x83}).build()},
         {"#INCLUDE is not followed, with a warning",
          "Name= Level One\r\n#INCLUDE \"more.txt\"\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "#INCLUDE", plainLevel},
