@@ -43,6 +43,13 @@ bool isWritableWord(std::string_view text) {
     });
 }
 
+// The five bytes Windows-1252 has no character for: an editor may change them on the
+// next save of the .TXT, so they are written as escapes.
+bool isOutsideCp1252(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
 std::string hexByte(std::uint8_t value) {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     return {kDigits[value >> 4], kDigits[value & 0xF]};
@@ -69,7 +76,7 @@ std::string stringLine(std::size_t index, std::string_view body) {
             line += "\\n"; // ends a hex run with its backslash
         } else if (c == '\t') {
             line += "\\t";
-        } else if (inHexRun || c == ';' || c == '\\' || isControl(c)) {
+        } else if (inHexRun || c == ';' || c == '\\' || isControl(c) || isOutsideCp1252(c)) {
             line += "\\x" + hexByte(static_cast<std::uint8_t>(c));
             inHexRun = true;
         } else {
@@ -309,12 +316,13 @@ private:
         line(out, "");
     }
 
-    // The text a name is written as, or nothing when string `index` cannot be named.
+    // The text a name is written as, or nothing when string `index` cannot be named. An
+    // empty name is none: SCRIPT.EXE reads two stray bytes for it and fails.
     std::optional<std::string_view> nameable(std::size_t index, bool item) const {
         if (index >= genericCount_)
             return std::nullopt;
         const std::string_view text = bodyOf(doc_.Texts.Strings[index]);
-        if (!(item ? isWritableItemName(text) : isWritableArgument(text)))
+        if (text.empty() || !(item ? isWritableItemName(text) : isWritableArgument(text)))
             return std::nullopt;
         return text;
     }
@@ -338,13 +346,16 @@ private:
         std::optional<std::string_view> text = nameable(record.Info.StringID, false);
         std::string why = "string " + std::to_string(record.Info.StringID);
         if (!text) {
-            why += " is not a [Strings] text a Name= line can hold";
+            // SCRIPT.EXE refuses a [Level] without a name, so another string stands in,
+            // and the warning says which.
+            why += " cannot be written on a Name= line (not in [Strings], empty, or it holds "
+                   "';' or a control byte), so the first string that can stands in: it";
             text = firstNameable();
         }
         if (!text) {
-            warn(ExportLoss::LevelName, level,
-                 "Name=", why + ", and no string of [Strings] can stand in");
-            line(out, "Name= ");
+            warn(ExportLoss::LevelName, level, "Name=",
+                 why + " finds none: no Name= line is written, and the exported SCRIPT.TXT "
+                       "does not compile until one is added");
             return;
         }
         const std::size_t resolved = firstWithText(*text);
@@ -389,7 +400,8 @@ private:
                 if (!text) {
                     warn(ExportLoss::ItemDropped, level, field,
                          "string " + std::to_string(entry.StringIndex) +
-                             " cannot be named on an item line (not in [Strings], or it holds "
+                             " cannot be named on an item line (not in [Strings], empty, or it "
+                             "holds "
                              "',', '.', ';' or a control byte): the item is not exported",
                          static_cast<int>(row));
                     continue;
