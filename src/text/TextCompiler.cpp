@@ -16,6 +16,12 @@
 namespace quillmark::text {
 namespace {
 
+// The longest texts SCRIPT.EXE was seen to read correctly: one byte more hung it or
+// made it look up a corrupted text.
+constexpr std::size_t kMaxLineBytes = 511;
+constexpr std::size_t kMaxNameBytes = 160;
+constexpr std::size_t kMaxLegendBytes = 83;
+
 // ---------------------------------------------------------------- arguments
 
 // The arguments of one command line, read left to right. Numbers are separated by
@@ -325,6 +331,10 @@ private:
     void skippedCommand(std::string_view word, int line);
     void checkLevelsOutsideIncludes();
 
+    // The text of a Name= or Legend= line, or nothing (and an error) when SCRIPT.EXE
+    // cannot read it.
+    std::optional<std::string_view> nameArgument(std::string_view args, std::size_t maxBytes,
+                                                 std::string_view command, int line);
     std::optional<std::int16_t> lookUp(const NamedText& name, const std::vector<Text>& strings,
                                        const std::string& languageFile);
     std::optional<LevelRecord> buildLevel(LevelSection& section, const std::vector<Text>& strings,
@@ -605,15 +615,22 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             sink_.warning(line, "Name= in [Title] is ignored");
             return;
         }
-        level.name = NamedText{std::string(args), line};
+        if (const auto name = nameArgument(args, kMaxNameBytes, "Name=", line))
+            level.name = NamedText{std::string(*name), line};
         return;
     case Command::Legend:
-        level.legend = NamedText{std::string(args), line};
+        if (const auto legend = nameArgument(args, kMaxLegendBytes, "Legend=", line))
+            level.legend = NamedText{std::string(*legend), line};
         return;
     case Command::Level: {
         const std::string path = upperCase(in.textUntil(","));
         if (!numbers(1))
             return;
+        if (!path.empty() && isBlank(path.front()))
+            sink_.warning(line, std::string("the file name starts with a ") +
+                                    (path.front() == '\t' ? "TAB" : "blank") +
+                                    ", which SCRIPT.EXE writes into it: the game will look for "
+                                    "a file whose name starts with that character");
         if (level.path)
             sink_.warning(line, "a second Level= line in this section (the first is at line " +
                                     std::to_string(level.levelLine) +
@@ -788,6 +805,30 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     }
 }
 
+std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
+                                                             std::size_t maxBytes,
+                                                             std::string_view command, int line) {
+    // SCRIPT.EXE skips leading TABs and ends the name at the next one (a ';' has ended
+    // the line already); blanks belong to the name.
+    while (!args.empty() && args.front() == '\t')
+        args.remove_prefix(1);
+    const std::string_view name = args.substr(0, std::min(args.find('\t'), args.size()));
+    if (name.empty()) {
+        sink_.error(line, "an empty " + std::string(command) +
+                              ": SCRIPT.EXE does not read it as an empty text but as two stray "
+                              "bytes of its memory, which it then does not find");
+        return std::nullopt;
+    }
+    if (name.size() > maxBytes) {
+        sink_.error(line, "the " + std::string(command) + " text is " +
+                              std::to_string(name.size()) +
+                              " bytes long; SCRIPT.EXE reads at most " + std::to_string(maxBytes) +
+                              " and hangs or misreads a longer one");
+        return std::nullopt;
+    }
+    return name;
+}
+
 std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
                                                    const std::vector<Text>& strings,
                                                    const std::string& languageFile) {
@@ -932,8 +973,15 @@ Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
 CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
                                       const LanguageSourceLookup& findLanguageSource) {
     CompileResult result;
-    for (const SourceLine& line : splitLines(source))
+    for (const SourceLine& line : splitLines(source)) {
+        warnAboutLineEnds(line, sink_);
+        if (line.text.size() > kMaxLineBytes)
+            sink_.error(line.number, "the line is " + std::to_string(line.text.size()) +
+                                         " bytes long; SCRIPT.EXE reads lines of at most " +
+                                         std::to_string(kMaxLineBytes) +
+                                         " bytes and hangs or misreads a longer one");
         readLine(line);
+    }
     checkLevelsOutsideIncludes();
 
     // The language files, in slot order; names are looked up in the one of slot 0.
