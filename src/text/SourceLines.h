@@ -12,6 +12,12 @@
 
 namespace quillmark::text {
 
+// The longest texts SCRIPT.EXE was seen to read correctly: one byte more hung it or
+// made it look up a corrupted text.
+constexpr std::size_t kMaxLineBytes = 511;
+constexpr std::size_t kMaxNameBytes = 160;  // of a Name= text
+constexpr std::size_t kMaxLegendBytes = 83; // of a Legend= text
+
 struct SourceLine {
     int number = 0;   // 1-based, counted at LF
     std::string text; // as SCRIPT.EXE reads the line: without its CRs and its end

@@ -16,12 +16,6 @@
 namespace quillmark::text {
 namespace {
 
-// The longest texts SCRIPT.EXE was seen to read correctly: one byte more hung it or
-// made it look up a corrupted text.
-constexpr std::size_t kMaxLineBytes = 511;
-constexpr std::size_t kMaxNameBytes = 160;
-constexpr std::size_t kMaxLegendBytes = 83;
-
 // ---------------------------------------------------------------- arguments
 
 // The arguments of one command line, read left to right. Numbers are separated by

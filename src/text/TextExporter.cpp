@@ -316,20 +316,33 @@ private:
         line(out, "");
     }
 
+    enum class NameField { Name, Legend, Item };
+
     // The text a name is written as, or nothing when string `index` cannot be named. An
-    // empty name is none: SCRIPT.EXE reads two stray bytes for it and fails.
-    std::optional<std::string_view> nameable(std::size_t index, bool item) const {
+    // empty name is none (SCRIPT.EXE reads two stray bytes for it and fails), nor one
+    // longer than SCRIPT.EXE reads.
+    std::optional<std::string_view> nameable(std::size_t index, NameField field) const {
         if (index >= genericCount_)
             return std::nullopt;
         const std::string_view text = bodyOf(doc_.Texts.Strings[index]);
-        if (text.empty() || !(item ? isWritableItemName(text) : isWritableArgument(text)))
+        if (text.empty())
             return std::nullopt;
-        return text;
+        switch (field) {
+        case NameField::Name:
+            return isWritableArgument(text) && text.size() <= kMaxNameBytes ? std::optional(text)
+                                                                            : std::nullopt;
+        case NameField::Legend:
+            return isWritableArgument(text) && text.size() <= kMaxLegendBytes ? std::optional(text)
+                                                                              : std::nullopt;
+        case NameField::Item: // the length of its whole line is checked there
+            return isWritableItemName(text) ? std::optional(text) : std::nullopt;
+        }
+        return std::nullopt;
     }
 
     std::optional<std::string_view> firstNameable() const {
         for (std::size_t i = 0; i < genericCount_; ++i)
-            if (const auto text = nameable(i, false))
+            if (const auto text = nameable(i, NameField::Name))
                 return text;
         return std::nullopt;
     }
@@ -343,13 +356,15 @@ private:
     }
 
     void nameLine(std::string& out, int level, const LevelRecord& record) {
-        std::optional<std::string_view> text = nameable(record.Info.StringID, false);
+        std::optional<std::string_view> text = nameable(record.Info.StringID, NameField::Name);
         std::string why = "string " + std::to_string(record.Info.StringID);
         if (!text) {
             // SCRIPT.EXE refuses a [Level] without a name, so another string stands in,
             // and the warning says which.
-            why += " cannot be written on a Name= line (not in [Strings], empty, or it holds "
-                   "';' or a control byte), so the first string that can stands in: it";
+            why += " cannot be written on a Name= line (not in [Strings], empty, longer than " +
+                   std::to_string(kMaxNameBytes) +
+                   " bytes, or it holds ';' or a control byte), so the first string that can "
+                   "stands in: it";
             text = firstNameable();
         }
         if (!text) {
@@ -395,14 +410,16 @@ private:
                     (objectKindHasPieces(entry.Kind) ? "," + std::to_string(entry.Piece)
                                                      : std::string());
                 const auto index = static_cast<std::size_t>(std::max<int>(entry.StringIndex, 0));
-                const auto text =
-                    entry.StringIndex < 0 ? std::nullopt : nameable(index, /*item=*/true);
+                auto text = entry.StringIndex < 0 ? std::nullopt : nameable(index, NameField::Item);
+                // The line holds the name, the word, the ID and piece and six values.
+                if (text && field.size() + 1 + text->size() + 6 * 6 > kMaxLineBytes)
+                    text.reset();
                 if (!text) {
                     warn(ExportLoss::ItemDropped, level, field,
                          "string " + std::to_string(entry.StringIndex) +
-                             " cannot be named on an item line (not in [Strings], empty, or it "
-                             "holds "
-                             "',', '.', ';' or a control byte): the item is not exported",
+                             " cannot be named on an item line (not in [Strings], empty, "
+                             "longer than a line SCRIPT.EXE reads, or it holds ',', '.', ';' "
+                             "or a control byte): the item is not exported",
                          static_cast<int>(row));
                     continue;
                 }
@@ -499,7 +516,7 @@ private:
                  "Mirror= " + std::to_string(r.Mirror.Room) + "," + std::to_string(r.Mirror.Value));
         animatingMipLines(out, level, r);
         if (r.LegendEx) {
-            if (const auto text = nameable(r.Legend, false)) {
+            if (const auto text = nameable(r.Legend, NameField::Legend)) {
                 const std::size_t resolved = firstWithText(*text);
                 if (resolved != r.Legend)
                     warn(ExportLoss::LegendName, level, "Legend=",
@@ -510,8 +527,9 @@ private:
             } else {
                 warn(ExportLoss::Legend, level, "Legend=",
                      "string " + std::to_string(r.Legend) +
-                         " is not a [Strings] text a Legend= line can hold; the legend is not "
-                         "exported");
+                         " is not a [Strings] text a Legend= line can hold (empty, longer than " +
+                         std::to_string(kMaxLegendBytes) +
+                         " bytes, or with ';' or a control byte); the legend is not exported");
             }
         }
         residentCutLines(out, level, r);

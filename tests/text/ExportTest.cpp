@@ -836,6 +836,7 @@ TEST(Export, ANameThatCannotBeWrittenIsAnnouncedAndNeverEmpty) {
         {"an empty name, a string that can stand in", {"Title", ""}, 1, "Name= Title"},
         {"a name with ';', the first string empty", {"", "a;b", "Good"}, 1, "Name= Good"},
         {"no string can stand in", {"", "a;b"}, 1, std::nullopt},
+        {"a name longer than SCRIPT.EXE reads", {"Title", std::string(161, 'n')}, 1, "Name= Title"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
