@@ -207,21 +207,30 @@ private:
         out += kLineEnd;
     }
 
+    // A comment of SCRIPT.TXT, cut to the longest line SCRIPT.EXE reads: a longer one
+    // would make the exported file one that no compiler takes.
+    static void commentLine(std::string& out, std::string_view text) {
+        line(out, text.substr(0, std::min(text.size(), kMaxLineBytes)));
+    }
+
     std::string header(std::string_view exported) const {
         std::string out;
-        line(out, "; " + std::string(exported) + " exported by Quillmark from " +
-                      commentText(scriptFileName_) + " and " + commentText(languageFileName_));
-        line(out, "; " + std::to_string(doc_.Levels.size()) + " levels (the title included), " +
-                      std::to_string(doc_.Texts.Strings.size()) + " strings");
+        commentLine(out, "; " + std::string(exported) + " exported by Quillmark from " +
+                             commentText(scriptFileName_) + " and " +
+                             commentText(languageFileName_));
+        commentLine(out, "; " + std::to_string(doc_.Levels.size()) +
+                             " levels (the title included), " +
+                             std::to_string(doc_.Texts.Strings.size()) + " strings");
         if (upperBase(languageFileName_) + ".TXT" != languageTextName_)
-            line(out, "; the strings of " + commentText(languageFileName_) + " are in " +
-                          languageTextName_ +
-                          ", the language file of slot 0, where names are "
-                          "looked up");
+            commentLine(out, "; the strings of " + commentText(languageFileName_) + " are in " +
+                                 languageTextName_ +
+                                 ", the language file of slot 0, where names are "
+                                 "looked up");
         if (warnings_.empty())
-            line(out, "; everything in the pair is exported");
+            commentLine(out, "; everything in the pair is exported");
         for (const ExportWarning& warning : warnings_)
-            line(out, "; not exported as it is - " + commentText(formatExportWarning(warning)));
+            commentLine(out,
+                        "; not exported as it is - " + commentText(formatExportWarning(warning)));
         line(out, "");
         return out;
     }

@@ -861,3 +861,21 @@ TEST(Export, ANameThatCannotBeWrittenIsAnnouncedAndNeverEmpty) {
 
 } // namespace
 } // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A warning that quotes a long file name makes a long header comment: cut to the 511
+// bytes SCRIPT.EXE reads, the exported SCRIPT.TXT still compiles.
+TEST(Export, EveryLineOfTheExportedScriptFitsALineOfSCRIPTEXE) {
+    ScriptDocument doc = documentNaming({"Title", "Tomb", "Key"}, 1, 1, 2);
+    doc.FileNames[1] = Text("DATA\\TOMB;") + std::string(600, 'x') + '\0' + '\0';
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    for (const std::string& line : scriptLines(exported))
+        EXPECT_LE(line.size(), kMaxLineBytes) << line.substr(0, 40);
+    const CompileResult compiled = compileExport(exported);
+    EXPECT_TRUE(compiled.ok()) << diagnosticsOf(compiled);
+}
+
+} // namespace
+} // namespace quillmark::text
