@@ -77,6 +77,14 @@ private:
     DiagnosticSink& sink_;
 };
 
+// A name as SCRIPT.EXE splits it off its field: leading TABs skipped, ended by the next
+// TAB (a ';' has ended the line already); blanks belong to the name.
+std::string_view splitName(std::string_view field) {
+    while (!field.empty() && field.front() == '\t')
+        field.remove_prefix(1);
+    return field.substr(0, std::min(field.find('\t'), field.size()));
+}
+
 // A number cut to its field, with a warning when it does not fit.
 std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
     const auto signedValue = static_cast<std::int32_t>(value);
@@ -788,7 +796,12 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
                                          std::string(command.word) +
                                          " lines in one level, which is all a level can hold");
         ItemLine item;
-        item.name = {std::string(in.textUntil(",.")), line};
+        const std::string_view name = splitName(in.textUntil(",."));
+        if (name.empty())
+            return sink_.error(line, "an empty item name: SCRIPT.EXE skips an empty field and "
+                                     "reads the next one as the name, which shifts the "
+                                     "numbers after it");
+        item.name = {std::string(name), line};
         if (!numbers(6))
             return;
         for (std::size_t i = 0; i < 6; ++i)
@@ -802,11 +815,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
 std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
                                                              std::size_t maxBytes,
                                                              std::string_view command, int line) {
-    // SCRIPT.EXE skips leading TABs and ends the name at the next one (a ';' has ended
-    // the line already); blanks belong to the name.
-    while (!args.empty() && args.front() == '\t')
-        args.remove_prefix(1);
-    const std::string_view name = args.substr(0, std::min(args.find('\t'), args.size()));
+    const std::string_view name = splitName(args);
     if (name.empty()) {
         sink_.error(line, "an empty " + std::string(command) +
                               ": SCRIPT.EXE does not read it as an empty text but as two stray "

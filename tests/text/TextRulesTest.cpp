@@ -189,6 +189,17 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"a zero byte ends a line like 0x1A",
          std::string("Name= Level One\0Cut= 4\r\nLevel= DATA\\L1,2\r\n", 41), Severity::Warning, 1,
          "0x1A or 0", ByteBuilder().u8s({0x84, 4, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"an empty item name is refused",
+         "Name= Level One\r\nKey= 1,,Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 2, "an empty item name", std::nullopt},
+        {"an item name starts after its leading TABs and ends at the next TAB",
+         "Name= Level One\r\nKey= 1,\tKey Name\tx,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 0, "",
+         [] {
+             ByteBuilder b;
+             b.u8(0x93).i16(1).zeros(12);
+             return b.u8s({0x81, 0, 0, 0, 1, 2, 0x83}).build();
+         }()},
         {"a second [Title] is refused", "Name= Level One\r\nLevel= DATA\\L1,2\r\n[Title]\r\n",
          Severity::Error, 3, "second [Title]", std::nullopt},
     };
