@@ -2,6 +2,7 @@
 //
 //   quillmark-script build SCRIPT.TXT [-o DIR] [--force]
 //                                     SCRIPT.TXT + language .TXT -> .DAT files
+//                                     (a missing DIR is created)
 //   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
 //   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]   the pair -> its .TXT files
 //
@@ -44,17 +45,19 @@ constexpr const char* kUsageText =
     "\n"
     "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
     "       (looked up beside it, in any case) into SCRIPT.DAT and one .DAT per\n"
-    "       language, written into DIR (default: the folder of SCRIPT.TXT). Nothing is\n"
-    "       written when there is an error; warnings and errors go to standard error.\n"
+    "       language, written into DIR (created when missing; default: the folder of\n"
+    "       SCRIPT.TXT). Nothing is written (nor DIR created) when there is an error;\n"
+    "       warnings and errors go to standard error.\n"
     "       Nor when a file it would replace holds more than the build writes (the\n"
     "       engine extension's block, or levels where the build has none), unless\n"
     "       --force is given.\n"
     "check  reads a script pair and tells its levels, strings and extension block,\n"
     "       or why it cannot be read.\n"
     "export writes the text sources of a pair, SCRIPT.TXT and the language .TXT that\n"
-    "       its [Language] section names for slot 0, into DIR (default: the folder of\n"
-    "       SCRIPT.DAT). What the text form cannot say is told on standard error and in\n"
-    "       the header of SCRIPT.TXT. Nothing is written when the pair cannot be read.\n"
+    "       its [Language] section names for slot 0, into DIR (created when missing;\n"
+    "       default: the folder of SCRIPT.DAT). What the text form cannot say is told on\n"
+    "       standard error and in the header of SCRIPT.TXT. Nothing is written (nor DIR\n"
+    "       created) when the pair cannot be read.\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -166,12 +169,23 @@ bool writeAll(const fs::path& folder,
             return false;
         }
     }
+    // A folder given with -o that does not exist yet is made now, when there is
+    // something to write, and taken away again (if still empty) when the writing fails.
+    std::error_code folderError;
+    const bool madeFolder = fs::create_directories(folder, folderError);
+    if (folderError) {
+        std::cerr << "quillmark-script: cannot create the folder " << folder.string() << ": "
+                  << folderError.message() << "; nothing was written.\n";
+        return false;
+    }
     std::string why;
     std::vector<PendingFile> pending;
     const auto discard = [&] {
         std::error_code ignored;
         for (const auto& file : pending)
             fs::remove(file.temporary, ignored);
+        if (madeFolder)
+            fs::remove(folder, ignored);
     };
     for (const auto& [name, bytes] : outputs) {
         const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
@@ -439,8 +453,11 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
     }
     if (read.files.size() != count)
         return missing;
-    if (read.outputFolder && !fs::is_directory(*read.outputFolder))
-        return "no such folder: " + read.outputFolder->string();
+    // A missing folder is created when the files are written; a file is no folder.
+    std::error_code error;
+    if (read.outputFolder && fs::exists(*read.outputFolder, error) &&
+        !fs::is_directory(*read.outputFolder, error))
+        return "not a folder: " + read.outputFolder->string();
     return read;
 }
 

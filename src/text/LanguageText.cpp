@@ -9,11 +9,15 @@
 namespace quillmark::text {
 namespace {
 
-enum class Group { Generic, PSX, PC };
+// [ExtraNG] holds the engine extension's own strings, which the classic pair has no
+// place for.
+enum class Group { Generic, PSX, PC, ExtraNG };
 
 // Only these spellings open a group: "[PSX Strings]" with a blank is a string.
 std::optional<Group> groupHeader(std::string_view line) {
     const std::string_view header = trimBlanks(line);
+    if (equalsIgnoringCase(header, "[ExtraNG]"))
+        return Group::ExtraNG;
     if (equalsIgnoringCase(header, "[Strings]"))
         return Group::Generic;
     if (equalsIgnoringCase(header, "[PSXStrings]"))
@@ -128,11 +132,21 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
 StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink) {
     std::array<std::vector<Text>, 3> groups;
     std::optional<Group> group;
+    bool extraNGTold = false;
     for (const SourceLine& line : splitLines(source)) {
+        warnAboutLineEnds(line, sink);
         if (const auto header = groupHeader(line.text)) {
             group = header;
+            if (*header == Group::ExtraNG && !extraNGTold) {
+                sink.warning(line.number,
+                             "[ExtraNG] holds the engine extension's strings, which a classic "
+                             "language file has no place for: its lines are left out");
+                extraNGTold = true;
+            }
             continue;
         }
+        if (group == Group::ExtraNG)
+            continue;
         const std::string_view trimmed = trimBlanks(line.text);
         if (trimmed.empty() ||
             (trimmed.front() == ';' && line.text.find(':') == std::string_view::npos))

@@ -5,22 +5,42 @@
 namespace quillmark::text {
 
 std::vector<SourceLine> splitLines(std::span<const std::uint8_t> bytes) {
-    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::vector<SourceLine> lines;
-    std::size_t start = 0;
-    int number = 1;
-    while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view text = all.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        lines.push_back({number++, text});
-        start = next;
+    SourceLine current;
+    current.number = 1;
+    bool crPending = false; // a CR was dropped; it stood inside the text if more follows
+    bool open = false;      // bytes of `current` have been read since its last end
+    for (const std::uint8_t byte : bytes) {
+        open = true;
+        if (byte == '\r') {
+            crPending = true;
+            continue;
+        }
+        if (byte == '\n' || byte == 0x1A || byte == 0) {
+            const int number = current.number;
+            lines.push_back(std::move(current));
+            current = SourceLine{};
+            current.number = byte == '\n' ? number + 1 : number;
+            current.afterEndOfLine = byte != '\n';
+            crPending = false;
+            open = false;
+            continue;
+        }
+        current.crInside = current.crInside || crPending;
+        crPending = false;
+        current.text.push_back(static_cast<char>(byte));
     }
+    if (open)
+        lines.push_back(std::move(current));
     return lines;
+}
+
+void warnAboutLineEnds(const SourceLine& line, DiagnosticSink& sink) {
+    if (line.crInside)
+        sink.warning(line.number, "a CR byte inside the line is dropped, as SCRIPT.EXE drops it");
+    if (line.afterEndOfLine && !trimBlanks(line.text).empty())
+        sink.warning(line.number, "a byte 0x1A or 0 ends a line for SCRIPT.EXE: the text after it "
+                                  "is read as a line of its own, and so it is here");
 }
 
 std::string_view trimBlanks(std::string_view text) {

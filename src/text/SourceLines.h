@@ -2,6 +2,8 @@
 
 // The lexical pieces both text sources share: lines, blanks, numbers.
 
+#include "text/Diagnostic.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,13 +12,27 @@
 
 namespace quillmark::text {
 
+// The longest texts SCRIPT.EXE was seen to read correctly: one byte more hung it or
+// made it look up a corrupted text.
+constexpr std::size_t kMaxLineBytes = 511;
+constexpr std::size_t kMaxNameBytes = 160;  // of a Name= text
+constexpr std::size_t kMaxLegendBytes = 83; // of a Legend= text
+
 struct SourceLine {
-    int number = 0;        // 1-based
-    std::string_view text; // without its CR LF or LF
+    int number = 0;   // 1-based, counted at LF
+    std::string text; // as SCRIPT.EXE reads the line: without its CRs and its end
+    // What SCRIPT.EXE reads otherwise than an editor shows it, for a warning.
+    bool crInside = false;       // a CR stood inside the text and was dropped
+    bool afterEndOfLine = false; // the line starts after a 0x1A or zero byte of line `number`
 };
 
-// Splits the bytes at LF; a CR before the LF is dropped, so CRLF and LF read alike.
+// Splits the bytes into lines as SCRIPT.EXE reads them: a line ends at LF, at the byte
+// 0x1A and at a zero byte (the bytes after either are a line of their own, with the same
+// number), and a CR is dropped wherever it stands, so CRLF and LF read alike.
 std::vector<SourceLine> splitLines(std::span<const std::uint8_t> bytes);
+
+// A warning where `line` holds a CR inside its text or follows a 0x1A or zero byte.
+void warnAboutLineEnds(const SourceLine& line, DiagnosticSink& sink);
 
 inline bool isBlank(char c) {
     return c == ' ' || c == '\t';

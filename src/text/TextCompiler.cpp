@@ -77,6 +77,14 @@ private:
     DiagnosticSink& sink_;
 };
 
+// A name as SCRIPT.EXE splits it off its field: leading TABs skipped, ended by the next
+// TAB (a ';' has ended the line already); blanks belong to the name.
+std::string_view splitName(std::string_view field) {
+    while (!field.empty() && field.front() == '\t')
+        field.remove_prefix(1);
+    return field.substr(0, std::min(field.find('\t'), field.size()));
+}
+
 // A number cut to its field, with a warning when it does not fit.
 std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
     const auto signedValue = static_cast<std::int32_t>(value);
@@ -325,6 +333,10 @@ private:
     void skippedCommand(std::string_view word, int line);
     void checkLevelsOutsideIncludes();
 
+    // The text of a Name= or Legend= line, or nothing (and an error) when SCRIPT.EXE
+    // cannot read it.
+    std::optional<std::string_view> nameArgument(std::string_view args, std::size_t maxBytes,
+                                                 std::string_view command, int line);
     std::optional<std::int16_t> lookUp(const NamedText& name, const std::vector<Text>& strings,
                                        const std::string& languageFile);
     std::optional<LevelRecord> buildLevel(LevelSection& section, const std::vector<Text>& strings,
@@ -341,7 +353,6 @@ private:
     std::optional<LevelSection> title_;
     std::vector<LevelSection> levels_;
     LevelSection* current_ = nullptr;
-    bool continues_ = false; // the last line ended with '>'; this one continues it
     // The #INCLUDE lines, each skipped: line number and the file as written.
     std::vector<std::pair<int, std::string>> includes_;
 };
@@ -398,7 +409,6 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         return;
 
     if (text.front() == '[') {
-        continues_ = false;
         const std::size_t close = text.find(']');
         const std::string_view name =
             text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
@@ -429,12 +439,10 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         }
         return;
     }
-    // The engine extension's compiler continues a command on the next line after a
-    // '>' at the end; such commands are skipped whole.
-    const bool continuation = continues_;
-    continues_ = trimBlanks(text).back() == '>';
-    if (continuation)
-        return;
+    // A '>' at the end of a line continues a command only in the engine extension's
+    // dialect; SCRIPT.EXE reads it as a character like any other, and so does this
+    // compiler: "Legend= Beta>" names the string "Beta>", and the next line is a command
+    // of its own.
 
     // The command word runs to the first blank or TAB; exactly one of them is skipped
     // before the arguments.
@@ -609,15 +617,22 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             sink_.warning(line, "Name= in [Title] is ignored");
             return;
         }
-        level.name = NamedText{std::string(args), line};
+        if (const auto name = nameArgument(args, kMaxNameBytes, "Name=", line))
+            level.name = NamedText{std::string(*name), line};
         return;
     case Command::Legend:
-        level.legend = NamedText{std::string(args), line};
+        if (const auto legend = nameArgument(args, kMaxLegendBytes, "Legend=", line))
+            level.legend = NamedText{std::string(*legend), line};
         return;
     case Command::Level: {
         const std::string path = upperCase(in.textUntil(","));
         if (!numbers(1))
             return;
+        if (!path.empty() && isBlank(path.front()))
+            sink_.warning(line, std::string("the file name starts with a ") +
+                                    (path.front() == '\t' ? "TAB" : "blank") +
+                                    ", which SCRIPT.EXE writes into it: the game will look for "
+                                    "a file whose name starts with that character");
         if (level.path)
             sink_.warning(line, "a second Level= line in this section (the first is at line " +
                                     std::to_string(level.levelLine) +
@@ -781,7 +796,12 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
                                          std::string(command.word) +
                                          " lines in one level, which is all a level can hold");
         ItemLine item;
-        item.name = {std::string(in.textUntil(",.")), line};
+        const std::string_view name = splitName(in.textUntil(",."));
+        if (name.empty())
+            return sink_.error(line, "an empty item name: SCRIPT.EXE skips an empty field and "
+                                     "reads the next one as the name, which shifts the "
+                                     "numbers after it");
+        item.name = {std::string(name), line};
         if (!numbers(6))
             return;
         for (std::size_t i = 0; i < 6; ++i)
@@ -790,6 +810,26 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         return;
     }
     }
+}
+
+std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
+                                                             std::size_t maxBytes,
+                                                             std::string_view command, int line) {
+    const std::string_view name = splitName(args);
+    if (name.empty()) {
+        sink_.error(line, "an empty " + std::string(command) +
+                              ": SCRIPT.EXE does not read it as an empty text but as two stray "
+                              "bytes of its memory, which it then does not find");
+        return std::nullopt;
+    }
+    if (name.size() > maxBytes) {
+        sink_.error(line, "the " + std::string(command) + " text is " +
+                              std::to_string(name.size()) +
+                              " bytes long; SCRIPT.EXE reads at most " + std::to_string(maxBytes) +
+                              " and hangs or misreads a longer one");
+        return std::nullopt;
+    }
+    return name;
 }
 
 std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
@@ -936,8 +976,15 @@ Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
 CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
                                       const LanguageSourceLookup& findLanguageSource) {
     CompileResult result;
-    for (const SourceLine& line : splitLines(source))
+    for (const SourceLine& line : splitLines(source)) {
+        warnAboutLineEnds(line, sink_);
+        if (line.text.size() > kMaxLineBytes)
+            sink_.error(line.number, "the line is " + std::to_string(line.text.size()) +
+                                         " bytes long; SCRIPT.EXE reads lines of at most " +
+                                         std::to_string(kMaxLineBytes) +
+                                         " bytes and hangs or misreads a longer one");
         readLine(line);
+    }
     checkLevelsOutsideIncludes();
 
     // The language files, in slot order; names are looked up in the one of slot 0.

@@ -25,13 +25,10 @@ bool isControl(char c) {
 }
 
 // A text argument of SCRIPT.TXT (Name=, Legend=, an item's name) runs to the end of the
-// line: a ';' would start a comment, a control byte break the line, and a '>' at its end
-// read as the engine extension's continuation in this program's compiler.
+// line: a ';' would start a comment and a control byte break the line. A '>' at its
+// end is a character like any other in the classic form.
 bool isWritableArgument(std::string_view text) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return c == ';' || isControl(c); }))
-        return false;
-    const std::string_view trimmed = trimBlanks(text);
-    return trimmed.empty() || trimmed.back() != '>';
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == ';' || isControl(c); });
 }
 
 // An item's name also ends at ',' or '.'.
@@ -44,6 +41,13 @@ bool isWritableWord(std::string_view text) {
     return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
         return isBlank(c) || isControl(c) || c == ';' || c == ',';
     });
+}
+
+// The five bytes Windows-1252 has no character for: an editor may change them on the
+// next save of the .TXT, so they are written as escapes.
+bool isOutsideCp1252(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
 std::string hexByte(std::uint8_t value) {
@@ -72,7 +76,7 @@ std::string stringLine(std::size_t index, std::string_view body) {
             line += "\\n"; // ends a hex run with its backslash
         } else if (c == '\t') {
             line += "\\t";
-        } else if (inHexRun || c == ';' || c == '\\' || isControl(c)) {
+        } else if (inHexRun || c == ';' || c == '\\' || isControl(c) || isOutsideCp1252(c)) {
             line += "\\x" + hexByte(static_cast<std::uint8_t>(c));
             inHexRun = true;
         } else {
@@ -203,21 +207,30 @@ private:
         out += kLineEnd;
     }
 
+    // A comment of SCRIPT.TXT, cut to the longest line SCRIPT.EXE reads: a longer one
+    // would make the exported file one that no compiler takes.
+    static void commentLine(std::string& out, std::string_view text) {
+        line(out, text.substr(0, std::min(text.size(), kMaxLineBytes)));
+    }
+
     std::string header(std::string_view exported) const {
         std::string out;
-        line(out, "; " + std::string(exported) + " exported by Quillmark from " +
-                      commentText(scriptFileName_) + " and " + commentText(languageFileName_));
-        line(out, "; " + std::to_string(doc_.Levels.size()) + " levels (the title included), " +
-                      std::to_string(doc_.Texts.Strings.size()) + " strings");
+        commentLine(out, "; " + std::string(exported) + " exported by Quillmark from " +
+                             commentText(scriptFileName_) + " and " +
+                             commentText(languageFileName_));
+        commentLine(out, "; " + std::to_string(doc_.Levels.size()) +
+                             " levels (the title included), " +
+                             std::to_string(doc_.Texts.Strings.size()) + " strings");
         if (upperBase(languageFileName_) + ".TXT" != languageTextName_)
-            line(out, "; the strings of " + commentText(languageFileName_) + " are in " +
-                          languageTextName_ +
-                          ", the language file of slot 0, where names are "
-                          "looked up");
+            commentLine(out, "; the strings of " + commentText(languageFileName_) + " are in " +
+                                 languageTextName_ +
+                                 ", the language file of slot 0, where names are "
+                                 "looked up");
         if (warnings_.empty())
-            line(out, "; everything in the pair is exported");
+            commentLine(out, "; everything in the pair is exported");
         for (const ExportWarning& warning : warnings_)
-            line(out, "; not exported as it is - " + commentText(formatExportWarning(warning)));
+            commentLine(out,
+                        "; not exported as it is - " + commentText(formatExportWarning(warning)));
         line(out, "");
         return out;
     }
@@ -312,19 +325,33 @@ private:
         line(out, "");
     }
 
-    // The text a name is written as, or nothing when string `index` cannot be named.
-    std::optional<std::string_view> nameable(std::size_t index, bool item) const {
+    enum class NameField { Name, Legend, Item };
+
+    // The text a name is written as, or nothing when string `index` cannot be named. An
+    // empty name is none (SCRIPT.EXE reads two stray bytes for it and fails), nor one
+    // longer than SCRIPT.EXE reads.
+    std::optional<std::string_view> nameable(std::size_t index, NameField field) const {
         if (index >= genericCount_)
             return std::nullopt;
         const std::string_view text = bodyOf(doc_.Texts.Strings[index]);
-        if (!(item ? isWritableItemName(text) : isWritableArgument(text)))
+        if (text.empty())
             return std::nullopt;
-        return text;
+        switch (field) {
+        case NameField::Name:
+            return isWritableArgument(text) && text.size() <= kMaxNameBytes ? std::optional(text)
+                                                                            : std::nullopt;
+        case NameField::Legend:
+            return isWritableArgument(text) && text.size() <= kMaxLegendBytes ? std::optional(text)
+                                                                              : std::nullopt;
+        case NameField::Item: // the length of its whole line is checked there
+            return isWritableItemName(text) ? std::optional(text) : std::nullopt;
+        }
+        return std::nullopt;
     }
 
     std::optional<std::string_view> firstNameable() const {
         for (std::size_t i = 0; i < genericCount_; ++i)
-            if (const auto text = nameable(i, false))
+            if (const auto text = nameable(i, NameField::Name))
                 return text;
         return std::nullopt;
     }
@@ -338,16 +365,21 @@ private:
     }
 
     void nameLine(std::string& out, int level, const LevelRecord& record) {
-        std::optional<std::string_view> text = nameable(record.Info.StringID, false);
+        std::optional<std::string_view> text = nameable(record.Info.StringID, NameField::Name);
         std::string why = "string " + std::to_string(record.Info.StringID);
         if (!text) {
-            why += " is not a [Strings] text a Name= line can hold";
+            // SCRIPT.EXE refuses a [Level] without a name, so another string stands in,
+            // and the warning says which.
+            why += " cannot be written on a Name= line (not in [Strings], empty, longer than " +
+                   std::to_string(kMaxNameBytes) +
+                   " bytes, or it holds ';' or a control byte), so the first string that can "
+                   "stands in: it";
             text = firstNameable();
         }
         if (!text) {
-            warn(ExportLoss::LevelName, level,
-                 "Name=", why + ", and no string of [Strings] can stand in");
-            line(out, "Name= ");
+            warn(ExportLoss::LevelName, level, "Name=",
+                 why + " finds none: no Name= line is written, and the exported SCRIPT.TXT "
+                       "does not compile until one is added");
             return;
         }
         const std::size_t resolved = firstWithText(*text);
@@ -387,13 +419,16 @@ private:
                     (objectKindHasPieces(entry.Kind) ? "," + std::to_string(entry.Piece)
                                                      : std::string());
                 const auto index = static_cast<std::size_t>(std::max<int>(entry.StringIndex, 0));
-                const auto text =
-                    entry.StringIndex < 0 ? std::nullopt : nameable(index, /*item=*/true);
+                auto text = entry.StringIndex < 0 ? std::nullopt : nameable(index, NameField::Item);
+                // The line holds the name, the word, the ID and piece and six values.
+                if (text && field.size() + 1 + text->size() + 6 * 6 > kMaxLineBytes)
+                    text.reset();
                 if (!text) {
                     warn(ExportLoss::ItemDropped, level, field,
                          "string " + std::to_string(entry.StringIndex) +
-                             " cannot be named on an item line (not in [Strings], or it holds "
-                             "',', '.', ';' or a control byte): the item is not exported",
+                             " cannot be named on an item line (not in [Strings], empty, "
+                             "longer than a line SCRIPT.EXE reads, or it holds ',', '.', ';' "
+                             "or a control byte): the item is not exported",
                          static_cast<int>(row));
                     continue;
                 }
@@ -490,7 +525,7 @@ private:
                  "Mirror= " + std::to_string(r.Mirror.Room) + "," + std::to_string(r.Mirror.Value));
         animatingMipLines(out, level, r);
         if (r.LegendEx) {
-            if (const auto text = nameable(r.Legend, false)) {
+            if (const auto text = nameable(r.Legend, NameField::Legend)) {
                 const std::size_t resolved = firstWithText(*text);
                 if (resolved != r.Legend)
                     warn(ExportLoss::LegendName, level, "Legend=",
@@ -501,8 +536,9 @@ private:
             } else {
                 warn(ExportLoss::Legend, level, "Legend=",
                      "string " + std::to_string(r.Legend) +
-                         " is not a [Strings] text a Legend= line can hold; the legend is not "
-                         "exported");
+                         " is not a [Strings] text a Legend= line can hold (empty, longer than " +
+                         std::to_string(kMaxLegendBytes) +
+                         " bytes, or with ';' or a control byte); the legend is not exported");
             }
         }
         residentCutLines(out, level, r);

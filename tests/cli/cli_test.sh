@@ -150,7 +150,20 @@ cp "$cases/43-language-slots/ENGLISH.DAT" "$work/broken/"
 expect_status 1 "export a broken pair" run export "$work/broken/SCRIPT.DAT" "$work/broken/ENGLISH.DAT"
 [ "$(ls -A "$work/broken" | wc -l)" -eq 2 ] || fail "export of a broken pair wrote files: $(ls -A "$work/broken")"
 expect_status 2 "export with one file" run export "$work/export/SCRIPT.DAT"
-expect_status 2 "export into a missing folder" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/none"
+# A folder given with -o that does not exist is created, with the folders above it;
+# not when nothing is written, and a file is no folder.
+expect_status 0 "export into a missing folder" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/new/text"
+[ -f "$work/new/text/SCRIPT.TXT" ] && [ -f "$work/new/text/ENGLISH.TXT" ] || fail "export into a missing folder did not write it: $(ls -AR "$work/new")"
+expect_status 0 "build into a missing folder" run build "$work/src/SCRIPT.TXT" -o "$work/new/dat"
+cmp -s "$work/new/dat/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "build into a missing folder did not write SCRIPT.DAT"
+expect_status 1 "export a broken pair into a missing folder" run export "$work/broken/SCRIPT.DAT" "$work/broken/ENGLISH.DAT" -o "$work/none"
+[ ! -e "$work/none" ] || fail "a failed export created its folder"
+mkdir "$work/bad"
+printf '[Language]\r\nFile= 0,none.txt\r\n' >"$work/bad/SCRIPT.TXT"
+expect_status 1 "build a faulty source into a missing folder" run build "$work/bad/SCRIPT.TXT" -o "$work/none"
+[ ! -e "$work/none" ] || fail "a failed build created its folder"
+expect_status 2 "export into a file" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/export/SCRIPT.DAT"
+grep -q "not a folder" "$work/err" || fail "a file given as the folder is not told: $(cat "$work/err")"
 
 # A target marked read-only is kept, whoever runs the program, and nothing is written.
 mkdir "$work/readonly"

@@ -3,6 +3,7 @@
 // where SCRIPT.EXE wrote them, a refusal where it refused, except for the few cases
 // where SCRIPT.EXE is plainly wrong and this compiler deliberately writes other bytes.
 
+#include "script/LanguageFile.h"
 #include "script/ScriptIo.h"
 #include "text/CorpusFolder.h"
 #include "text/TextCompiler.h"
@@ -192,7 +193,10 @@ TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
 }
 
 // The one project SCRIPT.EXE accepted gives its bytes but for the single line where
-// SCRIPT.EXE is wrong: "Horizon= ENABLED" after level 1's Level= line, which it drops.
+// SCRIPT.EXE is wrong: "Horizon= ENABLED" after level 1's Level= line, which it drops;
+// and but for its language file's [ExtraNG] section, the engine extension's strings,
+// which SCRIPT.EXE reads as more PC strings (the header line among them) and this
+// compiler leaves out.
 TEST(RealProjects, TheProjectSCRIPTEXEAcceptedGivesItsBytesButForTheHorizonItDropped) {
     const auto folder = scriptFolder("FLEP_Reverb_Test");
     const test::CorpusFolder core(kRealProjects / "FLEP_Reverb_Test" / "core");
@@ -201,7 +205,13 @@ TEST(RealProjects, TheProjectSCRIPTEXEAcceptedGivesItsBytesButForTheHorizonItDro
     const CompileResult result = test::CorpusFolder(*folder).compile("SCRIPT.TXT");
     ASSERT_TRUE(result.ok()) << allDiagnostics(result);
     ASSERT_EQ(result.languages.size(), 1u);
-    EXPECT_EQ(result.languages[0].bytes, core.bytes("ENGLISH.DAT"));
+    StringTable strings = readLanguageFile(core.bytes("ENGLISH.DAT"));
+    const auto extraNG =
+        std::find(strings.Strings.begin(), strings.Strings.end(), std::string("[ExtraNG]\0", 10));
+    ASSERT_NE(extraNG, strings.Strings.end());
+    strings.NumPC = static_cast<std::int16_t>(strings.NumPC - (strings.Strings.end() - extraNG));
+    strings.Strings.erase(extraNG, strings.Strings.end());
+    EXPECT_EQ(result.languages[0].bytes, writeLanguageFile(strings));
 
     ScriptDocument expected = readScriptPair(core.bytes("SCRIPT.DAT"), core.bytes("ENGLISH.DAT"));
     ASSERT_EQ(expected.Levels[1].Info.Flags & LevelFlag::Horizon, 0);

@@ -612,6 +612,9 @@ TEST(Export, EveryTrappedStringReadsBackAsItsBytes) {
         {"a tag look-alike", "S1:S2:"},
         {"an escape look-alike", "\\n is not a newline"},
         {"a hex run ending at a backslash", "\x01\\"},
+        {"bytes Windows-1252 has no character for, hex letters after them",
+         "a\x81"
+         "BEEF cafe\x8D\x8F\x90\x9D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -646,10 +649,11 @@ TEST(Export, StringLinesUseOnlyTheFormsSCRIPTEXEReadsAsMeant) {
     Text everyByte;
     for (int b = 1; b < 256; ++b)
         everyByte.push_back(static_cast<char>(b));
-    const ScriptDocument doc = documentWithStrings({"Title", everyByte, "", "x;y:z\t\\"});
+    const ScriptDocument doc = documentWithStrings(
+        {"Title", everyByte, "", "x;y:z\t\\", "a \x81 b \x8D \x8F \x90 \x9D c"});
     const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
     const auto lines = stringLines(exported.language);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         SCOPED_TRACE(line);
@@ -665,6 +669,9 @@ TEST(Export, StringLinesUseOnlyTheFormsSCRIPTEXEReadsAsMeant) {
             }
             afterHex = false;
             ASSERT_TRUE(c != ';' && c != '\t' && static_cast<unsigned char>(c) >= 0x20);
+            // Not Windows-1252: an editor could change them on its next save.
+            ASSERT_EQ(std::string_view("\x81\x8D\x8F\x90\x9D").find(c), std::string_view::npos)
+                << "at " << at;
             if (c != '\\') {
                 ++at;
                 continue;
@@ -762,6 +769,112 @@ TEST(Export, LevelSectionsPutNameFirstFMVBeforeTheSettingsAndLevelLast) {
     EXPECT_EQ(sections[1], expected);
     EXPECT_EQ(sections[2], std::vector<std::string>{"Name"});
     expectRoundTrip(doc, "ENGLISH.DAT");
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A level that names strings `name` and `legend` and has a key named `item`, in a pair
+// whose [Strings] are `strings`.
+ScriptDocument documentNaming(const std::vector<Text>& strings, std::uint8_t name,
+                              std::uint8_t legend, std::int16_t item) {
+    ScriptDocument doc = documentWithStrings(strings);
+    doc.FileNames = {Text("DATA\\TITLE") + '\0', Text("DATA\\TOMB") + '\0' + '\0'};
+    LevelRecord level;
+    level.Info = {name, 0, 1, 3};
+    level.LegendEx = true;
+    level.Legend = legend;
+    level.Objects.push_back({ObjectKind::Key, 1, item, 0, {}});
+    level.LoadCameraEx = false;
+    doc.Levels.push_back(level);
+    return doc;
+}
+
+std::vector<std::string> scriptLines(const ExportedText& exported) {
+    std::vector<std::string> lines;
+    for (const SourceLine& line : splitLines(exported.script))
+        lines.emplace_back(line.text);
+    return lines;
+}
+
+bool hasLine(const ExportedText& exported, std::string_view wanted) {
+    const auto lines = scriptLines(exported);
+    return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+}
+
+// SCRIPT.EXE reads a '>' at the end of a line as a character like any other: names,
+// legends and item names that end in one are written as they are.
+TEST(Export, NamesEndingInAnAngleBracketAreWrittenAsTheyAre) {
+    const ScriptDocument doc = documentNaming({"Title", "Beta>", "y\xE9>", "Key >"}, 1, 2, 3);
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    EXPECT_TRUE(exported.warnings.empty()) << warningsOf(exported);
+    EXPECT_TRUE(hasLine(exported, "Name= Beta>"));
+    EXPECT_TRUE(hasLine(exported, "Legend= y\xE9>"));
+    EXPECT_TRUE(hasLine(exported, "Key= 1,Key >,$0000,$0000,$0000,$0000,$0000,$0000"));
+    expectRoundTrip(doc, "ENGLISH.DAT");
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// SCRIPT.EXE reads an empty Name= as two stray bytes and fails: a level whose name
+// cannot be written gets the first string that can be, announced, and never "Name= ".
+TEST(Export, ANameThatCannotBeWrittenIsAnnouncedAndNeverEmpty) {
+    struct NameCase {
+        std::string what;
+        std::vector<Text> strings;
+        std::uint8_t name;
+        std::optional<std::string> line; // the Name= line written, if any
+    };
+    const std::vector<NameCase> cases = {
+        {"an empty name, a string that can stand in", {"Title", ""}, 1, "Name= Title"},
+        {"a name with ';', the first string empty", {"", "a;b", "Good"}, 1, "Name= Good"},
+        {"no string can stand in", {"", "a;b"}, 1, std::nullopt},
+        {"a name longer than SCRIPT.EXE reads", {"Title", std::string(161, 'n')}, 1, "Name= Title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScriptDocument doc = documentNaming(c.strings, c.name, c.name, c.name);
+        const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+        const auto lines = scriptLines(exported);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.starts_with("Name="); }),
+                  c.line ? 1 : 0);
+        if (c.line) {
+            EXPECT_TRUE(hasLine(exported, *c.line));
+        }
+        const bool announced =
+            std::any_of(exported.warnings.begin(), exported.warnings.end(), [](const auto& w) {
+                return w.loss == ExportLoss::LevelName && w.level == 1;
+            });
+        EXPECT_TRUE(announced) << warningsOf(exported);
+        if (c.line)
+            expectRoundTrip(doc, "ENGLISH.DAT");
+    }
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// A warning that quotes a long file name makes a long header comment: cut to the 511
+// bytes SCRIPT.EXE reads, the exported SCRIPT.TXT still compiles.
+TEST(Export, EveryLineOfTheExportedScriptFitsALineOfSCRIPTEXE) {
+    ScriptDocument doc = documentNaming({"Title", "Tomb", "Key"}, 1, 1, 2);
+    doc.FileNames[1] = Text("DATA\\TOMB;") + std::string(600, 'x') + '\0' + '\0';
+    const ExportedText exported = exportScriptText(doc, "SCRIPT.DAT", "ENGLISH.DAT");
+    for (const std::string& line : scriptLines(exported))
+        EXPECT_LE(line.size(), kMaxLineBytes) << line.substr(0, 40);
+    const CompileResult compiled = compileExport(exported);
+    EXPECT_TRUE(compiled.ok()) << diagnosticsOf(compiled);
 }
 
 } // namespace

@@ -37,6 +37,8 @@ constexpr int kFirstCaseLine = 10;
 constexpr std::string_view kEnglish = "[Strings]\r\n"
                                       "Level One\r\n"
                                       "Key Name\r\n"
+                                      "Beta>\r\n"
+                                      "y\xE9>\r\n"
                                       "[PSXStrings]\r\n"
                                       "[PCStrings]\r\n";
 
@@ -96,13 +98,16 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"a longer word is another command, not the shorter one",
          "Name= Level One\r\nCutScene= 3\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "unknown command 'CutScene'", plainLevel},
-        {"a '>' continues a skipped command on the next line, which is skipped too",
-         "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3,4\r\nLevel= DATA\\L1,2\r\n",
-         Severity::Warning, 2, "Organizer", plainLevel},
-        {"a section header ends a '>' continuation",
-         "Name= Level One\r\nLevel= DATA\\L1,2\r\nOrganizer= 1,2, >\r\n[Level]\r\nName= Level "
-         "One\r\nLevel= DATA\\L1,2\r\n",
-         Severity::Warning, 3, "Organizer", plainLevel},
+        {"a '>' at the end of a skipped command continues nothing: the next line is read",
+         "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 2, "Organizer",
+         ByteBuilder().u8s({0x84, 3, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a '>' at the end of a legend is part of its name, and the next line is read",
+         "Name= Level One\r\nLegend= Beta>\r\nCut= 25\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 0,
+         "", ByteBuilder().u8s({0x8C, 2, 0x84, 25, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a '>' at the end of a name is part of it, and the next line is read",
+         "Name= y\xE9>\r\nYoungLara= ENABLED\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 0, "",
+         ByteBuilder().u8s({0x81, 3, 0x01, 0, 1, 2, 0x83}).build()},
         {"#INCLUDE is not followed, with a warning",
          "Name= Level One\r\n#INCLUDE \"more.txt\"\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          "#INCLUDE", plainLevel},
@@ -143,7 +148,7 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
          "Name= Level Two\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 1,
          "\"Level Two\" is not among the [Strings] of English.txt", std::nullopt},
         {"a name found only without its blanks is taken, with a warning",
-         "Name=\t\tLevel One\r\nKey= 1, Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         "Name=  Level One\r\nKey= 1, Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
          Severity::Warning, 1, "found only without its leading and trailing blanks",
          [] {
              ByteBuilder b;
@@ -163,6 +168,38 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
         {"an unknown section is skipped with a warning",
          "Name= Level One\r\nLevel= DATA\\L1,2\r\n[ExtraNG]\r\nCut= 3\r\n", Severity::Warning, 3,
          "unknown section [ExtraNG]", plainLevel},
+        {"a name starts after its leading TABs and ends at the next TAB",
+         "Name=\t\tLevel One\tmore\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 0, "", plainLevel},
+        {"a file name that starts with a TAB keeps it, with a warning",
+         "Name= Level One\r\nLevel=\t\tDATA\\L1,2\r\n", Severity::Warning, 2, "starts with a TAB",
+         plainLevel},
+        {"an empty name is refused", "Name= \r\nLevel= DATA\\L1,2\r\n", Severity::Error, 1,
+         "an empty Name=", std::nullopt},
+        {"a name of TABs alone is empty", "Name=\t\t\r\nLevel= DATA\\L1,2\r\n", Severity::Error, 1,
+         "an empty Name=", std::nullopt},
+        {"an empty legend is refused", "Name= Level One\r\nLegend= ; none\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 2, "an empty Legend=", std::nullopt},
+        {"a CR inside a line is dropped, with a warning",
+         "Name= Level\r One\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 1, "CR byte", plainLevel},
+        {"a byte 0x1A ends a line; what follows is a line of its own",
+         "Name= Level One\x1A"
+         "Cut= 3\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Warning, 1, "0x1A",
+         ByteBuilder().u8s({0x84, 3, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"a zero byte ends a line like 0x1A",
+         std::string("Name= Level One\0Cut= 4\r\nLevel= DATA\\L1,2\r\n", 41), Severity::Warning, 1,
+         "0x1A or 0", ByteBuilder().u8s({0x84, 4, 0x81, 0, 0, 0, 1, 2, 0x83}).build()},
+        {"an empty item name is refused",
+         "Name= Level One\r\nKey= 1,,Key Name,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 2, "an empty item name", std::nullopt},
+        {"an item name starts after its leading TABs and ends at the next TAB",
+         "Name= Level One\r\nKey= 1,\tKey Name\tx,0,0,0,0,0,0\r\nLevel= DATA\\L1,2\r\n",
+         Severity::Error, 0, "",
+         [] {
+             ByteBuilder b;
+             b.u8(0x93).i16(1).zeros(12);
+             return b.u8s({0x81, 0, 0, 0, 1, 2, 0x83}).build();
+         }()},
         {"a second [Title] is refused", "Name= Level One\r\nLevel= DATA\\L1,2\r\n[Title]\r\n",
          Severity::Error, 3, "second [Title]", std::nullopt},
     };
@@ -174,7 +211,9 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
                 mentions(result.diagnostics, c.severity, kFirstCaseLine - 1 + c.line, c.words))
                 << listed(result.diagnostics);
         }
-        ASSERT_EQ(result.ok(), c.block.has_value()) << listed(result.diagnostics);
+        EXPECT_EQ(result.ok(), c.block.has_value()) << listed(result.diagnostics);
+        if (result.ok() != c.block.has_value())
+            continue;
         if (c.block)
             EXPECT_EQ(firstLevelBlock(result), *c.block);
         else
@@ -394,6 +433,107 @@ TEST(TextRules, ALevelBeyondTheGamesBufferIsRefusedAtItsSection) {
     EXPECT_TRUE(mentions(tooMany.diagnostics, Severity::Error, kFirstCaseLine + 1 + 1 + 31 + 2 * 12,
                          "more than 13 KeyCombo lines"))
         << listed(tooMany.diagnostics);
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// The five bytes of a [PCExtensions] Level= value as SCRIPT.EXE writes them: a CR inside
+// the value is dropped, a 0x1A ends it (and the line), the rest of the field is zeros.
+TEST(TextRules, ExtensionValuesReadControlBytesAsSCRIPTEXEDoes) {
+    struct ExtensionCase {
+        std::string name;
+        std::string value;
+        Extension bytes;
+        std::string words; // of the warning at line 2
+    };
+    const std::vector<ExtensionCase> cases = {
+        {"a CR inside the value is dropped", ".t\rr4", {'.', 'T', 'R', '4', 0}, "CR byte"},
+        {"a 0x1A ends the value", ".T\x1AR4", {'.', 'T', 0, 0, 0}, "0x1A"},
+        {"a CR, then a 0x1A", ".\rt\x1A", {'.', 'T', 0, 0, 0}, "CR byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompileResult result =
+            compileWith("[PCExtensions]\r\nLevel= " + c.value +
+                        "\r\n[Language]\r\nFile= 0,English.txt\r\n[Title]\r\nLevel= "
+                        "DATA\\TITLE,1\r\n");
+        ASSERT_TRUE(result.ok()) << listed(result.diagnostics);
+        EXPECT_EQ(result.document->Extensions.PCLevel, c.bytes);
+        EXPECT_TRUE(mentions(result.diagnostics, Severity::Warning, 2, c.words))
+            << listed(result.diagnostics);
+    }
+}
+
+// The longest texts SCRIPT.EXE reads (Name= 160 bytes, Legend= 83, a line 511) compile;
+// one byte more is refused at its line, as is a Name= or Legend= string past the 256
+// that its byte can index (SCRIPT.EXE keeps the low byte: string 299 becomes 43).
+TEST(TextRules, TextsLongerThanSCRIPTEXEReadsAndIndicesPastAByteAreRefused) {
+    const std::string name160 = "A" + std::string(159, ' ');
+    const std::string legend83 = "B" + std::string(82, ' ');
+    std::string english = "[Strings]\r\n" + name160 + "\r\n" + name160 + "x\r\n" + legend83 +
+                          "\r\n" + legend83 + "x\r\n";
+    for (int i = 4; i < 300; ++i)
+        english += "S" + std::to_string(i) + "\r\n";
+    english += "[PSXStrings]\r\n[PCStrings]\r\n";
+    struct LengthCase {
+        std::string name;
+        std::string lines; // lines 10 and 11 (the case's 1 and 2)
+        int errorLine;     // 0: it compiles
+        std::string words;
+    };
+    const std::vector<LengthCase> cases = {
+        {"a name of 160 bytes", "Name= " + name160 + "\r\nLegend= S4\r\n", 0, ""},
+        {"a name of 161 bytes", "Name= " + name160 + "x\r\nLegend= S4\r\n", 1,
+         "Name= text is 161 bytes long"},
+        {"a legend of 83 bytes", "Name= S4\r\nLegend= " + legend83 + "\r\n", 0, ""},
+        {"a legend of 84 bytes", "Name= S4\r\nLegend= " + legend83 + "x\r\n", 2,
+         "Legend= text is 84 bytes long"},
+        {"a line of 511 bytes", "Name= S4\r\n; " + std::string(509, 'c') + "\r\n", 0, ""},
+        {"a line of 512 bytes", "Name= S4\r\n; " + std::string(510, 'c') + "\r\n", 2,
+         "512 bytes long"},
+        {"a name past string 255", "Name= S299\r\nLegend= S4\r\n", 1, "string 299"},
+        {"a legend past string 255", "Name= S4\r\nLegend= S256\r\n", 2, "string 256"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CompileResult result =
+            compileWith(std::string(kHead) + c.lines + "Level= DATA\\L1,2\r\n", english);
+        EXPECT_EQ(result.ok(), c.errorLine == 0) << listed(result.diagnostics);
+        if (c.errorLine != 0) {
+            EXPECT_TRUE(mentions(result.diagnostics, Severity::Error,
+                                 kFirstCaseLine - 1 + c.errorLine, c.words))
+                << listed(result.diagnostics);
+        }
+    }
+}
+
+} // namespace
+} // namespace quillmark::text
+
+namespace quillmark::text {
+namespace {
+
+// [ExtraNG] holds the engine extension's strings: left out of a classic language file,
+// with one warning at its first header.
+TEST(TextRules, TheExtensionsStringSectionIsLeftOutWithOneWarning) {
+    const std::string source = "[Strings]\r\nA\r\n[PSXStrings]\r\n[PCStrings]\r\nP\r\n"
+                               "[ExtraNG]\r\nX\r\nY\r\n[extrang]\r\nZ\r\n";
+    std::vector<Diagnostic> diagnostics;
+    DiagnosticSink sink(diagnostics, "ENGLISH.TXT");
+    const StringTable table = compileLanguageText(bytesOf(source), sink);
+    EXPECT_FALSE(hasErrors(diagnostics));
+    EXPECT_EQ(table.Strings, (std::vector<Text>{std::string("A\0", 2), std::string("P\0", 2)}));
+    EXPECT_EQ(table.NumPC, 1);
+    EXPECT_TRUE(mentions(diagnostics, Severity::Warning, 6, "[ExtraNG]")) << listed(diagnostics);
+    EXPECT_EQ(std::count_if(diagnostics.begin(), diagnostics.end(),
+                            [](const Diagnostic& d) {
+                                return d.message.find("ExtraNG") != std::string::npos;
+                            }),
+              1);
 }
 
 } // namespace
