@@ -212,12 +212,17 @@ bool writeAll(const fs::path& folder,
     return true;
 }
 
-// 2945 -> "2,945".
+// 2945 -> "2,945". Built by appending: GCC 12 warns falsely (-Wrestrict) on
+// std::string::insert in optimised builds.
 std::string grouped(std::size_t value) {
-    std::string digits = std::to_string(value);
-    for (std::size_t at = digits.size(); at > 3; at -= 3)
-        digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 // What replacing `file` would lose, told in English.
