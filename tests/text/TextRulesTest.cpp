@@ -472,12 +472,19 @@ TEST(TextRules, ExtensionValuesReadControlBytesAsSCRIPTEXEDoes) {
 // one byte more is refused at its line, as is a Name= or Legend= string past the 256
 // that its byte can index (SCRIPT.EXE keeps the low byte: string 299 becomes 43).
 TEST(TextRules, TextsLongerThanSCRIPTEXEReadsAndIndicesPastAByteAreRefused) {
-    const std::string name160 = "A" + std::string(159, ' ');
-    const std::string legend83 = "B" + std::string(82, ' ');
+    // Filled in place: GCC 12 warns falsely (-Wrestrict) on `"A" + std::string&&` in
+    // optimised builds.
+    std::string name160(160, ' ');
+    name160.front() = 'A';
+    std::string legend83(83, ' ');
+    legend83.front() = 'B';
     std::string english = "[Strings]\r\n" + name160 + "\r\n" + name160 + "x\r\n" + legend83 +
                           "\r\n" + legend83 + "x\r\n";
-    for (int i = 4; i < 300; ++i)
-        english += "S" + std::to_string(i) + "\r\n";
+    for (int i = 4; i < 300; ++i) {
+        english += 'S';
+        english += std::to_string(i);
+        english += "\r\n";
+    }
     english += "[PSXStrings]\r\n[PCStrings]\r\n";
     struct LengthCase {
         std::string name;
