@@ -79,20 +79,43 @@ std::span<const std::uint8_t> piece(std::span<const std::uint8_t> block,
     return block.subspan(begin, end - begin);
 }
 
-// Whether `bytes` start like an extension block ("NG"). Read where a language-file name
-// would start, such bytes are the rest of a block whose end was cut off: no real name
-// starts so, and reading them as names would make names of them and lose them.
+// Whether `bytes` start like an extension block ("NG").
 bool startsLikeExtensionBlock(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'N' && bytes[1] == 'G';
 }
 
+// Whether `bytes` start with "NG" and the header of a first chunk: a size under 256
+// words (its high byte 0) and an extension tag (0x80xx). No language-file name starts
+// so: a name that ends after three bytes cannot end in ".DAT".
+bool startsWithChunkHeader(std::span<const std::uint8_t> bytes) {
+    return startsLikeExtensionBlock(bytes) && bytes.size() >= 6 && bytes[3] == 0 &&
+           bytes[5] == 0x80;
+}
+
+// Whether `bytes` read as the rest of the language-file names: at most `room` names,
+// each ending with its zero, the last one at the end of the bytes.
+bool areWholeNames(std::span<const std::uint8_t> bytes, std::size_t room) {
+    if (bytes.empty() || bytes.back() != 0)
+        return false;
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), std::uint8_t{0})) <=
+           room;
+}
+
 // Up to eight zero-terminated names; the last one may lack its zero when the bytes
-// run out. Each is kept exactly as read. They end early where the rest starts like an
-// extension block, which goes into `trailing` as it is.
+// run out. Each is kept exactly as read. Where the rest starts like an extension block
+// ("NG") with its first chunk's header, or with bytes that are not names ending the
+// file, it is the rest of a block whose end was cut off: it goes into `trailing` as it
+// is, so that it is neither made into names nor lost. (A name may well start with
+// "NG", "NGLISH.DAT" say.)
 std::vector<Text> readLanguageFileNames(ByteReader& in, std::vector<std::uint8_t>& trailing) {
     std::vector<Text> names;
+    const auto cutBlockFollows = [&] {
+        return startsWithChunkHeader(in.rest()) ||
+               (startsLikeExtensionBlock(in.rest()) &&
+                !areWholeNames(in.rest(), kMaxLanguageFiles - names.size()));
+    };
     while (!in.atEnd() && names.size() < kMaxLanguageFiles) {
-        if (startsLikeExtensionBlock(in.rest()))
+        if (cutBlockFollows())
             break;
         Text name;
         std::uint8_t c = 0;

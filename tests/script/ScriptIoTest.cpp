@@ -375,6 +375,24 @@ TEST(ScriptRead, ATruncatedFileIsRefusedAsCutShortUntilTheLanguageNamesAndThenKe
 // Bytes after the language-file names that start like an extension block ("NG") but are
 // not a whole one are what is left of a block cut short: kept as they are, not read as
 // names, told as a notice, and written back after the names.
+// A language-file name may start like the extension's block ("NG"): it is still a name,
+// read and written back as one, and no bytes are told as kept.
+TEST(ScriptRead, LanguageFileNamesThatStartWithNGAreNames) {
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"NGLISH.DAT\0"s},
+          std::vector<std::string>{"ENGLISH.DAT\0"s, "NG.DAT\0"s, "NGLISH.DAT\0"s}}) {
+        SCOPED_TRACE(names.back());
+        ScriptFixture fixture;
+        fixture.languageNames = names;
+        const Bytes file = fixture.build();
+        ScriptDocument document = readScriptPair(file, kLanguage);
+        EXPECT_EQ(document.LanguageFiles, names);
+        EXPECT_TRUE(document.TrailingBytes.empty());
+        EXPECT_TRUE(document.LoadNotices.empty());
+        EXPECT_EQ(writeScriptPair(document).script, file);
+    }
+}
+
 TEST(ScriptRead, AnExtensionBlockCutShortIsKeptAfterTheNamesAndTold) {
     // The options chunk of a real block, then the end of the chunks and the trailer.
     const Bytes block = ByteBuilder()
