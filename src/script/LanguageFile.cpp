@@ -108,8 +108,12 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     std::size_t stringsEnd = 0;
     if (count > 0) {
         const auto lastAt = static_cast<std::size_t>(table.Offsets.back());
-        const auto zero = std::find(data.begin() + static_cast<std::ptrdiff_t>(lastAt), data.end(),
-                                    std::uint8_t{0});
+        // Stored 0xA5 reads as a zero too (zeros are stored as they are, every other byte
+        // XOR 0xA5), and a save writes that zero as a stored zero: it ends the string
+        // as well, so that the string read back after a save is the string read now.
+        const auto zero = std::find_if(
+            data.begin() + static_cast<std::ptrdiff_t>(lastAt), data.end(),
+            [](std::uint8_t stored) { return stored == 0 || stored == kStringXorKey; });
         if (zero == data.end())
             throw cutShortBy("l'ultima stringa (la " + std::to_string(count - 1) +
                              ", dall'offset " + std::to_string(dataAt + lastAt) +

@@ -344,5 +344,25 @@ TEST(LanguageFile, BytesAfterTheLastStringAreKeptAsTheyAreAndWrittenBackAfterThe
     }
 }
 
+// A stored 0xA5 reads as a zero, and a save writes that zero as a stored zero: in the
+// last string it ends the string as a zero does, and what follows is kept as it is, so
+// that the strings read back after a save are the strings read before it.
+TEST(LanguageFile, AStoredA5EndsTheLastStringAsAZeroDoes) {
+    LanguageFixture fixture = kThreeGroups;
+    Bytes file = fixture.build();
+    // The last string's terminating zero becomes 0xA5, followed by more bytes.
+    ASSERT_EQ(file.back(), 0);
+    file.back() = 0xA5;
+    file.insert(file.end(), {0x41, 0x00});
+    StringTable table = readLanguageFile(file);
+    EXPECT_EQ(table.Strings, fixture.strings);
+    EXPECT_EQ(table.TrailingBytes, (Bytes{0x41, 0x00}));
+    const Bytes saved = writeLanguageFile(table);
+    StringTable reread = readLanguageFile(saved);
+    EXPECT_EQ(reread.Strings, table.Strings);
+    EXPECT_EQ(reread.TrailingBytes, table.TrailingBytes);
+    EXPECT_EQ(writeLanguageFile(reread), saved);
+}
+
 } // namespace
 } // namespace quillmark
