@@ -247,21 +247,13 @@ bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
         return true;
     QStringList lines;
     for (const FileLoss& item : losses) {
-        const QString file = QDir::toNativeSeparators(item.path);
-        switch (item.loss.Kind) {
-        case LossKind::ExtensionBlock:
-            lines << QStringLiteral("- %1 contiene il blocco dell'estensione NG (%2 byte), che "
-                                    "il file nuovo non ha: andrebbe perso.")
-                         .arg(file)
-                         .arg(item.loss.Lost);
-            break;
-        case LossKind::Levels:
-            lines << QStringLiteral("- %1 contiene %2 livelli con il loro file, il file nuovo "
-                                    "nessuno: andrebbero persi.")
-                         .arg(file)
-                         .arg(item.loss.Lost);
-            break;
-        }
+        const QString line =
+            item.loss.Kind == LossKind::ExtensionBlock
+                ? QStringLiteral("- %1 contiene il blocco dell'estensione NG (%2 byte), che il "
+                                 "file nuovo non ha: andrebbe perso.")
+                : QStringLiteral("- %1 contiene %2 livelli con il loro file, il file nuovo "
+                                 "nessuno: andrebbero persi.");
+        lines << line.arg(QDir::toNativeSeparators(item.path)).arg(item.loss.Lost);
     }
     return prompter_.askRisky(QStringLiteral("Conferma"),
                               QStringLiteral("Il salvataggio sostituirebbe file che contengono "

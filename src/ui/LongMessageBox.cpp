@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,29 +17,13 @@ namespace {
 constexpr qsizetype kMaxShortLines = 20;
 constexpr qsizetype kMaxShortLength = 1500;
 
-QStyle::StandardPixmap iconPixmap(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information:
-        return QStyle::SP_MessageBoxInformation;
-    case MessageIcon::Question:
-        return QStyle::SP_MessageBoxQuestion;
-    case MessageIcon::Warning:
-        return QStyle::SP_MessageBoxWarning;
-    case MessageIcon::Error:
-        return QStyle::SP_MessageBoxCritical;
-    case MessageIcon::None:
-        break;
-    }
-    return QStyle::SP_CustomBase;
-}
-
 } // namespace
 
 bool isLongMessage(const QString& text) {
     return text.count(u'\n') >= kMaxShortLines || text.size() > kMaxShortLength;
 }
 
-LongMessageBox::LongMessageBox(MessageIcon icon, const QString& title, const QString& text,
+LongMessageBox::LongMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
                                QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(title);
@@ -52,10 +35,11 @@ LongMessageBox::LongMessageBox(MessageIcon icon, const QString& title, const QSt
     const QString rest = split < 0 ? text : text.mid(split + 2);
 
     auto* top = new QHBoxLayout;
-    if (const auto pixmap = iconPixmap(icon); pixmap != QStyle::SP_CustomBase) {
+    if (icon != QMessageBox::NoIcon) {
         auto* iconLabel = new QLabel(this);
-        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-        iconLabel->setPixmap(style()->standardIcon(pixmap, nullptr, this).pixmap(side, side));
+        // The very picture a message box shows for this icon, at its size and style.
+        QMessageBox pictureOf(icon, {}, {});
+        iconLabel->setPixmap(pictureOf.iconPixmap());
         iconLabel->setAlignment(Qt::AlignTop);
         top->addWidget(iconLabel);
     }

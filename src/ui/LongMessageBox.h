@@ -5,9 +5,8 @@
 // button leaves the screen; this box keeps the first paragraph as its message, puts
 // the rest in a scrolling, selectable text, and fits the screen it opens on.
 
-#include "ui/Prompter.h"
-
 #include <QDialog>
+#include <QMessageBox>
 
 class QPlainTextEdit;
 
@@ -18,7 +17,7 @@ bool isLongMessage(const QString& text);
 
 class LongMessageBox final : public QDialog {
 public:
-    LongMessageBox(MessageIcon icon, const QString& title, const QString& text,
+    LongMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
                    QWidget* parent = nullptr);
 
     // The part of the text below the first paragraph, as the scrolling box shows it.

@@ -41,7 +41,7 @@ const QString kOpenFilter = QStringLiteral(
 
 void QtPrompter::message(MessageIcon icon, const QString& title, const QString& text) {
     if (isLongMessage(text)) {
-        LongMessageBox box(icon, title, text, dialogParent());
+        LongMessageBox box(boxIcon(icon), title, text, dialogParent());
         box.exec();
         return;
     }

@@ -771,12 +771,6 @@ TEST(Export, LevelSectionsPutNameFirstFMVBeforeTheSettingsAndLevelLast) {
     expectRoundTrip(doc, "ENGLISH.DAT");
 }
 
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
-
 // A level that names strings `name` and `legend` and has a key named `item`, in a pair
 // whose [Strings] are `strings`.
 ScriptDocument documentNaming(const std::vector<Text>& strings, std::uint8_t name,
@@ -817,12 +811,6 @@ TEST(Export, NamesEndingInAnAngleBracketAreWrittenAsTheyAre) {
     expectRoundTrip(doc, "ENGLISH.DAT");
 }
 
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
-
 // SCRIPT.EXE reads an empty Name= as two stray bytes and fails: a level whose name
 // cannot be written gets the first string that can be, announced, and never "Name= ".
 TEST(Export, ANameThatCannotBeWrittenIsAnnouncedAndNeverEmpty) {
@@ -858,12 +846,6 @@ TEST(Export, ANameThatCannotBeWrittenIsAnnouncedAndNeverEmpty) {
             expectRoundTrip(doc, "ENGLISH.DAT");
     }
 }
-
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
 
 // A warning that quotes a long file name makes a long header comment: cut to the 511
 // bytes SCRIPT.EXE reads, the exported SCRIPT.TXT still compiles.

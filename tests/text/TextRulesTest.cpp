@@ -381,12 +381,6 @@ TEST(TextRules, LanguageStringsDecodeOrAreRefused) {
     }
 }
 
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
-
 // A level with every item it can hold (65 items of 15 bytes) fits the 1025 bytes the
 // game reads for a level; with FMV lines enough to pass them, it is refused at its
 // section.
@@ -434,12 +428,6 @@ TEST(TextRules, ALevelBeyondTheGamesBufferIsRefusedAtItsSection) {
                          "more than 13 KeyCombo lines"))
         << listed(tooMany.diagnostics);
 }
-
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
 
 // The five bytes of a [PCExtensions] Level= value as SCRIPT.EXE writes them: a CR inside
 // the value is dropped, a 0x1A ends it (and the line), the rest of the field is zeros.
@@ -517,12 +505,6 @@ TEST(TextRules, TextsLongerThanSCRIPTEXEReadsAndIndicesPastAByteAreRefused) {
         }
     }
 }
-
-} // namespace
-} // namespace quillmark::text
-
-namespace quillmark::text {
-namespace {
 
 // [ExtraNG] holds the engine extension's strings: left out of a classic language file,
 // with one warning at its first header.

@@ -27,7 +27,7 @@ TEST(LongMessageBoxTest, ThousandsOfLinesFitTheScreenAndScroll) {
             << QStringLiteral("SCRIPT.TXT:%1: warning: comando dell'estensione ignorato").arg(i);
     const QString text = QStringLiteral("SCRIPT.TXT è stato compilato con questi avvisi:\n\n") +
                          warnings.join(u'\n');
-    LongMessageBox box(MessageIcon::Information, QStringLiteral("Avvisi del compilatore"), text);
+    LongMessageBox box(QMessageBox::Information, QStringLiteral("Avvisi del compilatore"), text);
     box.show();
 
     const QRect available = box.screen()->availableGeometry();
