@@ -482,7 +482,7 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     QStringList errors;
     for (const text::Diagnostic& diagnostic : compiled.diagnostics)
         (diagnostic.severity == text::Severity::Error ? errors : warnings)
-            << QString::fromStdString(text::formatDiagnostic(diagnostic));
+            << QString::fromStdString(text::formatDiagnostic(diagnostic, Language::Italian));
     if (!compiled.ok())
         return ui::refusalOf(QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") +
                              errors.join(u'\n'));

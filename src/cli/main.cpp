@@ -288,7 +288,7 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool
     const quillmark::text::CompileResult result =
         quillmark::text::compileScriptText(*source, findLanguage, scriptPath.filename().string());
     for (const auto& diagnostic : result.diagnostics)
-        std::cerr << quillmark::text::formatDiagnostic(diagnostic) << "\n";
+        std::cerr << quillmark::text::formatDiagnostic(diagnostic, quillmark::Language::English) << "\n";
     if (!result.ok()) {
         std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
@@ -360,7 +360,7 @@ std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
         return document;
     } catch (const quillmark::ScriptError& error) {
         std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
-                  << "): " << error.description() << "\n";
+                  << "): " << error.description(quillmark::Language::English) << "\n";
         return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messages/Message.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -23,19 +25,26 @@ enum class ScriptErrorCode : int {
     EncryptedHeader = 111, // a classic header scrambled by the extension's compiler
 };
 
-// The one error type of the script core. description() is a complete sentence in the
-// program's language that says what is wrong and where (file, offset, level, table).
+// The one error type of the script core. Its message says what is wrong and where
+// (file, offset, level, table), as data each interface words in its own language;
+// what() holds it in English, for whoever catches it as a std::exception.
 class ScriptError : public std::runtime_error {
 public:
+    ScriptError(ScriptErrorCode code, Message message)
+        : std::runtime_error(render(message, Language::English)), code_(code),
+          message_(std::move(message)) {}
+    // A description already in words: kept while the readers move to messages.
     ScriptError(ScriptErrorCode code, const std::string& description)
-        : std::runtime_error(description), code_(code) {}
+        : ScriptError(code, Message{MessageId::Verbatim, {description}}) {}
 
     ScriptErrorCode code() const noexcept { return code_; }
     int number() const noexcept { return static_cast<int>(code_); }
-    std::string description() const { return what(); }
+    const Message& message() const noexcept { return message_; }
+    std::string description(Language language) const { return render(message_, language); }
 
 private:
     ScriptErrorCode code_;
+    Message message_;
 };
 
 // The game's own wording for a level block whose Level or Title opcode is not

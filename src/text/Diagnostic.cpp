@@ -4,14 +4,16 @@
 
 namespace quillmark::text {
 
-std::string formatDiagnostic(const Diagnostic& diagnostic) {
-    std::string text = diagnostic.file;
+std::string formatDiagnostic(const Diagnostic& diagnostic, Language language) {
+    std::string where = diagnostic.file;
     if (diagnostic.line > 0) {
-        text += ':';
-        text += std::to_string(diagnostic.line);
+        where += ':';
+        where += std::to_string(diagnostic.line);
     }
-    text += diagnostic.severity == Severity::Error ? ": error: " : ": warning: ";
-    return text + diagnostic.message;
+    return render(
+        Message{diagnostic.severity == Severity::Error ? MessageId::ErrorAt : MessageId::WarningAt,
+                {where, diagnostic.message}},
+        language);
 }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {

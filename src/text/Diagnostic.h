@@ -1,7 +1,10 @@
 #pragma once
 
 // What the text compiler tells about a source: one type for every warning and error,
-// written the way compilers write them ("SCRIPT.TXT:42: error: ...").
+// written the way compilers write them ("SCRIPT.TXT:42: error: ..."). What happened is
+// a Message: each interface words it in its own language.
+
+#include "messages/Message.h"
 
 #include <string>
 #include <vector>
@@ -14,13 +17,13 @@ struct Diagnostic {
     std::string file; // the source's name as the caller gave it, e.g. "SCRIPT.TXT"
     int line = 0;     // 1-based; 0 when the message is about the file as a whole
     Severity severity = Severity::Error;
-    std::string message;
+    Message message;
 
     friend bool operator==(const Diagnostic&, const Diagnostic&) = default;
 };
 
-// "FILE:LINE: error: message" ("FILE: warning: message" without a line).
-std::string formatDiagnostic(const Diagnostic& diagnostic);
+// "FILE:LINE: error: message" ("FILE: warning: message" without a line), in `language`.
+std::string formatDiagnostic(const Diagnostic& diagnostic, Language language);
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);
 
@@ -30,11 +33,18 @@ public:
     DiagnosticSink(std::vector<Diagnostic>& out, std::string file)
         : out_(out), file_(std::move(file)) {}
 
-    void warning(int line, std::string message) {
+    void warning(int line, Message message) {
         out_.push_back({file_, line, Severity::Warning, std::move(message)});
     }
-    void error(int line, std::string message) {
+    void error(int line, Message message) {
         out_.push_back({file_, line, Severity::Error, std::move(message)});
+    }
+    // A message already in words: kept while the compiler moves to messages.
+    void warning(int line, std::string text) {
+        warning(line, Message{MessageId::Verbatim, {std::move(text)}});
+    }
+    void error(int line, std::string text) {
+        error(line, Message{MessageId::Verbatim, {std::move(text)}});
     }
     const std::string& file() const { return file_; }
 

@@ -1071,7 +1071,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
                 {languages[i].first, writeLanguageFile(languages[i].second)});
     } catch (const ScriptError& error) {
         sink_.error(0, "the pair cannot be written (error " + std::to_string(error.number()) +
-                           "): " + error.description());
+                           "): " + error.description(Language::English));
         result.script.clear();
         result.languages.clear();
         return result;

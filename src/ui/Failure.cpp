@@ -4,7 +4,7 @@ namespace quillmark::ui {
 
 Failure failureOf(const ScriptError& error) {
     // The core writes its sentences in UTF-8 source text.
-    return {error.number(), QString::fromStdString(error.description()),
+    return {error.number(), QString::fromStdString(error.description(Language::Italian)),
             error.code() == ScriptErrorCode::MissingEnd};
 }
 

@@ -222,8 +222,8 @@ TEST(LanguageFile, FaultyFilesAreRefusedWithTheirReason) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), c.code);
-            EXPECT_NE(error.description().find(c.message), std::string::npos)
-                << error.description();
+            EXPECT_NE(error.description(Language::Italian).find(c.message), std::string::npos)
+                << error.description(Language::Italian);
         }
     }
 }
@@ -276,9 +276,9 @@ TEST(LanguageFile, RefusedWritesLeaveTheTableUnchanged) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::ValueOutOfRange);
             if (name.find("0xA5") != std::string::npos) { // the refusal names the string
-                EXPECT_NE(error.description().find("La stringa 1 contiene il byte 0xA5"),
+                EXPECT_NE(error.description(Language::Italian).find("La stringa 1 contiene il byte 0xA5"),
                           std::string::npos)
-                    << error.description();
+                    << error.description(Language::Italian);
             }
         }
         EXPECT_EQ(table, before);
@@ -297,10 +297,10 @@ TEST(LanguageFile, AFileCutAnywhereIsRefusedAsCutShort) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
-            EXPECT_EQ(error.description().rfind(
+            EXPECT_EQ(error.description(Language::Italian).rfind(
                           "File di lingua troncato: ha " + std::to_string(size) + " byte, ma ", 0),
                       0u)
-                << error.description();
+                << error.description(Language::Italian);
         }
     }
 }

@@ -281,10 +281,10 @@ TEST(LevelBlockDecode, FaultsAreRefusedWithTheirReason) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), c.code);
-            EXPECT_NE(error.description().find(c.message), std::string::npos)
-                << error.description();
-            EXPECT_NE(error.description().find("livello 3"), std::string::npos)
-                << error.description();
+            EXPECT_NE(error.description(Language::Italian).find(c.message), std::string::npos)
+                << error.description(Language::Italian);
+            EXPECT_NE(error.description(Language::Italian).find("livello 3"), std::string::npos)
+                << error.description(Language::Italian);
         }
     }
 }
@@ -295,8 +295,8 @@ TEST(LevelBlockDecode, MissingEndMessageStartsWithTheGamesWording) {
                          100);
         FAIL() << "no error";
     } catch (const ScriptError& error) {
-        EXPECT_EQ(error.description().rfind("Error: 0x83 opcode (End-of-data) not found!", 0), 0u)
-            << error.description();
+        EXPECT_EQ(error.description(Language::Italian).rfind("Error: 0x83 opcode (End-of-data) not found!", 0), 0u)
+            << error.description(Language::Italian);
     }
 }
 
@@ -592,10 +592,10 @@ TEST(LevelBlockEncode, RefusesWhatTheFormatCannotHoldNamingTheLevel) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), c.code);
-            EXPECT_NE(error.description().find(c.message), std::string::npos)
-                << error.description();
-            EXPECT_NE(error.description().find("Il livello 6"), std::string::npos)
-                << error.description();
+            EXPECT_NE(error.description(Language::Italian).find(c.message), std::string::npos)
+                << error.description(Language::Italian);
+            EXPECT_NE(error.description(Language::Italian).find("Il livello 6"), std::string::npos)
+                << error.description(Language::Italian);
         }
     }
 }

@@ -172,9 +172,9 @@ TEST(LevelList, ChunksThatCannotFollowRefuseTheChangeAndKeepTheDocument) {
                 ADD_FAILURE() << "no error";
             } catch (const ScriptError& error) {
                 EXPECT_EQ(error.code(), ScriptErrorCode::ExtensionLevelsOutOfStep);
-                EXPECT_NE(error.description().find(c.reason), std::string::npos)
-                    << error.description();
-                EXPECT_NE(error.description().find("rifiutat"), std::string::npos);
+                EXPECT_NE(error.description(Language::Italian).find(c.reason), std::string::npos)
+                    << error.description(Language::Italian);
+                EXPECT_NE(error.description(Language::Italian).find("rifiutat"), std::string::npos);
             }
             EXPECT_EQ(d, c.document);
         }

@@ -115,7 +115,7 @@ TEST(ObjectList, EachKindHoldsItsCapacityAndRefusesOneMore) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::TableFull);
-            EXPECT_EQ(error.description(), "Il livello 7 ha più di " + std::to_string(c.capacity) +
+            EXPECT_EQ(error.description(Language::Italian), "Il livello 7 ha più di " + std::to_string(c.capacity) +
                                                " oggetti " + name + ".");
         }
     }
@@ -152,7 +152,7 @@ TEST(ObjectList, TablesOverTheirCapacityAreRefusedAsTheirListWouldBe) {
         ADD_FAILURE() << "no error";
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.code(), ScriptErrorCode::TableFull);
-        EXPECT_EQ(error.description(), "Il livello 3 ha più di 4 oggetti Examine.");
+        EXPECT_EQ(error.description(Language::Italian), "Il livello 3 ha più di 4 oggetti Examine.");
     }
     tables.Examines.resize(4);
     EXPECT_NO_THROW(checkItemTableSizes(tables, 3));
@@ -168,9 +168,9 @@ TEST(ObjectList, AnEntryOfNoKnownKindIsRefused) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::NoOpcode);
-            EXPECT_NE(error.description().find("Il livello 2"), std::string::npos)
-                << error.description();
-            EXPECT_NE(error.description().find("riga 2"), std::string::npos) << error.description();
+            EXPECT_NE(error.description(Language::Italian).find("Il livello 2"), std::string::npos)
+                << error.description(Language::Italian);
+            EXPECT_NE(error.description(Language::Italian).find("riga 2"), std::string::npos) << error.description(Language::Italian);
         }
     }
 }

@@ -339,10 +339,10 @@ TEST(RealScripts, APairCutShortIsRefusedAsCutOrKeepsWhatIsLeftOfItsBlock) {
                     ADD_FAILURE() << "no error";
                 } catch (const ScriptError& error) {
                     EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
-                    EXPECT_EQ(error.description().rfind(
+                    EXPECT_EQ(error.description(Language::Italian).rfind(
                                   cut.refusal + std::to_string(cut.size) + " byte, ma ", 0),
                               0u)
-                        << error.description();
+                        << error.description(Language::Italian);
                 }
                 continue;
             }

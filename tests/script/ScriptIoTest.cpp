@@ -159,8 +159,8 @@ std::string errorOf(const std::function<void()>& action, ScriptErrorCode expecte
     try {
         action();
     } catch (const ScriptError& error) {
-        EXPECT_EQ(error.code(), expectedCode) << error.description();
-        return error.description();
+        EXPECT_EQ(error.code(), expectedCode) << error.description(Language::Italian);
+        return error.description(Language::Italian);
     }
     ADD_FAILURE() << "no error";
     return {};

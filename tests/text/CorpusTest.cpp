@@ -55,7 +55,7 @@ std::vector<fs::path> caseFolders() {
 std::string allDiagnostics(const CompileResult& result) {
     std::string text;
     for (const auto& d : result.diagnostics)
-        text += formatDiagnostic(d) + "\n";
+        text += formatDiagnostic(d, Language::English) + "\n";
     return text;
 }
 
@@ -179,7 +179,7 @@ TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
             EXPECT_TRUE(std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
                                     [&](const Diagnostic& d) {
                                         return d.severity == Severity::Error &&
-                                               d.message.find(c.error) != std::string::npos;
+                                               render(d.message, Language::English).find(c.error) != std::string::npos;
                                     }))
                 << allDiagnostics(result);
             continue;

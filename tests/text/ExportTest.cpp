@@ -42,7 +42,7 @@ std::string warningsOf(const ExportedText& exported) {
 std::string diagnosticsOf(const CompileResult& result) {
     std::string text;
     for (const auto& d : result.diagnostics)
-        text += formatDiagnostic(d) + "\n";
+        text += formatDiagnostic(d, Language::English) + "\n";
     return text;
 }
 

@@ -60,7 +60,7 @@ Bytes firstLevelBlock(const CompileResult& result) {
 std::string listed(const std::vector<Diagnostic>& diagnostics) {
     std::string text;
     for (const auto& d : diagnostics)
-        text += formatDiagnostic(d) + "\n";
+        text += formatDiagnostic(d, Language::English) + "\n";
     return text;
 }
 
@@ -68,7 +68,7 @@ bool mentions(const std::vector<Diagnostic>& diagnostics, Severity severity, int
               std::string_view words) {
     return std::any_of(diagnostics.begin(), diagnostics.end(), [&](const Diagnostic& d) {
         return d.severity == severity && d.line == line &&
-               d.message.find(words) != std::string::npos;
+               render(d.message, Language::English).find(words) != std::string::npos;
     });
 }
 
@@ -311,11 +311,17 @@ TEST(TextRules, LanguageFilesOutsideSlotZeroMayBeMissingButSlotZeroMayNot) {
 }
 
 TEST(TextRules, DiagnosticsReadLikeACompilersMessages) {
-    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 42, Severity::Error, "number expected"}),
+    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 42, Severity::Error,
+                                Message{MessageId::Verbatim, {"number expected"}}},
+                               Language::English),
               "SCRIPT.TXT:42: error: number expected");
-    EXPECT_EQ(formatDiagnostic({"ENGLISH.TXT", 3, Severity::Warning, "a"}),
-              "ENGLISH.TXT:3: warning: a");
-    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 0, Severity::Error, "no language file"}),
+    EXPECT_EQ(
+        formatDiagnostic({"ENGLISH.TXT", 3, Severity::Warning, Message{MessageId::Verbatim, {"a"}}},
+                         Language::English),
+        "ENGLISH.TXT:3: warning: a");
+    EXPECT_EQ(formatDiagnostic({"SCRIPT.TXT", 0, Severity::Error,
+                                Message{MessageId::Verbatim, {"no language file"}}},
+                               Language::English),
               "SCRIPT.TXT: error: no language file");
 }
 
@@ -520,7 +526,8 @@ TEST(TextRules, TheExtensionsStringSectionIsLeftOutWithOneWarning) {
     EXPECT_TRUE(mentions(diagnostics, Severity::Warning, 6, "[ExtraNG]")) << listed(diagnostics);
     EXPECT_EQ(std::count_if(diagnostics.begin(), diagnostics.end(),
                             [](const Diagnostic& d) {
-                                return d.message.find("ExtraNG") != std::string::npos;
+                                return render(d.message, Language::English).find("ExtraNG") !=
+                                       std::string::npos;
                             }),
               1);
 }

@@ -722,7 +722,7 @@ TEST_F(ObjectPanelTest, AddAndPasteRefuseAKindBeyondItsTable) {
         } catch (const ScriptError& fault) {
             EXPECT_EQ(QStringLiteral("Errore %1\n\n%2")
                           .arg(fault.number())
-                          .arg(QString::fromStdString(fault.description())),
+                          .arg(QString::fromStdString(fault.description(Language::Italian))),
                       refusal);
         }
 
@@ -752,7 +752,7 @@ TEST_F(ObjectPanelTest, AKindOverfilledByAnEditIsRefusedBySaving) {
         FAIL() << "a level with 14 Puzzles was saved";
     } catch (const ScriptError& fault) {
         EXPECT_EQ(fault.code(), ScriptErrorCode::TableFull);
-        EXPECT_EQ(fault.description(), "Il livello 1 ha più di 13 oggetti Puzzle.");
+        EXPECT_EQ(fault.description(Language::Italian), "Il livello 1 ha più di 13 oggetti Puzzle.");
     }
     EXPECT_EQ(objects(), made);
 

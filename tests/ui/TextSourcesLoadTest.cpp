@@ -92,7 +92,7 @@ TEST_F(TextSourcesLoadTest, ARefusedSourceLeavesTheOpenPairAsItWas) {
     EXPECT_TRUE(messages[0].text.startsWith(
         QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\nSCRIPT.TXT:")))
         << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral(": error: ")))
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral(": errore: ")))
         << messages[0].text.toStdString();
     EXPECT_EQ(messages[1],
               error(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("SCRIPT.TXT"))) +
