@@ -14,10 +14,21 @@ constexpr Catalogue kEnglishTable = {{
     {WarningAt, "{1}: warning: {2}", ""},
 
     // ---------------------------------------------------------------- script core
+    // Faults of the binary pair: every ScriptError of src/script, and the pieces
+    // that say where in a file they are.
+
+    // (end of the script core's messages)
 
     // ---------------------------------------------------------------- text compiler
+    // The compiler of SCRIPT.TXT and the language sources: every Diagnostic of
+    // src/text but the exporter's.
+
+    // (end of the text compiler's messages)
 
     // ---------------------------------------------------------------- text exporter
+    // What an export to text cannot say: every ExportWarning of src/text.
+
+    // (end of the text exporter's messages)
 
 }};
 static_assert(inMessageOrder(kEnglishTable), "one English entry per MessageId, in its order");

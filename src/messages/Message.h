@@ -25,10 +25,21 @@ enum class MessageId : std::uint16_t {
     WarningAt,
 
     // ---------------------------------------------------------------- script core
+    // Faults of the binary pair: every ScriptError of src/script, and the pieces
+    // that say where in a file they are.
+
+    // (end of the script core's messages)
 
     // ---------------------------------------------------------------- text compiler
+    // The compiler of SCRIPT.TXT and the language sources: every Diagnostic of
+    // src/text but the exporter's.
+
+    // (end of the text compiler's messages)
 
     // ---------------------------------------------------------------- text exporter
+    // What an export to text cannot say: every ExportWarning of src/text.
+
+    // (end of the text exporter's messages)
 
     Count // not a message: how many there are
 };
