@@ -478,11 +478,16 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     const QString scriptName = QFileInfo(scriptPath).fileName();
     text::CompileResult compiled =
         text::compileScriptText(asBytes(pair.script), lookup, scriptName.toStdString());
-    QStringList warnings;
+    std::vector<ui::ReportLine> warnings;
     QStringList errors;
-    for (const text::Diagnostic& diagnostic : compiled.diagnostics)
-        (diagnostic.severity == text::Severity::Error ? errors : warnings)
-            << QString::fromStdString(text::formatDiagnostic(diagnostic, Language::Italian));
+    for (const text::Diagnostic& diagnostic : compiled.diagnostics) {
+        const QString line =
+            QString::fromStdString(text::formatDiagnostic(diagnostic, Language::Italian));
+        if (diagnostic.severity == text::Severity::Error)
+            errors << line;
+        else
+            warnings.push_back({diagnostic.message.id, line});
+    }
     if (!compiled.ok())
         return ui::refusalOf(QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") +
                              errors.join(u'\n'));

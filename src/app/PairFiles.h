@@ -9,6 +9,7 @@
 #include "script/ScriptDocument.h"
 #include "text/TextExporter.h"
 #include "ui/Failure.h"
+#include "ui/Report.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,8 @@ QString binaryBeside(const QString& sourcePath);
 
 struct CompiledPair {
     ScriptDocument document;
-    QStringList warnings; // the compiler's, one line each ("SCRIPT.TXT:12: warning: ...")
+    // The compiler's, one line each ("SCRIPT.TXT:12: avviso: ..."), with their kinds.
+    std::vector<ui::ReportLine> warnings;
 };
 
 // Compiles SCRIPT.TXT in memory with `languagePath` as the language of slot 0; the

@@ -8,11 +8,13 @@
 #include "objects/ObjectPanel.h"
 #include "panel/LevelPanel.h"
 #include "script/LevelList.h"
+#include "script/PairMessages.h"
 #include "text/TextExporter.h"
 #include "ui/CenterForm.h"
 #include "ui/Cp1252.h"
 #include "ui/ListEntrySizes.h"
 #include "ui/ProgramVersion.h"
+#include "ui/Report.h"
 #include "ui_frmEditor.h"
 
 #include <QCloseEvent>
@@ -144,7 +146,7 @@ void frmEditor::loadCommand() {
     if (!languagePath)
         return;
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
-    QStringList warnings;
+    std::vector<ui::ReportLine> warnings;
     if (fromText) {
         auto compiled = compileTextPair(*scriptPath, *languagePath);
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
@@ -167,11 +169,11 @@ void frmEditor::loadCommand() {
     }
     showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
     showLoadNotices(*scriptPath, *languagePath);
-    if (!warnings.isEmpty())
-        prompter_.message(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
-                          QFileInfo(*scriptPath).fileName() +
-                              QStringLiteral(" è stato compilato con questi avvisi:\n\n") +
-                              warnings.join(u'\n'));
+    if (!warnings.empty())
+        prompter_.report(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
+                         QFileInfo(*scriptPath).fileName() +
+                             QStringLiteral(" è stato compilato con questi avvisi:"),
+                         ui::groupedByKind(warnings));
 }
 
 void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath,
@@ -246,15 +248,10 @@ bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
     if (losses.empty())
         return true;
     QStringList lines;
-    for (const FileLoss& item : losses) {
-        const QString line =
-            item.loss.Kind == LossKind::ExtensionBlock
-                ? QStringLiteral("- %1 contiene il blocco dell'estensione NG (%2 byte), che il "
-                                 "file nuovo non ha: andrebbe perso.")
-                : QStringLiteral("- %1 contiene %2 livelli con il loro file, il file nuovo "
-                                 "nessuno: andrebbero persi.");
-        lines << line.arg(QDir::toNativeSeparators(item.path)).arg(item.loss.Lost);
-    }
+    for (const FileLoss& item : losses)
+        lines << QStringLiteral("- ") +
+                     ui::italianText(
+                         messageOf(item.loss, QDir::toNativeSeparators(item.path).toStdString()));
     return prompter_.askRisky(QStringLiteral("Conferma"),
                               QStringLiteral("Il salvataggio sostituirebbe file che contengono "
                                              "più di quanto verrà scritto:\n\n") +
@@ -270,22 +267,7 @@ void frmEditor::showLoadNotices(const QString& scriptPath, const QString& langua
     for (const LoadNotice& notice : document_.LoadNotices) {
         const QString file =
             QDir::toNativeSeparators(notice.File == PairFile::Script ? scriptPath : languagePath);
-        QString what;
-        switch (notice.Kind) {
-        case LoadNoticeKind::CutExtensionBlock:
-            what = QStringLiteral("%1 byte dalla posizione %2 sono un blocco dell'estensione NG "
-                                  "incompleto: il file sembra troncato.");
-            break;
-        case LoadNoticeKind::UnknownTrailingBytes:
-            what = QStringLiteral("%1 byte dalla posizione %2, dopo l'ultima stringa, non "
-                                  "appartengono al formato.");
-            break;
-        case LoadNoticeKind::CutLanguageFileName:
-            what = QStringLiteral("il file finisce dentro il nome di un file di lingua (%1 byte "
-                                  "dalla posizione %2): sembra troncato.");
-            break;
-        }
-        lines << QStringLiteral("- %1: ").arg(file) + what.arg(notice.Size).arg(notice.Offset);
+        lines << QStringLiteral("- ") + ui::italianText(messageOf(notice, file.toStdString()));
     }
     prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Avvisi del caricamento"),
                       lines.join(u'\n') +

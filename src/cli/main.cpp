@@ -9,6 +9,7 @@
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
 
+#include "script/PairMessages.h"
 #include "script/ReplacementLoss.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
@@ -60,6 +61,11 @@ constexpr const char* kUsageText =
     "       created) when the pair cannot be read.\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+
+// Everything the libraries tell is worded in English here.
+std::string english(const quillmark::Message& message) {
+    return quillmark::render(message, quillmark::Language::English);
+}
 
 std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
     // A folder opens as a stream on some systems and then fails in the middle of the
@@ -212,32 +218,6 @@ bool writeAll(const fs::path& folder,
     return true;
 }
 
-// 2945 -> "2,945". Built by appending: GCC 12 warns falsely (-Wrestrict) on
-// std::string::insert in optimised builds.
-std::string grouped(std::size_t value) {
-    const std::string digits = std::to_string(value);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
-}
-
-// What replacing `file` would lose, told in English.
-std::string describe(const quillmark::ReplacementLoss& loss, const std::string& file) {
-    switch (loss.Kind) {
-    case quillmark::LossKind::ExtensionBlock:
-        return file + " holds the engine extension's block (" + grouped(loss.Lost) +
-               " bytes), which this build does not write";
-    case quillmark::LossKind::Levels:
-        return file + " holds " + grouped(loss.Lost) + " level" + (loss.Lost == 1 ? "" : "s") +
-               " with a level file, and the SCRIPT.DAT of this build has none";
-    }
-    return file + " holds data this build does not write";
-}
-
 // Whether every file of the build may replace the file now at its target: each one that
 // would lose what the build does not write is named on standard error.
 bool replacementsLoseNothing(const fs::path& folder,
@@ -258,7 +238,8 @@ bool replacementsLoseNothing(const fs::path& folder,
         const auto kind = i == 0 ? quillmark::PairFile::Script : quillmark::PairFile::Language;
         const auto losses = quillmark::replacementLosses(kind, *old, *bytes);
         for (const auto& loss : losses)
-            std::cerr << "quillmark-script: " << describe(loss, target->string()) << ".\n";
+            std::cerr << "quillmark-script: "
+                      << english(quillmark::messageOf(loss, target->string())) << ".\n";
         if (!losses.empty())
             ++filesLosing;
     }
@@ -288,7 +269,8 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool
     const quillmark::text::CompileResult result =
         quillmark::text::compileScriptText(*source, findLanguage, scriptPath.filename().string());
     for (const auto& diagnostic : result.diagnostics)
-        std::cerr << quillmark::text::formatDiagnostic(diagnostic, quillmark::Language::English) << "\n";
+        std::cerr << quillmark::text::formatDiagnostic(diagnostic, quillmark::Language::English)
+                  << "\n";
     if (!result.ok()) {
         std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
@@ -308,27 +290,6 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool
 // A text of the files without its terminating zero, for display.
 std::string shown(const std::string& text) {
     return text.substr(0, text.find('\0'));
-}
-
-// What a load kept without reading it, told in English.
-std::string describe(const quillmark::LoadNotice& notice, const std::string& file) {
-    const std::string bytes = grouped(notice.Size) + (notice.Size == 1 ? " byte" : " bytes");
-    const std::string offset = "offset " + grouped(notice.Offset);
-    switch (notice.Kind) {
-    case quillmark::LoadNoticeKind::CutExtensionBlock:
-        return file + ": the " + bytes + " from " + offset +
-               " start like the engine extension's block but are not a whole one (the file "
-               "looks cut short); they are kept as they are and written back unchanged";
-    case quillmark::LoadNoticeKind::UnknownTrailingBytes:
-        return file + ": the " + bytes + " from " + offset +
-               " follow the last string and are no extension block; they are kept as they "
-               "are and written back unchanged";
-    case quillmark::LoadNoticeKind::CutLanguageFileName:
-        return file + " ends inside a language-file name (" + bytes + " from " + offset +
-               ", no terminating zero): the file looks cut short; the name is kept as far as "
-               "it goes";
-    }
-    return file + ": " + bytes + " from " + offset + " are kept as they are";
 }
 
 // A binary pair, or nothing when it cannot be read: the reason is on standard error, and
@@ -351,11 +312,11 @@ std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
         auto document = quillmark::readScriptPair(*script, *language);
         for (const auto& notice : document.LoadNotices)
             std::cerr << "warning: "
-                      << describe(notice,
-                                  (notice.File == quillmark::PairFile::Script ? scriptPath
-                                                                              : languagePath)
-                                      .filename()
-                                      .string())
+                      << english(quillmark::messageOf(
+                             notice, (notice.File == quillmark::PairFile::Script ? scriptPath
+                                                                                 : languagePath)
+                                         .filename()
+                                         .string()))
                       << "\n";
         return document;
     } catch (const quillmark::ScriptError& error) {

@@ -12,6 +12,27 @@ constexpr Catalogue kEnglishTable = {{
     {Verbatim, "{1}", ""},
     {ErrorAt, "{1}: error: {2}", ""},
     {WarningAt, "{1}: warning: {2}", ""},
+    {NoticeCutExtensionBlock,
+     "{1}: the {2} {2|byte|bytes} from offset {3} start like the engine extension's block but "
+     "are not a whole one (the file looks cut short); they are kept as they are and written "
+     "back unchanged",
+     ""},
+    {NoticeUnknownTrailingBytes,
+     "{1}: the {2} {2|byte|bytes} from offset {3} follow the last string and are no extension "
+     "block; they are kept as they are and written back unchanged",
+     ""},
+    {NoticeCutLanguageFileName,
+     "{1} ends inside a language-file name ({2} {2|byte|bytes} from offset {3}, no terminating "
+     "zero): the file looks cut short; the name is kept as far as it goes",
+     ""},
+    {LossExtensionBlock,
+     "{1} holds the engine extension's block ({2} {2|byte|bytes}), which this build does not "
+     "write",
+     ""},
+    {LossLevels,
+     "{1} holds {2} {2|level|levels} with a level file, and the SCRIPT.DAT of this build has "
+     "none",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces

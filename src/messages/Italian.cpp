@@ -12,6 +12,24 @@ constexpr Catalogue kItalianTable = {{
     {Verbatim, "{1}", ""},
     {ErrorAt, "{1}: errore: {2}", ""},
     {WarningAt, "{1}: avviso: {2}", ""},
+    {NoticeCutExtensionBlock,
+     "{1}: {2} byte dalla posizione {3} sono un blocco dell'estensione NG incompleto: il file "
+     "sembra troncato.",
+     ""},
+    {NoticeUnknownTrailingBytes,
+     "{1}: {2} byte dalla posizione {3}, dopo l'ultima stringa, non appartengono al formato.", ""},
+    {NoticeCutLanguageFileName,
+     "{1}: il file finisce dentro il nome di un file di lingua ({2} byte dalla posizione {3}): "
+     "sembra troncato.",
+     ""},
+    {LossExtensionBlock,
+     "{1} contiene il blocco dell'estensione NG ({2} byte), che il file nuovo non ha: andrebbe "
+     "perso.",
+     ""},
+    {LossLevels,
+     "{1} contiene {2} {2|livello|livelli} con il proprio file, il file nuovo nessuno: "
+     "{2|andrebbe perso|andrebbero persi}.",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces

@@ -23,6 +23,13 @@ enum class MessageId : std::uint16_t {
     // A compiler's line: {1} is "FILE:LINE" (or "FILE"), {2} the message.
     ErrorAt,
     WarningAt,
+    // What a load kept without reading it: {1} the file, {2} how many bytes, {3} from where.
+    NoticeCutExtensionBlock,
+    NoticeUnknownTrailingBytes,
+    NoticeCutLanguageFileName,
+    // What replacing file {1} would lose: the extension block's {2} bytes; {2} levels.
+    LossExtensionBlock,
+    LossLevels,
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces

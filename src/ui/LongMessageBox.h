@@ -5,10 +5,14 @@
 // button leaves the screen; this box keeps the first paragraph as its message, puts
 // the rest in a scrolling, selectable text, and fits the screen it opens on.
 
+#include "ui/Prompter.h"
+
 #include <QDialog>
 #include <QMessageBox>
+#include <vector>
 
 class QPlainTextEdit;
+class QTreeWidget;
 
 namespace quillmark::ui {
 
@@ -25,6 +29,20 @@ public:
 
 private:
     QPlainTextEdit* details_ = nullptr;
+};
+
+// A report: its text as the message, and below it the lines grouped by kind in a
+// tree that fits the screen, each captioned group ("37 comandi dell'estensione
+// ignorati") closed until the user opens it; lines without a group stand alone.
+class ReportBox final : public QDialog {
+public:
+    ReportBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+              const std::vector<MessageGroup>& groups, QWidget* parent = nullptr);
+
+    const QTreeWidget& tree() const { return *tree_; }
+
+private:
+    QTreeWidget* tree_ = nullptr;
 };
 
 } // namespace quillmark::ui

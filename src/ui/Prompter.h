@@ -4,11 +4,26 @@
 // that tests can answer it from a script and check the exact words the user sees.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace quillmark::ui {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
+
+// Messages of one kind in a report: "37 comandi dell'estensione ignorati" and the 37
+// lines. Without a caption the lines stand alone.
+struct MessageGroup {
+    QString caption;
+    QStringList lines;
+
+    friend bool operator==(const MessageGroup&, const MessageGroup&) = default;
+};
+
+// A report as plain text: `text`, an empty line, then each group's caption followed by
+// its lines, indented.
+QString reportText(const QString& text, const std::vector<MessageGroup>& groups);
 
 class Prompter {
 public:
@@ -16,6 +31,13 @@ public:
 
     // A message box with an OK button only.
     virtual void message(MessageIcon icon, const QString& title, const QString& text) = 0;
+    // A message followed by a list too long to read line by line (the compiler's
+    // warnings of a large source), grouped by kind; an OK button only. Shown as one
+    // message box of reportText() unless the prompter has a better way.
+    virtual void report(MessageIcon icon, const QString& title, const QString& text,
+                        const std::vector<MessageGroup>& groups) {
+        message(icon, title, reportText(text, groups));
+    }
     // Yes and No buttons and the question icon; true only for Yes.
     virtual bool askYesNo(const QString& title, const QString& text) = 0;
     // Yes and No with the warning icon and No as the default button, for a step that

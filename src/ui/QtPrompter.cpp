@@ -49,6 +49,12 @@ void QtPrompter::message(MessageIcon icon, const QString& title, const QString& 
     box.exec();
 }
 
+void QtPrompter::report(MessageIcon icon, const QString& title, const QString& text,
+                        const std::vector<MessageGroup>& groups) {
+    ReportBox box(boxIcon(icon), title, text, groups, dialogParent());
+    box.exec();
+}
+
 bool QtPrompter::askYesNo(const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                     dialogParent());

@@ -9,6 +9,8 @@ namespace quillmark::ui {
 class QtPrompter final : public Prompter {
 public:
     void message(MessageIcon icon, const QString& title, const QString& text) override;
+    void report(MessageIcon icon, const QString& title, const QString& text,
+                const std::vector<MessageGroup>& groups) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;

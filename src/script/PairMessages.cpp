@@ -1,0 +1,27 @@
+#include "script/PairMessages.h"
+
+namespace quillmark {
+
+Message messageOf(const LoadNotice& notice, std::string file) {
+    MessageId id = MessageId::NoticeUnknownTrailingBytes;
+    switch (notice.Kind) {
+    case LoadNoticeKind::CutExtensionBlock:
+        id = MessageId::NoticeCutExtensionBlock;
+        break;
+    case LoadNoticeKind::UnknownTrailingBytes:
+        id = MessageId::NoticeUnknownTrailingBytes;
+        break;
+    case LoadNoticeKind::CutLanguageFileName:
+        id = MessageId::NoticeCutLanguageFileName;
+        break;
+    }
+    return {id, {std::move(file), notice.Size, notice.Offset}};
+}
+
+Message messageOf(const ReplacementLoss& loss, std::string file) {
+    return {loss.Kind == LossKind::ExtensionBlock ? MessageId::LossExtensionBlock
+                                                  : MessageId::LossLevels,
+            {std::move(file), loss.Lost}};
+}
+
+} // namespace quillmark
