@@ -3,11 +3,14 @@
 
 #include "ui/LongMessageBox.h"
 
+#include "ui/Report.h"
+
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace quillmark::ui {
@@ -42,6 +45,76 @@ TEST(LongMessageBoxTest, ThousandsOfLinesFitTheScreenAndScroll) {
     EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
     ok->click();
     EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+// Lines of kinds the catalogue groups (a cut block, met many times here only to have
+// kinds with and without a caption) and of one it never groups.
+ReportLine line(MessageId kind, const QString& text) {
+    return {kind, text};
+}
+
+TEST(ReportTest, LinesOfAKindMetMoreThanOnceAreOneCaptionedGroup) {
+    // Kinds with a caption: the compiler's "line is fine" warnings and the like come from
+    // the catalogue; a kind without one (Verbatim) never groups.
+    MessageId grouped = MessageId::Verbatim;
+    for (std::size_t i = 0; i < kMessageCount; ++i)
+        if (!catalogueEntry(static_cast<MessageId>(i), Language::Italian).group.empty()) {
+            grouped = static_cast<MessageId>(i);
+            break;
+        }
+    ASSERT_NE(grouped, MessageId::Verbatim) << "no kind of message has a group caption";
+
+    const std::vector<ReportLine> lines = {
+        line(grouped, QStringLiteral("a1")),
+        line(MessageId::Verbatim, QStringLiteral("v1")),
+        line(grouped, QStringLiteral("a2")),
+        line(MessageId::Verbatim, QStringLiteral("v2")),
+        line(MessageId::LossLevels, QStringLiteral("once")),
+        line(grouped, QStringLiteral("a3")),
+    };
+    const auto groups = groupedByKind(lines);
+    const QString caption = QString::fromStdString(groupCaption(grouped, 3, Language::Italian));
+    ASSERT_EQ(groups.size(), 2u);
+    // The group stands where its kind first appears and holds all of its lines in order;
+    // the others keep their order around it.
+    EXPECT_EQ(groups[0],
+              (MessageGroup{caption,
+                            {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}}));
+    EXPECT_EQ(
+        groups[1],
+        (MessageGroup{{}, {QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("once")}}));
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("3 "))) << caption.toStdString();
+
+    // As plain text (what a prompter without a box of its own shows): every line is there.
+    EXPECT_EQ(reportText(QStringLiteral("Intro:"), groups),
+              QStringLiteral("Intro:\n\n") + caption +
+                  QStringLiteral(":\n    a1\n    a2\n    a3\nv1\nv2\nonce"));
+}
+
+TEST(ReportTest, ThousandsOfWarningsFitTheScreenGroupedAndClosed) {
+    std::vector<MessageGroup> groups = {
+        {QStringLiteral("1500 comandi dell'estensione ignorati"), {}},
+        {{}, {QStringLiteral("SCRIPT.TXT:3: avviso: uno solo")}}};
+    for (int i = 1; i <= 1500; ++i)
+        groups[0].lines << QStringLiteral("SCRIPT.TXT:%1: avviso: comando ignorato").arg(i);
+    ReportBox box(QMessageBox::Information, QStringLiteral("Avvisi del compilatore"),
+                  QStringLiteral("SCRIPT.TXT è stato compilato con questi avvisi:"), groups);
+    box.show();
+
+    const QRect available = box.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(box.frameGeometry()));
+    const QTreeWidget& tree = box.tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    const QTreeWidgetItem* group = tree.topLevelItem(0);
+    EXPECT_EQ(group->text(0), groups[0].caption);
+    EXPECT_EQ(group->childCount(), 1500);
+    EXPECT_EQ(group->child(1499)->text(0), groups[0].lines.back());
+    EXPECT_FALSE(group->isExpanded());
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), groups[1].lines.front());
+    EXPECT_EQ(tree.topLevelItem(1)->childCount(), 0);
+    auto* ok = box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
 }
 
 } // namespace
