@@ -39,13 +39,6 @@ public:
     void error(int line, Message message) {
         out_.push_back({file_, line, Severity::Error, std::move(message)});
     }
-    // A message already in words: kept while the compiler moves to messages.
-    void warning(int line, std::string text) {
-        warning(line, Message{MessageId::Verbatim, {std::move(text)}});
-    }
-    void error(int line, std::string text) {
-        error(line, Message{MessageId::Verbatim, {std::move(text)}});
-    }
     const std::string& file() const { return file_; }
 
 private:

@@ -71,16 +71,14 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
         body = raw.substr(colon + 1);
         // What SCRIPT.EXE writes for an empty tag or a tag with nothing after it.
         if (colon == 0 || body.empty()) {
-            sink.warning(line, "an empty tag or nothing after the tag: SCRIPT.EXE writes the "
-                               "two bytes 0x60 0x10 for this string, and so does this compiler");
+            sink.warning(line, Message{MessageId::EmptyTag, {}});
             return Text("\x60\x10");
         }
     }
     while (!body.empty() && body.front() == '\t')
         body.remove_prefix(1);
     if (!tagged && firstWordHangsTheReference(body))
-        sink.warning(line, "the first word has 26 letters or more: SCRIPT.EXE hangs on such a "
-                           "string unless it has a tag (e.g. \"S1:\")");
+        sink.warning(line, Message{MessageId::LongFirstWord, {}});
 
     Text bytes;
     for (std::size_t at = 0; at < body.size();) {
@@ -101,29 +99,20 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
         } else if (code == 'x') {
             bool clean = true;
             const std::uint8_t value = hexRun(body, at, clean);
-            if (!clean) {
-                std::string message = "\\x takes every character up to the next blank or "
-                                      "backslash as a hex digit (a non-hex one counts as 16): "
-                                      "the byte is ";
-                message += std::to_string(value);
-                sink.warning(line, std::move(message));
-            }
+            if (!clean)
+                sink.warning(line, Message{MessageId::IrregularHexEscape, {value}});
             if (value == 0)
                 break; // a zero ends the string
             bytes.push_back(static_cast<char>(value));
         } else {
-            std::string message = "a backslash at the end of the line";
-            if (code != '\0') {
-                message = "unknown escape \\";
-                message += code;
-                message += " (only \\n, \\t and \\xNN are known)";
-            }
-            sink.error(line, std::move(message));
+            sink.error(line, code == '\0'
+                                 ? Message{MessageId::BackslashAtLineEnd, {}}
+                                 : Message{MessageId::UnknownEscape, {std::string(1, code)}});
             return std::nullopt;
         }
     }
     if (bytes.find(kUnstorableStringByte) != Text::npos)
-        sink.warning(line, "the byte 0xA5 is stored as a zero and ends the string in the game");
+        sink.warning(line, Message{MessageId::UnstorableByteInString, {}});
     return bytes;
 }
 
@@ -138,9 +127,7 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
         if (const auto header = groupHeader(line.text)) {
             group = header;
             if (*header == Group::ExtraNG && !extraNGTold) {
-                sink.warning(line.number,
-                             "[ExtraNG] holds the engine extension's strings, which a classic "
-                             "language file has no place for: its lines are left out");
+                sink.warning(line.number, Message{MessageId::ExtraNGLeftOut, {}});
                 extraNGTold = true;
             }
             continue;
@@ -152,7 +139,7 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
             (trimmed.front() == ';' && line.text.find(':') == std::string_view::npos))
             continue;
         if (!group) {
-            sink.warning(line.number, "text before [Strings] is ignored");
+            sink.warning(line.number, Message{MessageId::TextBeforeStrings, {}});
             continue;
         }
         auto bytes = decodeString(line.text, line.number, sink);
@@ -165,8 +152,7 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
     StringTable table;
     const std::size_t total = groups[0].size() + groups[1].size() + groups[2].size();
     if (total > kMaxStrings) {
-        sink.error(0, std::to_string(total) + " strings, more than the " +
-                          std::to_string(kMaxStrings) + " a language file can hold");
+        sink.error(0, Message{MessageId::LanguageSourceTooManyStrings, {total, kMaxStrings}});
         return table;
     }
     table.NumGeneric = static_cast<std::int16_t>(groups[0].size());

@@ -37,10 +37,9 @@ std::vector<SourceLine> splitLines(std::span<const std::uint8_t> bytes) {
 
 void warnAboutLineEnds(const SourceLine& line, DiagnosticSink& sink) {
     if (line.crInside)
-        sink.warning(line.number, "a CR byte inside the line is dropped, as SCRIPT.EXE drops it");
+        sink.warning(line.number, Message{MessageId::CrInsideLine, {}});
     if (line.afterEndOfLine && !trimBlanks(line.text).empty())
-        sink.warning(line.number, "a byte 0x1A or 0 ends a line for SCRIPT.EXE: the text after it "
-                                  "is read as a line of its own, and so it is here");
+        sink.warning(line.number, Message{MessageId::TextAfterLineEnd, {}});
 }
 
 std::string_view trimBlanks(std::string_view text) {

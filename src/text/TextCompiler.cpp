@@ -29,7 +29,7 @@ public:
     bool number(std::uint32_t& value) {
         skipBlanks();
         if (at_ >= text_.size() || text_[at_] == ',') {
-            sink_.error(line_, "number expected");
+            sink_.error(line_, Message{MessageId::NumberExpected, {}});
             return false;
         }
         const std::size_t start = at_;
@@ -38,9 +38,8 @@ public:
         const std::string_view token = text_.substr(start, at_ - start);
         const ParsedNumber parsed = parseNumber(token);
         if (!parsed.clean)
-            sink_.warning(line_, "'" + std::string(token) +
-                                     "' is not a plain number; it reads as " +
-                                     std::to_string(static_cast<std::int32_t>(parsed.value)));
+            sink_.warning(line_, Message{MessageId::NotAPlainNumber,
+                                         {token, static_cast<std::int32_t>(parsed.value)}});
         value = parsed.value;
         skipSeparator();
         return true;
@@ -89,18 +88,15 @@ std::string_view splitName(std::string_view field) {
 std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
     const auto signedValue = static_cast<std::int32_t>(value);
     if (signedValue < -128 || signedValue > 255)
-        sink.warning(line, std::to_string(signedValue) +
-                               " does not fit in a byte; it is stored as " +
-                               std::to_string(value & 0xFF));
+        sink.warning(line, Message{MessageId::ValueCutToByte, {signedValue, value & 0xFF}});
     return static_cast<std::uint8_t>(value & 0xFF);
 }
 
 std::int16_t toWord(std::uint32_t value, int line, DiagnosticSink& sink) {
     const auto signedValue = static_cast<std::int32_t>(value);
     if (signedValue < -32768 || signedValue > 65535)
-        sink.warning(line, std::to_string(signedValue) +
-                               " does not fit in 16 bits; it is stored as " +
-                               std::to_string(static_cast<std::int16_t>(value & 0xFFFF)));
+        sink.warning(line, Message{MessageId::ValueCutToWord,
+                                   {signedValue, static_cast<std::int16_t>(value & 0xFFFF)}});
     return static_cast<std::int16_t>(value & 0xFFFF);
 }
 
@@ -370,22 +366,16 @@ void ScriptCompiler::checkLevelsOutsideIncludes() {
     for (const auto& [line, file] : includes_)
         named += (named.empty() ? "" : ", ") + std::to_string(line) + " " + file;
     sink_.error(includes_.front().first,
-                "no [Level] section has a Level= line, so the game would have no level to "
-                "play: the Level= lines are most likely in files that #INCLUDE lines name, "
-                "which this compiler does not read; write them into " +
-                    sink_.file() + " itself. #INCLUDE lines: " + named);
+                Message{MessageId::LevelsOnlyInIncludes, {sink_.file(), named}});
 }
 
 void ScriptCompiler::skippedCommand(std::string_view word, int line) {
     if (!word.empty() && word.front() == '#')
-        sink_.warning(line, "directive " + std::string(word) +
-                                " of the engine extension's compiler skipped");
+        sink_.warning(line, Message{MessageId::DirectiveSkipped, {word}});
     else if (isExtensionCommand(word))
-        sink_.warning(line, "extension command " + std::string(word) +
-                                "= skipped: its data belongs in the extension block, which "
-                                "this compiler does not write");
+        sink_.warning(line, Message{MessageId::ExtensionCommandSkipped, {word}});
     else
-        sink_.warning(line, "unknown command '" + std::string(word) + "' skipped");
+        sink_.warning(line, Message{MessageId::UnknownCommand, {word}});
 }
 
 void ScriptCompiler::readLine(const SourceLine& sourceLine) {
@@ -395,8 +385,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         text.remove_prefix(3);
         const std::string_view rest = trimBlanks(text);
         if (!rest.empty() && rest.front() != ';') {
-            sink_.error(line, "the file starts with a UTF-8 byte-order mark, which hides the "
-                              "first line from SCRIPT.EXE; save it without one (as ANSI/cp1252)");
+            sink_.error(line, Message{MessageId::SourceByteOrderMark, {}});
             section_ = Section::Unknown; // no more messages about the lines it hid
             return;
         }
@@ -416,12 +405,10 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         section_ = section.value_or(Section::Unknown);
         current_ = nullptr;
         if (!section) {
-            sink_.warning(line,
-                          "unknown section [" + std::string(name) + "]: its lines are skipped");
+            sink_.warning(line, Message{MessageId::UnknownSection, {name}});
         } else if (*section == Section::Title) {
             if (title_) {
-                sink_.error(line, "a second [Title] section (the first is at line " +
-                                      std::to_string(title_->line) + ")");
+                sink_.error(line, Message{MessageId::SecondTitleSection, {title_->line}});
                 return;
             }
             title_.emplace();
@@ -430,7 +417,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
             current_ = &*title_;
         } else if (*section == Section::Level) {
             if (levels_.size() + 1 >= kMaxLevels) {
-                sink_.error(line, "more than " + std::to_string(kMaxLevels - 1) + " levels");
+                sink_.error(line, Message{MessageId::LevelSectionsOverLimit, {kMaxLevels - 1}});
                 return;
             }
             levels_.emplace_back();
@@ -460,13 +447,11 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         includes_.emplace_back(line, std::string(trimBlanks(args)));
     if (equals == std::string_view::npos && section_ != Section::Unknown &&
         section_ != Section::None && !word.empty() && word.front() != '#')
-        sink_.warning(line, "a blank before '=': SCRIPT.EXE reads the '=' as the first argument "
-                            "(0); write '" +
-                                std::string(word) + "= ...'");
+        sink_.warning(line, Message{MessageId::BlankBeforeEquals, {word}});
 
     switch (section_) {
     case Section::None:
-        sink_.warning(line, "text before the first section is ignored");
+        sink_.warning(line, Message{MessageId::TextBeforeFirstSection, {}});
         return;
     case Section::Unknown:
         return;
@@ -508,17 +493,15 @@ void ScriptCompiler::extensionCommand(ExtensionSlots& slots, std::string_view wo
     else
         return skippedCommand(word, line);
     if (glued)
-        return sink_.error(line, "a blank is needed after '='");
+        return sink_.error(line, Message{MessageId::BlankNeededAfterEquals, {}});
     const std::string_view trimmed = trimBlanks(args);
     const std::string text =
         upperCase(trimmed.substr(0, std::min(trimmed.find_first_of(" \t"), trimmed.size())));
     std::size_t at = slot * 6;
     if (at + text.size() + 1 > slots.size())
-        return sink_.error(line, "the extension '" + text + "' is too long");
+        return sink_.error(line, Message{MessageId::ExtensionTooLong, {text}});
     if (text.size() > 5)
-        sink_.warning(line, "'" + text +
-                                "' is longer than five bytes and runs on into the next "
-                                "extension, as in SCRIPT.EXE");
+        sink_.warning(line, Message{MessageId::ExtensionRunsOn, {text}});
     for (const char c : text)
         slots[at++] = static_cast<std::uint8_t>(c);
     slots[at] = 0;
@@ -529,21 +512,20 @@ void ScriptCompiler::languageCommand(std::string_view word, std::string_view arg
     if (!equalsIgnoringCase(word, "File"))
         return skippedCommand(word, line);
     if (glued)
-        return sink_.error(line, "number expected: a blank is needed after '='");
+        return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     Arguments in(args, line, sink_);
     std::uint32_t slot = 0;
     if (!in.number(slot))
         return;
     if (slot >= kMaxLanguageFiles)
-        return sink_.error(line, "language slot " +
-                                     std::to_string(static_cast<std::int32_t>(slot)) +
-                                     ": the slots are 0 to 7");
+        return sink_.error(
+            line, Message{MessageId::LanguageSlotOutOfRange, {static_cast<std::int32_t>(slot)}});
     const std::string name(trimBlanks(in.textUntil("")));
     if (name.empty())
-        return sink_.error(line, "a language file name is needed after the slot");
+        return sink_.error(line, Message{MessageId::LanguageFileNameMissing, {}});
     if (const auto earlier = languages_.find(static_cast<int>(slot)); earlier != languages_.end())
-        sink_.warning(line, "language slot " + std::to_string(slot) + " was given at line " +
-                                std::to_string(earlier->second.line) + "; this line replaces it");
+        sink_.warning(line,
+                      Message{MessageId::LanguageSlotGivenAgain, {slot, earlier->second.line}});
     languages_[static_cast<int>(slot)] = {name, line};
 }
 
@@ -559,8 +541,7 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
     for (const auto& [name, bit] : kFlags)
         if (equalsIgnoringCase(word, name)) {
             if (glued)
-                sink_.warning(line, "no blank after '=': SCRIPT.EXE reads no value, which "
-                                    "clears the option");
+                sink_.warning(line, Message{MessageId::OptionGlued, {}});
             // The last line wins: any word but ENABLED clears the option.
             const std::string_view value = trimBlanks(args);
             const bool enabled =
@@ -575,7 +556,7 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
     if (!timeout && !equalsIgnoringCase(word, "Security"))
         return skippedCommand(word, line);
     if (glued)
-        return sink_.error(line, "number expected: a blank is needed after '='");
+        return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     Arguments in(args, line, sink_);
     std::uint32_t value = 0;
     if (!in.number(value))
@@ -591,14 +572,11 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     const Command what = command.command;
     if (glued) {
         if (what == Command::Flag)
-            return sink_.warning(line, "no blank after '=': SCRIPT.EXE ignores this line, and so "
-                                       "does this compiler");
-        return sink_.error(line, "number expected: a blank is needed after '='");
+            return sink_.warning(line, Message{MessageId::FlagGlued, {}});
+        return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     }
     if (level.path && isForgottenByTheReference(what))
-        sink_.warning(line, "SCRIPT.EXE drops this setting because it comes after the Level= line "
-                            "(line " +
-                                std::to_string(level.levelLine) + "); this compiler keeps it");
+        sink_.warning(line, Message{MessageId::SettingAfterLevelLine, {level.levelLine}});
     if (isForgottenByTheReference(what))
         level.lastForgettableLine = line;
 
@@ -614,7 +592,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     switch (what) {
     case Command::Name:
         if (level.title) {
-            sink_.warning(line, "Name= in [Title] is ignored");
+            sink_.warning(line, Message{MessageId::NameInTitle, {}});
             return;
         }
         if (const auto name = nameArgument(args, kMaxNameBytes, "Name=", line))
@@ -628,16 +606,13 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         const std::string path = upperCase(in.textUntil(","));
         if (!numbers(1))
             return;
-        if (!path.empty() && isBlank(path.front()))
-            sink_.warning(line, std::string("the file name starts with a ") +
-                                    (path.front() == '\t' ? "TAB" : "blank") +
-                                    ", which SCRIPT.EXE writes into it: the game will look for "
-                                    "a file whose name starts with that character");
+        if (!path.empty() && isBlank(path.front())) {
+            const MessageId startsWith = path.front() == '\t' ? MessageId::FileNameStartsWithTab
+                                                              : MessageId::FileNameStartsWithBlank;
+            sink_.warning(line, Message{startsWith, {}});
+        }
         if (level.path)
-            sink_.warning(line, "a second Level= line in this section (the first is at line " +
-                                    std::to_string(level.levelLine) +
-                                    "): SCRIPT.EXE writes two level records into one block; this "
-                                    "compiler keeps only this one");
+            sink_.warning(line, Message{MessageId::SecondLevelLine, {level.levelLine}});
         level.path = NamedText{path, line};
         level.levelLine = line;
         r.Info.AudioTrack = toByte(n[0], line, sink_);
@@ -647,13 +622,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (!numbers(2))
             return;
         if (level.lastForgettableLine != 0)
-            sink_.warning(line, "SCRIPT.EXE drops the flags and settings given before an FMV= line "
-                                "(the last at line " +
-                                    std::to_string(level.lastForgettableLine) +
-                                    "); this compiler keeps them");
+            sink_.warning(line, Message{MessageId::SettingsBeforeFmv, {level.lastForgettableLine}});
         if (level.path)
-            sink_.warning(line, "SCRIPT.EXE writes an FMV= that follows the Level= line after the "
-                                "level record; this compiler writes it before");
+            sink_.warning(line, Message{MessageId::FmvAfterLevelLine, {}});
         level.fmvs.push_back(static_cast<std::uint8_t>((n[0] | (n[1] << 7)) & 0xFF));
         return;
     case Command::Cut:
@@ -668,16 +639,14 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (slot >= 1 && slot <= 4) {
             level.residentCuts[static_cast<std::size_t>(slot - 1)] = cut;
         } else if (slot == 5) {
-            sink_.warning(line, "resident cut slot 5 sets Cut=, as in SCRIPT.EXE");
+            sink_.warning(line, Message{MessageId::ResidentCutSlot5, {}});
             r.Cut = cut;
         } else if (slot == 6) {
-            sink_.warning(line, "resident cut slot 6 writes an all-zero LoadCamera when the cut "
-                                "is not 0, as in SCRIPT.EXE");
+            sink_.warning(line, Message{MessageId::ResidentCutSlot6, {}});
             if (cut != 0)
                 r.LoadCameraEx = true;
         } else {
-            sink_.error(line,
-                        "illegal resident cut number " + std::to_string(slot) + " (slots 1 to 4)");
+            sink_.error(line, Message{MessageId::IllegalResidentCut, {slot}});
         }
         return;
     }
@@ -737,8 +706,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return;
         const auto slot = static_cast<std::int32_t>(n[0]);
         if (slot < 1 || slot > 16)
-            return sink_.error(line, "illegal animating object number " + std::to_string(slot) +
-                                         " (1 to 16)");
+            return sink_.error(line, Message{MessageId::IllegalAnimatingObject, {slot}});
         auto& mip = level.mips[static_cast<std::size_t>(slot - 1)];
         if (n[1] == 0)
             mip.reset();
@@ -779,12 +747,10 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         const auto id = static_cast<std::int32_t>(n[0]);
         const auto piece = pieces ? static_cast<std::int32_t>(n[1]) : 0;
         if (id < 1 || id > objectKindIdCount(kind))
-            return sink_.error(line, "illegal " + std::string(command.word) + " number " +
-                                         std::to_string(id) + " (1 to " +
-                                         std::to_string(objectKindIdCount(kind)) + ")");
+            return sink_.error(line, Message{MessageId::IllegalItemNumber,
+                                             {command.word, id, objectKindIdCount(kind)}});
         if (pieces && piece != 1 && piece != 2)
-            return sink_.error(line, "illegal " + std::string(command.word) + " piece " +
-                                         std::to_string(piece) + " (1 or 2)");
+            return sink_.error(line, Message{MessageId::IllegalItemPiece, {command.word, piece}});
         const ItemKey key{static_cast<int>(kind), id, piece};
         const auto sameKind =
             std::count_if(level.items.begin(), level.items.end(), [&](const auto& entry) {
@@ -792,15 +758,12 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             });
         if (!level.items.contains(key) &&
             static_cast<std::size_t>(sameKind) >= objectKindCapacity(kind))
-            return sink_.error(line, "more than " + std::to_string(objectKindCapacity(kind)) + " " +
-                                         std::string(command.word) +
-                                         " lines in one level, which is all a level can hold");
+            return sink_.error(line, Message{MessageId::ItemLinesOverLimit,
+                                             {objectKindCapacity(kind), command.word}});
         ItemLine item;
         const std::string_view name = splitName(in.textUntil(",."));
         if (name.empty())
-            return sink_.error(line, "an empty item name: SCRIPT.EXE skips an empty field and "
-                                     "reads the next one as the name, which shifts the "
-                                     "numbers after it");
+            return sink_.error(line, Message{MessageId::EmptyItemName, {}});
         item.name = {std::string(name), line};
         if (!numbers(6))
             return;
@@ -817,16 +780,11 @@ std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view ar
                                                              std::string_view command, int line) {
     const std::string_view name = splitName(args);
     if (name.empty()) {
-        sink_.error(line, "an empty " + std::string(command) +
-                              ": SCRIPT.EXE does not read it as an empty text but as two stray "
-                              "bytes of its memory, which it then does not find");
+        sink_.error(line, Message{MessageId::EmptyNameText, {command}});
         return std::nullopt;
     }
     if (name.size() > maxBytes) {
-        sink_.error(line, "the " + std::string(command) + " text is " +
-                              std::to_string(name.size()) +
-                              " bytes long; SCRIPT.EXE reads at most " + std::to_string(maxBytes) +
-                              " and hangs or misreads a longer one");
+        sink_.error(line, Message{MessageId::NameTextTooLong, {command, name.size(), maxBytes}});
         return std::nullopt;
     }
     return name;
@@ -848,13 +806,10 @@ std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
     const std::string_view trimmed = trimBlanks(name.text);
     if (trimmed != name.text)
         if (const auto index = find(trimmed)) {
-            sink_.warning(name.line, "\"" + name.text +
-                                         "\" found only without its leading and "
-                                         "trailing blanks, as \"" +
-                                         std::string(trimmed) + "\"; SCRIPT.EXE would not find it");
+            sink_.warning(name.line, Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
             return index;
         }
-    sink_.error(name.line, "\"" + name.text + "\" is not among the [Strings] of " + languageFile);
+    sink_.error(name.line, Message{MessageId::NameNotInStrings, {name.text, languageFile}});
     return std::nullopt;
 }
 
@@ -865,10 +820,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     LevelRecord record = section.record;
     if (!section.path) {
         if (section.line > 0) // a missing [Title] has had its warning
-            sink_.warning(section.line,
-                          std::string(section.title ? "[Title]" : "[Level]") +
-                              " without a Level= line: written as an empty level (the "
-                              "End opcode alone); its other lines are dropped");
+            sink_.warning(section.line, Message{MessageId::SectionWithoutLevelLine,
+                                                {section.title ? "[Title]" : "[Level]"}});
         LevelRecord empty = emptyRecord();
         empty.InfoEx = false;
         return empty;
@@ -876,12 +829,11 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     bool ok = true;
     if (!section.title) {
         if (!section.name) {
-            sink_.error(section.line, "[Level] without a Name= line");
+            sink_.error(section.line, Message{MessageId::LevelWithoutName, {}});
             ok = false;
         } else if (const auto index = lookUp(*section.name, strings, languageFile)) {
             if (*index > 255) {
-                sink_.error(section.name->line, "the name is string " + std::to_string(*index) +
-                                                    "; a level name must be one of the first 256");
+                sink_.error(section.name->line, Message{MessageId::NamePastFirst256, {*index}});
                 ok = false;
             }
             record.Info.StringID = static_cast<std::uint8_t>(*index);
@@ -892,8 +844,7 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     if (section.legend) {
         if (const auto index = lookUp(*section.legend, strings, languageFile)) {
             if (*index > 255) {
-                sink_.error(section.legend->line, "the legend is string " + std::to_string(*index) +
-                                                      "; a legend must be one of the first 256");
+                sink_.error(section.legend->line, Message{MessageId::LegendPastFirst256, {*index}});
                 ok = false;
             }
             record.Legend = static_cast<std::uint8_t>(*index);
@@ -935,7 +886,7 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     if (known == fileNames.end()) {
         if (fileNames.size() >= kMaxFileNames) {
             sink_.error(section.path->line,
-                        "more than " + std::to_string(kMaxFileNames) + " level file names");
+                        Message{MessageId::LevelFileNamesOverLimit, {kMaxFileNames}});
             return std::nullopt;
         }
         known = fileNames.insert(fileNames.end(), std::move(path));
@@ -979,10 +930,8 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     for (const SourceLine& line : splitLines(source)) {
         warnAboutLineEnds(line, sink_);
         if (line.text.size() > kMaxLineBytes)
-            sink_.error(line.number, "the line is " + std::to_string(line.text.size()) +
-                                         " bytes long; SCRIPT.EXE reads lines of at most " +
-                                         std::to_string(kMaxLineBytes) +
-                                         " bytes and hangs or misreads a longer one");
+            sink_.error(line.number,
+                        Message{MessageId::LineTooLong, {line.text.size(), kMaxLineBytes}});
         readLine(line);
     }
     checkLevelsOutsideIncludes();
@@ -991,16 +940,17 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     std::vector<std::pair<std::string, StringTable>> languages;
     std::vector<Text> languageNames;
     if (!languages_.contains(0))
-        sink_.error(0, "no language file in slot 0 ([Language] File= 0,ENGLISH.TXT)");
+        sink_.error(0, Message{MessageId::NoLanguageSourceInSlotZero, {}});
     for (const auto& [slot, language] : languages_) {
         languageNames.push_back(datName(language.name) + '\0');
         const auto bytes = findLanguageSource ? findLanguageSource(language.name) : std::nullopt;
         if (!bytes) {
             if (slot == 0)
-                sink_.error(language.line, "cannot find the language file " + language.name);
+                sink_.error(language.line,
+                            Message{MessageId::LanguageSourceNotFound, {language.name}});
             else
-                sink_.warning(language.line, "cannot find the language file " + language.name +
-                                                 "; its name is still written");
+                sink_.warning(language.line,
+                              Message{MessageId::LanguageSourceNotFoundNameKept, {language.name}});
             continue;
         }
         DiagnosticSink languageSink(diagnostics_, language.name);
@@ -1017,8 +967,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
 
     // DemoDisc keeps the title and the first level only.
     if ((options_.flags & 0x0080) != 0 && levels_.size() > 1) {
-        sink_.warning(levels_[1].line,
-                      "DemoDisc= ENABLED keeps only the title and the first level");
+        sink_.warning(levels_[1].line, Message{MessageId::DemoDiscKeepsFirstLevel, {}});
         levels_.resize(1);
     }
 
@@ -1031,7 +980,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     if (!title_) {
         title_.emplace();
         title_->title = true;
-        sink_.warning(0, "no [Title] section: the title level is written empty");
+        sink_.warning(0, Message{MessageId::NoTitleSection, {}});
     }
     std::vector<LevelSection*> sections{&*title_};
     for (auto& level : levels_)
@@ -1043,9 +992,8 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
         // The game reads a level's block into a buffer of 1025 bytes; said here, at the
         // section, before the writer refuses the whole pair.
         if (record && encodedSize(*record, document.Levels.size()) > kMaxLevelBlockBytes) {
-            sink_.error(section->line, "this level takes more than the " +
-                                           std::to_string(kMaxLevelBlockBytes) +
-                                           " bytes the game reads for a level");
+            sink_.error(section->line,
+                        Message{MessageId::LevelSectionTooLong, {kMaxLevelBlockBytes}});
             ok = false;
         }
         document.Levels.push_back(record.value_or(LevelRecord{}));
@@ -1070,8 +1018,9 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
             result.languages.push_back(
                 {languages[i].first, writeLanguageFile(languages[i].second)});
     } catch (const ScriptError& error) {
-        sink_.error(0, "the pair cannot be written (error " + std::to_string(error.number()) +
-                           "): " + error.description(Language::English));
+        // The script core's own words for the fault, in the language of the rest.
+        sink_.error(0,
+                    Message{MessageId::CompiledPairNotWritten, {error.number(), error.message()}});
         result.script.clear();
         result.languages.clear();
         return result;

@@ -148,7 +148,7 @@ struct ProjectCase {
     std::string project;
     bool compiles;
     std::string why;
-    std::string error = {}; // words of the error that refuses it
+    MessageId error = MessageId::Verbatim; // the error that refuses it
 };
 
 // Public projects written for the engine extension's compiler: SCRIPT.EXE refused all
@@ -162,9 +162,9 @@ TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
         {"TRLE_P", true, "FogRange=, Customize=, TriggerGroup= ... skipped"},
         {"TRLE_TRFR", true, "LevelFarView=, Enemy= ... skipped; tabbed names trimmed"},
         {"trle-aod_animations", false, "the title's and the level's Level= are #INCLUDEd",
-         "no [Level] section has a Level= line"},
+         MessageId::LevelsOnlyInIncludes},
         {"Project-Fix-Lara-v2", false, "a UTF-8 byte-order mark before [PSXExtensions]",
-         "byte-order mark"},
+         MessageId::SourceByteOrderMark},
     };
     std::size_t seen = 0;
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST(RealProjects, CompileOnceTheExtensionsCommandsAreSkipped) {
             EXPECT_TRUE(std::any_of(result.diagnostics.begin(), result.diagnostics.end(),
                                     [&](const Diagnostic& d) {
                                         return d.severity == Severity::Error &&
-                                               render(d.message, Language::English).find(c.error) != std::string::npos;
+                                               d.message.id == c.error;
                                     }))
                 << allDiagnostics(result);
             continue;
