@@ -47,33 +47,20 @@ TEST(LongMessageBoxTest, ThousandsOfLinesFitTheScreenAndScroll) {
     EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
-// Lines of kinds the catalogue groups (a cut block, met many times here only to have
-// kinds with and without a caption) and of one it never groups.
-ReportLine line(MessageId kind, const QString& text) {
-    return {kind, text};
-}
-
 TEST(ReportTest, LinesOfAKindMetMoreThanOnceAreOneCaptionedGroup) {
-    // Kinds with a caption: the compiler's "line is fine" warnings and the like come from
-    // the catalogue; a kind without one (Verbatim) never groups.
-    MessageId grouped = MessageId::Verbatim;
-    for (std::size_t i = 0; i < kMessageCount; ++i)
-        if (!catalogueEntry(static_cast<MessageId>(i), Language::Italian).group.empty()) {
-            grouped = static_cast<MessageId>(i);
-            break;
-        }
-    ASSERT_NE(grouped, MessageId::Verbatim) << "no kind of message has a group caption";
-
+    // Skipped extension commands group under their count; a kind met once, and one the
+    // catalogue never groups (Verbatim), stand alone.
+    const MessageId skipped = MessageId::ExtensionCommandSkipped;
     const std::vector<ReportLine> lines = {
-        line(grouped, QStringLiteral("a1")),
-        line(MessageId::Verbatim, QStringLiteral("v1")),
-        line(grouped, QStringLiteral("a2")),
-        line(MessageId::Verbatim, QStringLiteral("v2")),
-        line(MessageId::LossLevels, QStringLiteral("once")),
-        line(grouped, QStringLiteral("a3")),
+        {skipped, QStringLiteral("a1")},
+        {MessageId::Verbatim, QStringLiteral("v1")},
+        {skipped, QStringLiteral("a2")},
+        {MessageId::Verbatim, QStringLiteral("v2")},
+        {MessageId::LossLevels, QStringLiteral("once")},
+        {skipped, QStringLiteral("a3")},
     };
     const auto groups = groupedByKind(lines);
-    const QString caption = QString::fromStdString(groupCaption(grouped, 3, Language::Italian));
+    const QString caption = QStringLiteral("3 comandi dell'estensione ignorati");
     ASSERT_EQ(groups.size(), 2u);
     // The group stands where its kind first appears and holds all of its lines in order;
     // the others keep their order around it.
@@ -83,7 +70,9 @@ TEST(ReportTest, LinesOfAKindMetMoreThanOnceAreOneCaptionedGroup) {
     EXPECT_EQ(
         groups[1],
         (MessageGroup{{}, {QStringLiteral("v1"), QStringLiteral("v2"), QStringLiteral("once")}}));
-    EXPECT_TRUE(caption.startsWith(QStringLiteral("3 "))) << caption.toStdString();
+    // One skipped command alone is no group.
+    EXPECT_EQ(groupedByKind({{skipped, QStringLiteral("a1")}}),
+              (std::vector<MessageGroup>{{{}, {QStringLiteral("a1")}}}));
 
     // As plain text (what a prompter without a box of its own shows): every line is there.
     EXPECT_EQ(reportText(QStringLiteral("Intro:"), groups),
