@@ -35,6 +35,92 @@ enum class MessageId : std::uint16_t {
     // Faults of the binary pair: every ScriptError of src/script, and the pieces
     // that say where in a file they are.
 
+    // Where a fault is: the two files, a level of SCRIPT.DAT ({1} the file, {2} the
+    // level) and an offset ({1} the file or level, {2} the offset, {3} the fault).
+    ScriptDatFile,
+    LanguageFileLabel,
+    InLevel,
+    AtFileOffset,
+
+    // A file that ends before what it announces: {1} the file, {2} its size (before
+    // its extension block, in the second form), {3} what it would need (Cut*).
+    FileTruncated,
+    FileIncompleteBeforeExtension,
+    CutHeaderAlone,           // {1} the header's size
+    CutScriptHeaderAnnounces, // {1} names in {2} bytes, {3} levels in {4} bytes,
+                              // {5} the size announced, {6} the part it ends in (Part*)
+    PartFileNameTable,
+    PartFileNames,
+    PartLevelTable,
+    PartLevelBlocks,
+    CutStringOffsetTable, // {1} strings, {2} where their offset table ends
+    CutStringStart,       // {1} a string, {2} where its offset puts it
+    CutLastString,        // {1} the last string, {2} where it starts
+    // A read past the end of a reader's data: {1} the file or level, {2} the offset,
+    // {3} the bytes needed, {4} where the data ends.
+    ReadPastEnd,
+
+    // SCRIPT.DAT's header and offset tables.
+    HeaderEncrypted,
+    HeaderSecondWordNotZero, // {1} its value
+    HeaderNoLevels,
+    FileNamesLengthOverMax, // {1} the length, {2} the limit
+    LevelsLengthOverMax,    // {1} the length, {2} the limit
+    // {1} a table (TableOf*), {2} an entry, {3} its offset, {4} the previous offset
+    // or the block's size.
+    TableOfFileNames,
+    TableOfLevels,
+    TableOffsetNotZero,
+    TableOffsetBelowPrevious,
+    TableOffsetPastEnd,
+    TableEmptyButBlock,          // {1} a table, {2} its block's size
+    BytesAfterLanguageFileNames, // {1} how many
+
+    // A level block. Read: {1} the level (InLevel), for the two MissingEnd* messages,
+    // which start with the game's own sentence. Written: {1} the level as the subject
+    // of the sentence (TitleLevelSubject, or LevelSubject with {1} its number).
+    MissingEndAfterInfo,      // {2} the offset after its Level or Title opcode
+    MissingEndAtBlockEnd,     // {2} where the block ends
+    BytesAfterLevelEnd,       // {1} how many
+    BlockTooManyObjects,      // {1} the table's capacity, {2} its kind
+    BlockTooManyResidentCuts, // {1} the limit
+    TitleLevelSubject,
+    LevelSubject,
+    ObjectNoOpcode,      // {2} the kind, {3} the ID, {4} the largest ID
+    ComboObjectNoOpcode, // {2} the kind, {3} the ID, {4} the piece, {5} the largest ID
+    TooManyResidentCuts, // {2} how many, {3} the limit
+    ResidentCutNoOpcode, // {2} the cutscene, {3} its position
+    LevelBlockTooLong,   // {2} its size, {3} the limit
+
+    // A level's object list. {1} the level.
+    LevelTooManyObjects, // {2} the table's capacity, {3} its kind
+    UnknownObjectKind,   // {2} the row, {3} the kind's number
+
+    // A save of SCRIPT.DAT: {1} a count or a size, {2} the limit.
+    SaveTooManyLevels,
+    SaveTooManyFileNames,
+    SaveTooManyLanguageFiles,
+    SaveLevelBlocksTooLong,
+    SaveFileNamesTooLong,
+
+    // The language file.
+    StringCountNegative,          // {1} {2} {3} the three groups' counts
+    StringCountOverMax,           // {1} the count, {2} the limit
+    BytesAfterStringHeader,       // {1} how many
+    StringOffsetNotZero,          // {1} a string, {2} its offset
+    StringOffsetBelowPrevious,    // {1} a string, {2} its offset, {3} the previous one
+    SaveStringCountMismatch,      // {1} the strings, {2} the three groups' total
+    SaveStringHasByteA5,          // {1} the string
+    SaveStringsBeforeLastTooLong, // {1} the string, {2} the length so far, {3} the limit
+    SaveStringGroupTooLong,       // {1} the group (StringGroup*), {2} its length, {3} the limit
+    StringGroupGeneric,
+    StringGroupPSX,
+    StringGroupPC,
+
+    // Adding or removing a level while the extension block cannot follow.
+    ExtensionBlockDoesNotSplit,
+    ExtensionLevelDataOutOfStep, // {1} the level chunks, {2} the levels
+
     // (end of the script core's messages)
 
     // ---------------------------------------------------------------- text compiler

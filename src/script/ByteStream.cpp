@@ -2,30 +2,30 @@
 
 namespace quillmark::detail {
 
-std::string ByteReader::label() const {
-    std::string label = file_;
+Message ByteReader::label() const {
     if (level_)
-        label += ", livello " + std::to_string(*level_);
-    return label;
+        return {MessageId::InLevel, {Message{file_, {}}, *level_}};
+    return {file_, {}};
 }
 
-void ByteReader::fail(ScriptErrorCode code, const std::string& what, std::size_t back) const {
-    throw ScriptError(code,
-                      label() + ", offset " + std::to_string(fileOffset() - back) + ": " + what);
+void ByteReader::fail(ScriptErrorCode code, Message what, std::size_t back) const {
+    throw ScriptError(code, atOffset(label(), fileOffset() - back, std::move(what)));
 }
 
 void ByteReader::failTruncated(std::size_t count) const {
-    throw ScriptError(ScriptErrorCode::Truncated,
-                      label() + ": all'offset " + std::to_string(fileOffset()) + " servono " +
-                          std::to_string(count) + " byte, ma i dati finiscono all'offset " +
-                          std::to_string(base_ + bytes_.size()) + ".");
+    throw ScriptError(
+        ScriptErrorCode::Truncated,
+        {MessageId::ReadPastEnd, {label(), fileOffset(), count, base_ + bytes_.size()}});
 }
 
-std::string cutShort(const char* file, std::size_t size, bool beforeExtensionBlock) {
-    if (beforeExtensionBlock)
-        return std::string(file) + " incompleto: prima del blocco dell'estensione NG ha " +
-               std::to_string(size) + " byte";
-    return std::string(file) + " troncato: ha " + std::to_string(size) + " byte";
+Message atOffset(Message where, std::size_t offset, Message what) {
+    return {MessageId::AtFileOffset, {std::move(where), offset, std::move(what)}};
+}
+
+Message cutShort(MessageId file, std::size_t size, bool beforeExtensionBlock, Message what) {
+    return {beforeExtensionBlock ? MessageId::FileIncompleteBeforeExtension
+                                 : MessageId::FileTruncated,
+            {Message{file, {}}, size, std::move(what)}};
 }
 
 void ByteWriter::grow(std::size_t count) {

@@ -19,10 +19,10 @@ namespace quillmark::detail {
 
 class ByteReader {
 public:
-    // file names the file in error messages ("SCRIPT.DAT"), level the level whose
-    // block is read, if any; baseOffset is the position of bytes[0] inside that file,
-    // so that messages give file offsets.
-    ByteReader(std::span<const std::uint8_t> bytes, const char* file, std::size_t baseOffset = 0,
+    // file names the file in error messages (MessageId::ScriptDatFile), level the level
+    // whose block is read, if any; baseOffset is the position of bytes[0] inside that
+    // file, so that messages give file offsets.
+    ByteReader(std::span<const std::uint8_t> bytes, MessageId file, std::size_t baseOffset = 0,
                std::optional<std::size_t> level = std::nullopt)
         : bytes_(bytes), file_(file), level_(level), base_(baseOffset) {}
 
@@ -31,8 +31,8 @@ public:
     bool atEnd() const { return pos_ == bytes_.size(); }
     // The bytes not read yet, to look at before reading them.
     std::span<const std::uint8_t> rest() const { return bytes_.subspan(pos_); }
-    // "SCRIPT.DAT" or "SCRIPT.DAT, livello 3": where the reader is, for messages.
-    std::string label() const;
+    // "SCRIPT.DAT" or "SCRIPT.DAT, level 3": where the reader is, for messages.
+    Message label() const;
 
     std::uint8_t u8() {
         require(1);
@@ -88,9 +88,8 @@ public:
     Record record(std::size_t size) { return Record(take(size).data(), size); }
 
     // Throws ScriptError(code, "<label>, offset <n>: <what>"), where n is the current
-    // offset less `back` (to point at an opcode whose operands were read).
-    [[noreturn]] void fail(ScriptErrorCode code, const std::string& what,
-                           std::size_t back = 0) const;
+    // offset less `back` (to point at an opcode or a field that was read).
+    [[noreturn]] void fail(ScriptErrorCode code, Message what, std::size_t back = 0) const;
 
 private:
     // N bytes little-endian.
@@ -107,17 +106,20 @@ private:
     [[noreturn]] void failTruncated(std::size_t count) const;
 
     std::span<const std::uint8_t> bytes_;
-    const char* file_;
+    MessageId file_;
     std::optional<std::size_t> level_;
     std::size_t base_;
     std::size_t pos_ = 0;
 };
 
-// The start of the message for a file that ends before what it announces:
-// "SCRIPT.DAT troncato: ha 1000 byte". `size` counts the bytes before the extension
-// block when there is one, and the message then says so, since such a file was not cut
-// where it ends.
-std::string cutShort(const char* file, std::size_t size, bool beforeExtensionBlock);
+// "SCRIPT.DAT, offset 120: <what>": a fault at a place in a file (or a level of it).
+Message atOffset(Message where, std::size_t offset, Message what);
+
+// The message for a file that ends before what it announces: "SCRIPT.DAT truncated: it
+// has 1000 bytes, but <what>." `size` counts the bytes before the extension block when
+// there is one, and the message then says so, since such a file was not cut where it
+// ends.
+Message cutShort(MessageId file, std::size_t size, bool beforeExtensionBlock, Message what);
 
 // Appends to a byte vector. The vector is grown ahead (to `expectedSize` more bytes,
 // doubling when that runs out) and trimmed to what was written when the writer ends,

@@ -14,8 +14,11 @@ namespace {
 using detail::ByteReader;
 using detail::ByteWriter;
 
-constexpr const char* kLabel = "File di lingua";
+constexpr MessageId kLabel = MessageId::LanguageFileLabel;
 constexpr std::size_t kHeaderSize = 12;
+// The three groups of strings, in their order in the file.
+constexpr MessageId kGroupNames[3] = {MessageId::StringGroupGeneric, MessageId::StringGroupPSX,
+                                      MessageId::StringGroupPC};
 
 // Stores or restores text bytes in place: each XOR 0xA5, except that a zero stays
 // zero. The same operation both ways. The compiler vectorises the loop, which pays
@@ -36,32 +39,27 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     // Everything before the block; a file that ends before what it announces says so
     // first, whatever else is wrong with the part it still has.
     const auto classic = bytes.first(bytes.size() - extensionSize);
-    const auto cutShortBy = [&](const std::string& what) {
-        return ScriptError(ScriptErrorCode::Truncated,
-                           detail::cutShort(kLabel, classic.size(), extensionSize != 0) + ", ma " +
-                               what + ".");
+    const auto cutShortBy = [&](Message what) {
+        return ScriptError(
+            ScriptErrorCode::Truncated,
+            detail::cutShort(kLabel, classic.size(), extensionSize != 0, std::move(what)));
     };
     if (classic.size() < kHeaderSize)
-        throw cutShortBy("la sola intestazione ne occupa " + std::to_string(kHeaderSize));
+        throw cutShortBy({MessageId::CutHeaderAlone, {kHeaderSize}});
 
     ByteReader in(classic, kLabel);
     table.NumGeneric = in.i16();
     table.NumPSX = in.i16();
     table.NumPC = in.i16();
     if (table.NumGeneric < 0 || table.NumPSX < 0 || table.NumPC < 0)
-        throw ScriptError(ScriptErrorCode::BadHeader,
-                          std::string(kLabel) + ", offset 0: un numero di stringhe è negativo (" +
-                              std::to_string(table.NumGeneric) + ", " +
-                              std::to_string(table.NumPSX) + ", " + std::to_string(table.NumPC) +
-                              ").");
+        in.fail(ScriptErrorCode::BadHeader,
+                {MessageId::StringCountNegative, {table.NumGeneric, table.NumPSX, table.NumPC}}, 6);
     const std::size_t count = static_cast<std::size_t>(table.NumGeneric) +
                               static_cast<std::size_t>(table.NumPSX) +
                               static_cast<std::size_t>(table.NumPC);
     if (count > kMaxStrings)
-        throw ScriptError(ScriptErrorCode::TableFull,
-                          std::string(kLabel) + ", offset 0: dichiara " + std::to_string(count) +
-                              " stringhe, al massimo ne sono ammesse " +
-                              std::to_string(kMaxStrings) + ".");
+        in.fail(ScriptErrorCode::TableFull, {MessageId::StringCountOverMax, {count, kMaxStrings}},
+                6);
     // The three group lengths are not needed to read the strings; a save recomputes them.
     table.GenericLength = in.i16();
     table.PSXLength = in.i16();
@@ -69,9 +67,7 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
 
     const std::size_t offsetsAt = in.fileOffset();
     if (in.remaining() < 2 * count)
-        throw cutShortBy("l'intestazione annuncia " + std::to_string(count) +
-                         " stringhe, la cui tabella degli offset arriva all'offset " +
-                         std::to_string(offsetsAt + 2 * count));
+        throw cutShortBy({MessageId::CutStringOffsetTable, {count, offsetsAt + 2 * count}});
     table.Offsets.resize(count);
     for (auto& offset : table.Offsets)
         offset = in.i16();
@@ -79,9 +75,7 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
     const std::size_t dataSize = in.remaining();
 
     if (count == 0 && dataSize != 0)
-        in.fail(ScriptErrorCode::TrailingBytes,
-                std::to_string(dataSize) +
-                    " byte dopo l'intestazione, ma il file non ha stringhe.");
+        in.fail(ScriptErrorCode::TrailingBytes, {MessageId::BytesAfterStringHeader, {dataSize}});
     for (std::size_t i = 0; i < count; ++i) {
         const int offset = table.Offsets[i];
         const int previous = i == 0 ? 0 : table.Offsets[i - 1];
@@ -89,17 +83,14 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
         if (!inOrder)
             throw ScriptError(
                 ScriptErrorCode::BadOffsets,
-                std::string(kLabel) + ", offset " + std::to_string(offsetsAt + 2 * i) +
-                    ": l'offset della stringa " + std::to_string(i) + " (" +
-                    std::to_string(offset) + ") " +
-                    (i == 0 ? "deve essere 0"
-                            : "è minore del precedente (" + std::to_string(previous) + ")") +
-                    ".");
+                detail::atOffset(
+                    {kLabel, {}}, offsetsAt + 2 * i,
+                    i == 0 ? Message{MessageId::StringOffsetNotZero, {i, offset}}
+                           : Message{MessageId::StringOffsetBelowPrevious, {i, offset, previous}}));
         // In order, so a string past the end comes after every byte the file has.
         if (static_cast<std::size_t>(offset) > dataSize)
-            throw cutShortBy("la tabella degli offset fa cominciare la stringa " +
-                             std::to_string(i) + " all'offset " +
-                             std::to_string(dataAt + static_cast<std::size_t>(offset)));
+            throw cutShortBy(
+                {MessageId::CutStringStart, {i, dataAt + static_cast<std::size_t>(offset)}});
     }
 
     // The last string ends with its first zero, where the game stops reading it. What
@@ -115,9 +106,7 @@ StringTable readLanguageFile(std::span<const std::uint8_t> bytes) {
             data.begin() + static_cast<std::ptrdiff_t>(lastAt), data.end(),
             [](std::uint8_t stored) { return stored == 0 || stored == kStringXorKey; });
         if (zero == data.end())
-            throw cutShortBy("l'ultima stringa (la " + std::to_string(count - 1) +
-                             ", dall'offset " + std::to_string(dataAt + lastAt) +
-                             ") non arriva al suo zero finale");
+            throw cutShortBy({MessageId::CutLastString, {count - 1, dataAt + lastAt}});
         stringsEnd = static_cast<std::size_t>(zero - data.begin()) + 1;
     }
     const auto trailing = data.subspan(stringsEnd);
@@ -144,42 +133,32 @@ std::vector<std::uint8_t> writeLanguageFile(StringTable& table) {
                                    static_cast<std::size_t>(std::max<int>(table.NumPSX, 0)),
                                    static_cast<std::size_t>(std::max<int>(table.NumPC, 0))};
     if (groups[0] + groups[1] + groups[2] != count || count > kMaxStrings)
-        throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                          "La tabella delle stringhe ha " + std::to_string(count) +
-                              " stringhe, ma i tre gruppi ne contano " +
-                              std::to_string(groups[0] + groups[1] + groups[2]) + ".");
+        throw ScriptError(
+            ScriptErrorCode::ValueOutOfRange,
+            {MessageId::SaveStringCountMismatch, {count, groups[0] + groups[1] + groups[2]}});
 
     std::vector<std::int16_t> offsets(count);
     std::int16_t lengths[3] = {};
     std::size_t offset = 0;
     std::size_t index = 0;
-    for (int group = 0; group < 3; ++group) {
+    for (std::size_t group = 0; group < 3; ++group) {
         std::size_t groupLength = 0;
         for (std::size_t n = 0; n < groups[group]; ++n, ++index) {
             if (table.Strings[index].find(kUnstorableStringByte) != Text::npos)
                 throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                                  "La stringa " + std::to_string(index) +
-                                      " contiene il byte 0xA5 (\"¥\"), che il file di lingua "
-                                      "non può contenere: il gioco la troncherebbe in quel "
-                                      "punto.");
+                                  {MessageId::SaveStringHasByteA5, {index}});
             if (offset > static_cast<std::size_t>(kMaxOffset))
-                throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                                  "Le stringhe fino alla " + std::to_string(index) + " occupano " +
-                                      std::to_string(offset) +
-                                      " byte: il file di lingua ne ammette al massimo " +
-                                      std::to_string(kMaxOffset) + " prima dell'ultima stringa.");
+                throw ScriptError(
+                    ScriptErrorCode::ValueOutOfRange,
+                    {MessageId::SaveStringsBeforeLastTooLong, {index, offset, kMaxOffset}});
             offsets[index] = static_cast<std::int16_t>(offset);
             offset += table.Strings[index].size();
             groupLength += table.Strings[index].size();
         }
         if (groupLength > static_cast<std::size_t>(kMaxOffset))
             throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                              std::string("Le stringhe del gruppo ") +
-                                  (group == 0   ? "generico"
-                                   : group == 1 ? "PSX"
-                                                : "PC") +
-                                  " occupano " + std::to_string(groupLength) + " byte, più dei " +
-                                  std::to_string(kMaxOffset) + " che il file di lingua ammette.");
+                              {MessageId::SaveStringGroupTooLong,
+                               {Message{kGroupNames[group], {}}, groupLength, kMaxOffset}});
         lengths[group] = static_cast<std::int16_t>(groupLength);
     }
 

@@ -79,9 +79,11 @@ template <class F> void withTable(ItemTables& tables, ObjectKind kind, F&& f) {
     }
 }
 
-std::string levelSubject(std::size_t levelIndex) {
-    return levelIndex == 0 ? std::string("Il livello 0 (titoli di testa)")
-                           : "Il livello " + std::to_string(levelIndex);
+// "Level 3", or "Level 0 (the title level)": a level as the subject of a sentence.
+Message levelSubject(std::size_t levelIndex) {
+    if (levelIndex == 0)
+        return {MessageId::TitleLevelSubject, {}};
+    return {MessageId::LevelSubject, {levelIndex}};
 }
 
 // Appends the item of an item opcode to its table; false for any other byte.
@@ -97,10 +99,10 @@ bool decodeItem(std::uint8_t op, ByteReader& in, ItemTables& tables) {
         value = operands.i16();
     withTable(tables, kind, [&](auto& table) {
         if (table.size() >= objectKindCapacity(kind))
-            in.fail(ScriptErrorCode::TableFull,
-                    "più di " + std::to_string(objectKindCapacity(kind)) + " oggetti " +
-                        std::string(objectKindName(kind)) + ".",
-                    1 + opcode::kItemOperandBytes);
+            in.fail(
+                ScriptErrorCode::TableFull,
+                {MessageId::BlockTooManyObjects, {objectKindCapacity(kind), objectKindName(kind)}},
+                1 + opcode::kItemOperandBytes);
         // A table holds a dozen slots at most: the first one takes room for all, so
         // that no table grows step by step.
         if (table.empty())
@@ -118,14 +120,15 @@ std::uint8_t itemOpcode(ObjectKind kind, std::uint8_t id, std::uint8_t piece,
                         std::size_t levelIndex) {
     const bool pieces = objectKindHasPieces(kind);
     if (id < 1 || id > objectKindIdCount(kind) || (pieces && piece != 1 && piece != 2)) {
-        std::string what = std::string(objectKindName(kind)) + " con ID " + std::to_string(id);
         if (pieces)
-            what += " e pezzo " + std::to_string(piece);
-        throw ScriptError(ScriptErrorCode::NoOpcode,
-                          levelSubject(levelIndex) + " ha un oggetto " + what +
-                              ", che il formato non può scrivere: gli ID vanno da 1 a " +
-                              std::to_string(objectKindIdCount(kind)) +
-                              (pieces ? ", i pezzi sono 1 o 2." : "."));
+            throw ScriptError(ScriptErrorCode::NoOpcode,
+                              {MessageId::ComboObjectNoOpcode,
+                               {levelSubject(levelIndex), objectKindName(kind), id, piece,
+                                objectKindIdCount(kind)}});
+        throw ScriptError(
+            ScriptErrorCode::NoOpcode,
+            {MessageId::ObjectNoOpcode,
+             {levelSubject(levelIndex), objectKindName(kind), id, objectKindIdCount(kind)}});
     }
     const int offset = pieces ? 2 * (id - 1) + (piece - 1) : id - 1;
     return static_cast<std::uint8_t>(kFirstOpcode[static_cast<int>(kind)] + offset);
@@ -208,7 +211,7 @@ LevelRecord decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t le
 
 void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelIndex,
                       std::size_t fileOffset, LevelRecord& level) {
-    ByteReader in(block, "SCRIPT.DAT", fileOffset, levelIndex);
+    ByteReader in(block, MessageId::ScriptDatFile, fileOffset, levelIndex);
     if (block.size() == 1 && block[0] == opcode::End) {
         level = loneEndLevel();
         return;
@@ -235,13 +238,11 @@ void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelInde
                 level.Info.AudioTrack = operands.u8();
             }
             if (in.atEnd() || in.u8() != opcode::End)
-                throw ScriptError(ScriptErrorCode::MissingEnd,
-                                  std::string(kMissingEndMessage) + "\n" + in.label() +
-                                      ", offset " + std::to_string(in.fileOffset() - 1) + ".");
+                throw ScriptError(ScriptErrorCode::MissingEnd, {MessageId::MissingEndAfterInfo,
+                                                                {in.label(), in.fileOffset() - 1}});
             if (!in.atEnd())
                 in.fail(ScriptErrorCode::TrailingBytes,
-                        std::to_string(in.remaining()) +
-                            " byte dopo la fine del livello (opcode 0x83), dentro il suo blocco.");
+                        {MessageId::BytesAfterLevelEnd, {in.remaining()}});
             return;
         }
         case opcode::Cut:
@@ -252,7 +253,8 @@ void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelInde
         case opcode::ResidentCut1 + 2:
         case opcode::ResidentCut1 + 3:
             if (level.ResidentCuts.size() >= kMaxResidentCuts)
-                in.fail(ScriptErrorCode::TableFull, "più di 100 cutscene residenti.");
+                in.fail(ScriptErrorCode::TableFull,
+                        {MessageId::BlockTooManyResidentCuts, {kMaxResidentCuts}});
             if (level.ResidentCuts.empty())
                 level.ResidentCuts.reserve(kResidentCutOpcodes); // what levels normally use
             level.ResidentCuts.push_back(
@@ -327,27 +329,22 @@ void decodeLevelBlock(std::span<const std::uint8_t> block, std::size_t levelInde
         }
     }
     throw ScriptError(ScriptErrorCode::MissingEnd,
-                      std::string(kMissingEndMessage) + "\n" + in.label() +
-                          ": il blocco finisce all'offset " + std::to_string(in.fileOffset()) +
-                          " senza l'opcode Level o Title seguito da 0x83.");
+                      {MessageId::MissingEndAtBlockEnd, {in.label(), in.fileOffset()}});
 }
 
 namespace {
 
 void writeResidentCuts(ByteWriter& out, const LevelRecord& level, std::size_t levelIndex) {
     if (level.ResidentCuts.size() > kMaxResidentCuts)
-        throw ScriptError(ScriptErrorCode::TableFull,
-                          levelSubject(levelIndex) + " ha " +
-                              std::to_string(level.ResidentCuts.size()) +
-                              " cutscene residenti, più delle " + std::to_string(kMaxResidentCuts) +
-                              " che un livello può tenere.");
+        throw ScriptError(
+            ScriptErrorCode::TableFull,
+            {MessageId::TooManyResidentCuts,
+             {levelSubject(levelIndex), level.ResidentCuts.size(), kMaxResidentCuts}});
     for (const auto& cut : level.ResidentCuts) {
         if (cut.ID < 1 || cut.ID > 4)
             throw ScriptError(
                 ScriptErrorCode::NoOpcode,
-                levelSubject(levelIndex) + " ha una cutscene residente (numero " +
-                    std::to_string(cut.Cutscene) + ") nella posizione " + std::to_string(cut.ID) +
-                    ", che il formato non può scrivere: le posizioni vanno da 1 a 4.");
+                {MessageId::ResidentCutNoOpcode, {levelSubject(levelIndex), cut.Cutscene, cut.ID}});
         writeByteOpcode(out, static_cast<std::uint8_t>(opcode::ResidentCut1 + cut.ID - 1),
                         cut.Cutscene);
     }
@@ -447,10 +444,9 @@ std::size_t appendLevelBlock(ByteWriter& out, const LevelRecord& level, const It
     writeLevelBlock(out, level, items, levelIndex);
     const std::size_t size = out.size() - begin;
     if (size > kMaxLevelBlockBytes)
-        throw ScriptError(ScriptErrorCode::BlockTooLong,
-                          levelSubject(levelIndex) + " occupa " + std::to_string(size) +
-                              " byte nel file, più dei " + std::to_string(kMaxLevelBlockBytes) +
-                              " che il gioco accetta per un livello.");
+        throw ScriptError(
+            ScriptErrorCode::BlockTooLong,
+            {MessageId::LevelBlockTooLong, {levelSubject(levelIndex), size, kMaxLevelBlockBytes}});
     return size;
 }
 

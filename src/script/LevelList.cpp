@@ -30,17 +30,12 @@ std::optional<std::vector<ExtensionChunk>> chunksInStepWithLevels(const ScriptDo
     auto chunks = splitExtensionBlock(document.ExtensionBlock);
     if (!chunks)
         throw ScriptError(ScriptErrorCode::ExtensionLevelsOutOfStep,
-                          "SCRIPT.DAT termina con un blocco dell'estensione NG che non è stato "
-                          "possibile scomporre: i suoi dati per livello non potrebbero seguire il "
-                          "livello aggiunto o rimosso, quindi l'operazione è rifiutata.");
+                          {MessageId::ExtensionBlockDoesNotSplit, {}});
     const std::size_t levelChunks = levelChunkIndices(*chunks).size();
     if (levelChunks != document.Levels.size())
-        throw ScriptError(ScriptErrorCode::ExtensionLevelsOutOfStep,
-                          "Il blocco dell'estensione NG alla fine di SCRIPT.DAT ha dati per " +
-                              std::to_string(levelChunks) + " livelli, ma i livelli sono " +
-                              std::to_string(document.Levels.size()) +
-                              ": non si può sapere quali dati appartengono a quale livello, "
-                              "quindi l'aggiunta o la rimozione di un livello è rifiutata.");
+        throw ScriptError(
+            ScriptErrorCode::ExtensionLevelsOutOfStep,
+            {MessageId::ExtensionLevelDataOutOfStep, {levelChunks, document.Levels.size()}});
     return chunks;
 }
 

@@ -35,9 +35,8 @@ template <class Tables, class F> void forEachTable(Tables& tables, F&& f) {
 
 [[noreturn]] void failTableFull(ObjectKind kind, std::size_t levelIndex) {
     throw ScriptError(ScriptErrorCode::TableFull,
-                      "Il livello " + std::to_string(levelIndex) + " ha più di " +
-                          std::to_string(objectKindCapacity(kind)) + " oggetti " +
-                          std::string(objectKindName(kind)) + ".");
+                      {MessageId::LevelTooManyObjects,
+                       {levelIndex, objectKindCapacity(kind), objectKindName(kind)}});
 }
 
 } // namespace
@@ -61,9 +60,8 @@ ItemTables rebuildItemTables(std::span<const ObjectEntry> objects, std::size_t l
         const ObjectEntry& entry = objects[i];
         if (!isValidObjectKind(entry.Kind))
             throw ScriptError(ScriptErrorCode::NoOpcode,
-                              "Il livello " + std::to_string(levelIndex) + " ha un oggetto (riga " +
-                                  std::to_string(i + 1) + ") di tipo sconosciuto " +
-                                  std::to_string(static_cast<std::int32_t>(entry.Kind)) + ".");
+                              {MessageId::UnknownObjectKind,
+                               {levelIndex, i + 1, static_cast<std::int32_t>(entry.Kind)}});
         auto& count = counts[static_cast<std::size_t>(entry.Kind)];
         if (++count > objectKindCapacity(entry.Kind))
             failTableFull(entry.Kind, levelIndex);

@@ -33,9 +33,6 @@ public:
     ScriptError(ScriptErrorCode code, Message message)
         : std::runtime_error(render(message, Language::English)), code_(code),
           message_(std::move(message)) {}
-    // A description already in words: kept while the readers move to messages.
-    ScriptError(ScriptErrorCode code, const std::string& description)
-        : ScriptError(code, Message{MessageId::Verbatim, {description}}) {}
 
     ScriptErrorCode code() const noexcept { return code_; }
     int number() const noexcept { return static_cast<int>(code_); }

@@ -18,20 +18,18 @@ namespace {
 using detail::ByteReader;
 using detail::ByteWriter;
 
-constexpr const char* kLabel = "SCRIPT.DAT";
+constexpr MessageId kLabel = MessageId::ScriptDatFile;
 constexpr std::size_t kSpareExtensionSize = 5;
 constexpr std::size_t kHeaderSize = 56; // up to the file-name offset table
 constexpr auto kMaxLength = static_cast<std::size_t>(kMaxOffset);
 
-// Reads an int16 offset or length that must lie in 0..32767.
-std::int16_t readLength(ByteReader& in, const char* what) {
+// Reads an int16 offset or length that must lie in 0..32767; `overMax` says which
+// one is over it.
+std::int16_t readLength(ByteReader& in, MessageId overMax) {
     const std::int16_t value = in.i16();
     if (value < 0)
-        throw ScriptError(ScriptErrorCode::BadHeader,
-                          std::string(kLabel) + ", offset " + std::to_string(in.fileOffset() - 2) +
-                              ": " + what + " vale " +
-                              std::to_string(static_cast<std::uint16_t>(value)) +
-                              ", oltre il massimo di " + std::to_string(kMaxOffset) + ".");
+        in.fail(ScriptErrorCode::BadHeader,
+                {overMax, {static_cast<std::uint16_t>(value), kMaxOffset}}, 2);
     return value;
 }
 
@@ -46,28 +44,27 @@ std::vector<std::int16_t> readOffsetTable(ByteReader& in, std::size_t count) {
 // first at 0, each not before the previous, none past the end. The game and the
 // reader take the pieces one after the other, so nothing else reads right.
 void checkOffsets(const std::vector<std::int16_t>& offsets, std::size_t blockSize,
-                  std::size_t tableAt, const char* table) {
+                  std::size_t tableAt, MessageId table) {
+    const auto fail = [&](ScriptErrorCode code, std::size_t at, Message fault) {
+        throw ScriptError(code, detail::atOffset({kLabel, {}}, at, std::move(fault)));
+    };
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const int offset = offsets[i];
-        std::string fault;
+        const Message name{table, {}};
         if (i == 0 && offset != 0)
-            fault = "deve essere 0";
+            fail(ScriptErrorCode::BadOffsets, tableAt + 2 * i,
+                 {MessageId::TableOffsetNotZero, {name, i, offset}});
         else if (i > 0 && offset < offsets[i - 1])
-            fault = "è minore del precedente (" + std::to_string(offsets[i - 1]) + ")";
+            fail(ScriptErrorCode::BadOffsets, tableAt + 2 * i,
+                 {MessageId::TableOffsetBelowPrevious, {name, i, offset, offsets[i - 1]}});
         else if (static_cast<std::size_t>(offset) > blockSize)
-            fault = "va oltre la fine del blocco (" + std::to_string(blockSize) + " byte)";
-        if (!fault.empty())
-            throw ScriptError(ScriptErrorCode::BadOffsets,
-                              std::string(kLabel) + ", offset " + std::to_string(tableAt + 2 * i) +
-                                  ": nella tabella " + table + " l'offset " + std::to_string(i) +
-                                  " (" + std::to_string(offset) + ") " + fault + ".");
+            fail(ScriptErrorCode::BadOffsets, tableAt + 2 * i,
+                 {MessageId::TableOffsetPastEnd, {name, i, offset, blockSize}});
     }
     // With no entries, nothing owns the block's bytes: a save would lose them.
     if (offsets.empty() && blockSize != 0)
-        throw ScriptError(ScriptErrorCode::TrailingBytes,
-                          std::string(kLabel) + ", offset " + std::to_string(tableAt) +
-                              ": la tabella " + table + " è vuota, ma il suo blocco occupa " +
-                              std::to_string(blockSize) + " byte.");
+        fail(ScriptErrorCode::TrailingBytes, tableAt,
+             {MessageId::TableEmptyButBlock, {Message{table, {}}, blockSize}});
 }
 
 // The bytes from offsets[i] to the next offset, or to the block's end for the last.
@@ -131,8 +128,7 @@ std::vector<Text> readLanguageFileNames(ByteReader& in, std::vector<std::uint8_t
     }
     if (!in.atEnd())
         in.fail(ScriptErrorCode::TrailingBytes,
-                std::to_string(in.remaining()) +
-                    " byte dopo l'ottavo nome di file di lingua, che il formato non prevede.");
+                {MessageId::BytesAfterLanguageFileNames, {in.remaining()}});
     return names;
 }
 
@@ -152,14 +148,14 @@ struct ScriptLayout {
 };
 
 // What a file that ends at `size` was cut inside of.
-std::string partAt(const ScriptLayout& layout, std::size_t size) {
+Message partAt(const ScriptLayout& layout, std::size_t size) {
     if (size < layout.fileNameTableEnd)
-        return "la tabella dei nomi file";
+        return {MessageId::PartFileNameTable, {}};
     if (size < layout.fileNamesEnd)
-        return "i nomi file";
+        return {MessageId::PartFileNames, {}};
     if (size < layout.levelTableEnd)
-        return "la tabella dei livelli";
-    return "i blocchi dei livelli";
+        return {MessageId::PartLevelTable, {}};
+    return {MessageId::PartLevelBlocks, {}};
 }
 
 ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
@@ -171,48 +167,37 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     // does not say why.
     if (const auto settings = extensionSettings(extension);
         settings && (*settings & kSettingsEncryptedHeader) != 0)
-        throw ScriptError(ScriptErrorCode::EncryptedHeader,
-                          "SCRIPT.DAT è stato compilato dall'estensione NG con l'intestazione "
-                          "cifrata (Settings= con il bit 0x08): questo formato non può ancora "
-                          "essere letto.");
+        throw ScriptError(ScriptErrorCode::EncryptedHeader, {MessageId::HeaderEncrypted, {}});
 
     // Everything before the block. A file that ends before what its header announces
     // says so first, whatever else is wrong with the part it still has; only the second
     // header word comes before, since it tells a file that is no SCRIPT.DAT at all.
     const auto classic = bytes.first(bytes.size() - extensionSize);
     const bool beforeBlock = extensionSize != 0;
-    const auto cutShortBy = [&](const std::string& what) {
+    const auto cutShortBy = [&](Message what) {
         return ScriptError(ScriptErrorCode::Truncated,
-                           detail::cutShort(kLabel, classic.size(), beforeBlock) + ", ma " + what +
-                               ".");
+                           detail::cutShort(kLabel, classic.size(), beforeBlock, std::move(what)));
     };
     ByteReader in(classic, kLabel);
     ScriptHeader& header = document.Header;
     const bool notAScript = classic.size() >= 4 && (classic[2] != 0 || classic[3] != 0);
     if (classic.size() < kHeaderSize && !notAScript)
-        throw cutShortBy("la sola intestazione ne occupa " + std::to_string(kHeaderSize));
+        throw cutShortBy({MessageId::CutHeaderAlone, {kHeaderSize}});
     header.Flags = in.i16();
     if (const std::int16_t reserved = in.i16(); reserved != 0)
-        throw ScriptError(ScriptErrorCode::BadHeader,
-                          std::string(kLabel) +
-                              ", offset 2: la seconda parola dell'intestazione "
-                              "deve essere 0, vale " +
-                              std::to_string(static_cast<std::uint16_t>(reserved)) +
-                              ". Non è un file SCRIPT.DAT di Tomb Raider IV.");
+        in.fail(ScriptErrorCode::BadHeader,
+                {MessageId::HeaderSecondWordNotZero, {static_cast<std::uint16_t>(reserved)}}, 2);
     header.FrameRate = in.i32();
     header.Security = in.u8();
     const std::size_t levelCount = in.u8();
     // Level 0 is the title screen: the game cannot start without it, and the editor
     // has nothing to show.
     if (levelCount == 0)
-        throw ScriptError(ScriptErrorCode::BadHeader,
-                          std::string(kLabel) +
-                              ", offset 9: il file non contiene livelli, nemmeno quello dei "
-                              "titoli di testa, senza il quale il gioco non può partire.");
+        in.fail(ScriptErrorCode::BadHeader, {MessageId::HeaderNoLevels, {}}, 1);
     const std::size_t fileNameCount = in.u8();
     in.u8(); // filler
-    header.FileNamesLength = readLength(in, "la lunghezza dei nomi file");
-    header.LevelsLength = readLength(in, "la lunghezza dei livelli");
+    header.FileNamesLength = readLength(in, MessageId::FileNamesLengthOverMax);
+    header.LevelsLength = readLength(in, MessageId::LevelsLengthOverMax);
 
     ExtensionSet& ext = document.Extensions;
     ext.PSXLevel = in.array<5>();
@@ -232,15 +217,13 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     layout.levelTableEnd = layout.fileNamesEnd + 2 * levelCount;
     layout.levelsEnd = layout.levelTableEnd + static_cast<std::size_t>(header.LevelsLength);
     if (classic.size() < layout.levelsEnd)
-        throw cutShortBy("la sua intestazione (" + std::to_string(fileNameCount) +
-                         " nomi file in " + std::to_string(header.FileNamesLength) + " byte, " +
-                         std::to_string(levelCount) + " livelli in " +
-                         std::to_string(header.LevelsLength) + " byte) ne annuncia almeno " +
-                         std::to_string(layout.levelsEnd) + ": finisce dentro " +
-                         partAt(layout, classic.size()));
+        throw cutShortBy({MessageId::CutScriptHeaderAnnounces,
+                          {fileNameCount, header.FileNamesLength, levelCount, header.LevelsLength,
+                           layout.levelsEnd, partAt(layout, classic.size())}});
     document.FileNameOffsets = readOffsetTable(in, fileNameCount);
     const auto fileNameBlock = in.take(static_cast<std::size_t>(header.FileNamesLength));
-    checkOffsets(document.FileNameOffsets, fileNameBlock.size(), fileNameTableAt, "dei nomi file");
+    checkOffsets(document.FileNameOffsets, fileNameBlock.size(), fileNameTableAt,
+                 MessageId::TableOfFileNames);
     document.FileNames.reserve(fileNameCount);
     for (std::size_t i = 0; i < fileNameCount; ++i) {
         const auto name = piece(fileNameBlock, document.FileNameOffsets, i);
@@ -252,7 +235,7 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     document.LevelOffsets = readOffsetTable(in, levelCount);
     const std::size_t levelsAt = in.fileOffset();
     const auto levelArea = in.take(static_cast<std::size_t>(header.LevelsLength));
-    checkOffsets(document.LevelOffsets, levelArea.size(), levelTableAt, "dei livelli");
+    checkOffsets(document.LevelOffsets, levelArea.size(), levelTableAt, MessageId::TableOfLevels);
     document.Levels.reserve(levelCount);
     for (std::size_t i = 0; i < levelCount; ++i) {
         const auto block = piece(levelArea, document.LevelOffsets, i);
@@ -273,20 +256,17 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     return document;
 }
 
-std::int16_t checkedLength(std::size_t value, const char* what) {
+// `tooLong` says what is over the limit.
+std::int16_t checkedLength(std::size_t value, MessageId tooLong) {
     if (value > static_cast<std::size_t>(kMaxOffset))
-        throw ScriptError(ScriptErrorCode::ValueOutOfRange,
-                          std::string(what) + " occupano " + std::to_string(value) +
-                              " byte, più dei " + std::to_string(kMaxOffset) +
-                              " che SCRIPT.DAT ammette.");
+        throw ScriptError(ScriptErrorCode::ValueOutOfRange, {tooLong, {value, kMaxOffset}});
     return static_cast<std::int16_t>(value);
 }
 
-void checkCount(std::size_t count, std::size_t limit, const std::string& what) {
+// `tooMany` says what is over the limit.
+void checkCount(std::size_t count, std::size_t limit, MessageId tooMany) {
     if (count > limit)
-        throw ScriptError(ScriptErrorCode::TableFull, "Ci sono " + std::to_string(count) + " " +
-                                                          what + ", al massimo " +
-                                                          std::to_string(limit) + ".");
+        throw ScriptError(ScriptErrorCode::TableFull, {tooMany, {count, limit}});
 }
 
 } // namespace
@@ -308,9 +288,10 @@ ScriptDocument readScriptPair(std::span<const std::uint8_t> scriptBytes,
 }
 
 ScriptPairBytes writeScriptPair(ScriptDocument& document) {
-    checkCount(document.Levels.size(), kMaxLevels, "livelli");
-    checkCount(document.FileNames.size(), kMaxFileNames, "nomi file");
-    checkCount(document.LanguageFiles.size(), kMaxLanguageFiles, "nomi di file di lingua");
+    checkCount(document.Levels.size(), kMaxLevels, MessageId::SaveTooManyLevels);
+    checkCount(document.FileNames.size(), kMaxFileNames, MessageId::SaveTooManyFileNames);
+    checkCount(document.LanguageFiles.size(), kMaxLanguageFiles,
+               MessageId::SaveTooManyLanguageFiles);
 
     // Everything is built and checked before the document changes.
     const std::size_t levelCount = document.Levels.size();
@@ -391,8 +372,8 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
                 static_cast<std::int16_t>(std::min(script.size() - levelsAt, kMaxLength));
             appendLevelBlock(script, level, *items, i);
         }
-        levelsLength16 = checkedLength(script.size() - levelsAt, "I blocchi dei livelli");
-        fileNamesLength16 = checkedLength(fileNamesLength, "I nomi file");
+        levelsLength16 = checkedLength(script.size() - levelsAt, MessageId::SaveLevelBlocksTooLong);
+        fileNamesLength16 = checkedLength(fileNamesLength, MessageId::SaveFileNamesTooLong);
         script.i16At(lengthsAt, fileNamesLength16);
         script.i16At(lengthsAt + 2, levelsLength16);
         for (std::size_t i = 0; i < levelCount; ++i)

@@ -116,7 +116,7 @@ grep -q "warning: ENGLISH.DAT: the 6 bytes from offset $english_size start like 
 # A SCRIPT.DAT cut inside its level blocks: refused, saying it is cut short.
 head -c 100 "$cases/43-language-slots/SCRIPT.DAT" > "$work/cut/SCRIPT.DAT"
 expect_status 1 "check a SCRIPT.DAT cut short" run check "$work/cut/SCRIPT.DAT" "$work/cut/ENGLISH.DAT"
-grep -q "error 101): SCRIPT.DAT troncato: ha 100 byte" "$work/err" || fail "check does not say the file is cut short: $(cat "$work/err")"
+grep -q "error 101): SCRIPT.DAT truncated: it has 100 bytes" "$work/err" || fail "check does not say the file is cut short: $(cat "$work/err")"
 
 # A refused case: exit 1, the error with its line, nothing written.
 mkdir "$work/refused"

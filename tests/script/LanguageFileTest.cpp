@@ -276,8 +276,9 @@ TEST(LanguageFile, RefusedWritesLeaveTheTableUnchanged) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::ValueOutOfRange);
             if (name.find("0xA5") != std::string::npos) { // the refusal names the string
-                EXPECT_NE(error.description(Language::Italian).find("La stringa 1 contiene il byte 0xA5"),
-                          std::string::npos)
+                EXPECT_NE(
+                    error.description(Language::Italian).find("La stringa 1 contiene il byte 0xA5"),
+                    std::string::npos)
                     << error.description(Language::Italian);
             }
         }
@@ -297,9 +298,10 @@ TEST(LanguageFile, AFileCutAnywhereIsRefusedAsCutShort) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
-            EXPECT_EQ(error.description(Language::Italian).rfind(
-                          "File di lingua troncato: ha " + std::to_string(size) + " byte, ma ", 0),
-                      0u)
+            EXPECT_EQ(
+                error.description(Language::Italian)
+                    .rfind("File di lingua troncato: ha " + std::to_string(size) + " byte, ma ", 0),
+                0u)
                 << error.description(Language::Italian);
         }
     }

@@ -295,8 +295,12 @@ TEST(LevelBlockDecode, MissingEndMessageStartsWithTheGamesWording) {
                          100);
         FAIL() << "no error";
     } catch (const ScriptError& error) {
-        EXPECT_EQ(error.description(Language::Italian).rfind("Error: 0x83 opcode (End-of-data) not found!", 0), 0u)
-            << error.description(Language::Italian);
+        // The game's own sentence, in the window's Italian and the command line's English.
+        for (const auto language : {Language::Italian, Language::English})
+            EXPECT_EQ(error.description(language).rfind(
+                          "Error: 0x83 opcode (End-of-data) not found!\n", 0),
+                      0u)
+                << error.description(language);
     }
 }
 

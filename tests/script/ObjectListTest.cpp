@@ -115,8 +115,9 @@ TEST(ObjectList, EachKindHoldsItsCapacityAndRefusesOneMore) {
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& error) {
             EXPECT_EQ(error.code(), ScriptErrorCode::TableFull);
-            EXPECT_EQ(error.description(Language::Italian), "Il livello 7 ha più di " + std::to_string(c.capacity) +
-                                               " oggetti " + name + ".");
+            EXPECT_EQ(error.description(Language::Italian), "Il livello 7 ha più di " +
+                                                                std::to_string(c.capacity) +
+                                                                " oggetti " + name + ".");
         }
     }
 }
@@ -152,7 +153,8 @@ TEST(ObjectList, TablesOverTheirCapacityAreRefusedAsTheirListWouldBe) {
         ADD_FAILURE() << "no error";
     } catch (const ScriptError& error) {
         EXPECT_EQ(error.code(), ScriptErrorCode::TableFull);
-        EXPECT_EQ(error.description(Language::Italian), "Il livello 3 ha più di 4 oggetti Examine.");
+        EXPECT_EQ(error.description(Language::Italian),
+                  "Il livello 3 ha più di 4 oggetti Examine.");
     }
     tables.Examines.resize(4);
     EXPECT_NO_THROW(checkItemTableSizes(tables, 3));
@@ -170,7 +172,8 @@ TEST(ObjectList, AnEntryOfNoKnownKindIsRefused) {
             EXPECT_EQ(error.code(), ScriptErrorCode::NoOpcode);
             EXPECT_NE(error.description(Language::Italian).find("Il livello 2"), std::string::npos)
                 << error.description(Language::Italian);
-            EXPECT_NE(error.description(Language::Italian).find("riga 2"), std::string::npos) << error.description(Language::Italian);
+            EXPECT_NE(error.description(Language::Italian).find("riga 2"), std::string::npos)
+                << error.description(Language::Italian);
         }
     }
 }

@@ -339,8 +339,8 @@ TEST(RealScripts, APairCutShortIsRefusedAsCutOrKeepsWhatIsLeftOfItsBlock) {
                     ADD_FAILURE() << "no error";
                 } catch (const ScriptError& error) {
                     EXPECT_EQ(error.code(), ScriptErrorCode::Truncated);
-                    EXPECT_EQ(error.description(Language::Italian).rfind(
-                                  cut.refusal + std::to_string(cut.size) + " byte, ma ", 0),
+                    EXPECT_EQ(error.description(Language::Italian)
+                                  .rfind(cut.refusal + std::to_string(cut.size) + " byte, ma ", 0),
                               0u)
                         << error.description(Language::Italian);
                 }
