@@ -316,7 +316,7 @@ void frmEditor::exportCommand() {
     }
     QStringList warnings;
     for (const text::ExportWarning& warning : exported.warnings)
-        warnings << QString::fromStdString(text::formatExportWarning(warning));
+        warnings << QString::fromStdString(text::formatExportWarning(warning, Language::Italian));
     const QString written = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
                             QDir::toNativeSeparators(*languagePath) +
                             QStringLiteral(" esportati correttamente.");

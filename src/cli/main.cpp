@@ -376,7 +376,9 @@ int exportText(const fs::path& scriptPath, const fs::path& languagePath,
     const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
         *document, scriptPath.filename().string(), languagePath.filename().string());
     for (const auto& warning : exported.warnings)
-        std::cerr << "warning: " << quillmark::text::formatExportWarning(warning) << "\n";
+        std::cerr << "warning: "
+                  << quillmark::text::formatExportWarning(warning, quillmark::Language::English)
+                  << "\n";
     const fs::path folder = outputFolder.value_or(
         scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path("."));
     return writeAll(folder, {{"SCRIPT.TXT", &exported.script},

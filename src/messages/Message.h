@@ -204,6 +204,47 @@ enum class MessageId : std::uint16_t {
     // ---------------------------------------------------------------- text exporter
     // What an export to text cannot say: every ExportWarning of src/text.
 
+    // Where a warning is: {1} the field (a command, a section or one of the parts
+    // below), {2} the message; for a level, {1} its number first.
+    ExportAtPair,
+    ExportAtTitle,
+    ExportAtLevel,
+
+    // The parts of a pair that no command names, as a warning's field.
+    ExportPartExtensionBlock,
+    ExportPartTrailingBytes,
+    ExportPartItems,
+    ExportPartFlags,
+    ExportPartFileNames,
+    ExportPartLanguageExtensionBlock,
+    ExportPartLanguageTrailingBytes,
+
+    // What the text cannot say.
+    ExportPlatformExtension,
+    ExportLanguageFileNames,
+    ExportOptionBits,
+    ExportNameReadsAs,
+    ExportNameStandsIn,
+    ExportNameNone,
+    ExportItemOrder,
+    ExportItemDropped,
+    ExportItemNameReadsAs,
+    ExportFlagComesBackSet,
+    ExportFlagComesBackClear,
+    ExportFogZero,
+    ExportLegendReadsAs,
+    ExportLegendDropped,
+    ExportAnimatingMIP,
+    ExportResidentCuts,
+    ExportFileNameMissing,
+    ExportFileNameCut,
+    ExportFileNameTable,
+    ExportExtensionBlock,
+    ExportTrailingBytes,
+    ExportLanguageExtensionBlock,
+    ExportLanguageTrailingBytes,
+    ExportStringCut,
+
     // (end of the text exporter's messages)
 
     Count // not a message: how many there are

@@ -12,7 +12,14 @@
 namespace quillmark::text {
 namespace {
 
+using enum MessageId;
+
 constexpr std::string_view kLineEnd = "\r\n";
+
+// A part of the pair that no command names, as a warning's field.
+Message part(MessageId id) {
+    return Message{id, {}};
+}
 
 // The bytes of a text of the files up to its first zero.
 std::string_view bodyOf(const Text& text) {
@@ -178,14 +185,11 @@ public:
             levelSection(body, i);
         fileNameTable();
         if (!doc_.ExtensionBlock.empty())
-            warn(ExportLoss::ExtensionBlock, -1, "extension block",
-                 std::to_string(doc_.ExtensionBlock.size()) +
-                     " bytes of the engine extension's block in SCRIPT.DAT are not exported");
+            warn(ExportLoss::ExtensionBlock, -1, part(ExportPartExtensionBlock),
+                 {ExportExtensionBlock, {doc_.ExtensionBlock.size()}});
         if (!doc_.TrailingBytes.empty())
-            warn(ExportLoss::TrailingBytes, -1, "trailing bytes",
-                 std::to_string(doc_.TrailingBytes.size()) +
-                     " bytes after the language-file names (the start of an extension block "
-                     "cut short) are not exported");
+            warn(ExportLoss::TrailingBytes, -1, part(ExportPartTrailingBytes),
+                 {ExportTrailingBytes, {doc_.TrailingBytes.size()}});
 
         const std::string language = languageText(out.languageFileName);
 
@@ -197,7 +201,7 @@ public:
     }
 
 private:
-    void warn(ExportLoss loss, int level, std::string field, std::string message, int index = -1,
+    void warn(ExportLoss loss, int level, MessageArg field, Message message, int index = -1,
               int becomes = -1) {
         warnings_.push_back({loss, level, std::move(field), index, becomes, std::move(message)});
     }
@@ -229,8 +233,10 @@ private:
         if (warnings_.empty())
             commentLine(out, "; everything in the pair is exported");
         for (const ExportWarning& warning : warnings_)
-            commentLine(out,
-                        "; not exported as it is - " + commentText(formatExportWarning(warning)));
+            // In English whatever the language of the one who exports: the file is read
+            // by builders of every language.
+            commentLine(out, "; not exported as it is - " +
+                                 commentText(formatExportWarning(warning, Language::English)));
         line(out, "");
         return out;
     }
@@ -253,8 +259,7 @@ private:
             if (back != *bytes)
                 warn(ExportLoss::PlatformExtension, -1,
                      "[" + std::string(section) + "] " + std::string(word) + "=",
-                     "the five bytes cannot be written as they are; exported as \"" + written +
-                         "\" followed by zeros");
+                     {ExportPlatformExtension, {written}});
             if (!written.empty())
                 line(out, std::string(word) + "= " + written);
         }
@@ -292,9 +297,7 @@ private:
         }
         if (changed)
             warn(ExportLoss::LanguageFileNames, -1, "[Language]",
-                 "the language file names come back as upper-case base names + .DAT, without "
-                 "empty or unwritable ones; slot 0 is " +
-                     firstName);
+                 {ExportLanguageFileNames, {firstName}});
         line(out, "");
         return firstName;
     }
@@ -307,9 +310,9 @@ private:
             written = static_cast<std::uint16_t>(written & ~kDemoDisc);
         if (written != flags)
             warn(ExportLoss::OptionBits, -1, "[Options]",
-                 "option bits " + hexByte(static_cast<std::uint8_t>((flags ^ written) >> 8)) +
-                     hexByte(static_cast<std::uint8_t>(flags ^ written)) +
-                     " are not exported (no command sets them, or DemoDisc would drop levels)");
+                 {ExportOptionBits,
+                  {hexByte(static_cast<std::uint8_t>((flags ^ written) >> 8)) +
+                   hexByte(static_cast<std::uint8_t>(flags ^ written))}});
         line(out, "[Options]");
         constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kOptions = {{
             {"FlyCheat", 0x0001},
@@ -365,28 +368,23 @@ private:
     }
 
     void nameLine(std::string& out, int level, const LevelRecord& record) {
-        std::optional<std::string_view> text = nameable(record.Info.StringID, NameField::Name);
-        std::string why = "string " + std::to_string(record.Info.StringID);
-        if (!text) {
-            // SCRIPT.EXE refuses a [Level] without a name, so another string stands in,
-            // and the warning says which.
-            why += " cannot be written on a Name= line (not in [Strings], empty, longer than " +
-                   std::to_string(kMaxNameBytes) +
-                   " bytes, or it holds ';' or a control byte), so the first string that can "
-                   "stands in: it";
+        const std::uint8_t name = record.Info.StringID;
+        std::optional<std::string_view> text = nameable(name, NameField::Name);
+        // SCRIPT.EXE refuses a [Level] without a name, so another string stands in, and
+        // the warning says which.
+        const bool standIn = !text;
+        if (standIn)
             text = firstNameable();
-        }
         if (!text) {
-            warn(ExportLoss::LevelName, level, "Name=",
-                 why + " finds none: no Name= line is written, and the exported SCRIPT.TXT "
-                       "does not compile until one is added");
+            warn(ExportLoss::LevelName, level, "Name=", {ExportNameNone, {name, kMaxNameBytes}});
             return;
         }
         const std::size_t resolved = firstWithText(*text);
-        if (resolved != record.Info.StringID)
-            warn(ExportLoss::LevelName, level,
-                 "Name=", why + " reads back as string " + std::to_string(resolved), -1,
-                 static_cast<int>(resolved));
+        if (resolved != name)
+            warn(ExportLoss::LevelName, level, "Name=",
+                 standIn ? Message{ExportNameStandsIn, {name, kMaxNameBytes, resolved}}
+                         : Message{ExportNameReadsAs, {name, resolved}},
+                 -1, static_cast<int>(resolved));
         line(out, "Name= " + std::string(*text));
     }
 
@@ -407,8 +405,7 @@ private:
             seen[key] = row;
         }
         if (!sorted || seen.size() != record.Objects.size())
-            warn(ExportLoss::ItemOrder, level, "items",
-                 "items come back sorted by ID and piece, the last of each ID and piece kept");
+            warn(ExportLoss::ItemOrder, level, part(ExportPartItems), {ExportItemOrder, {}});
         for (const ItemCommand& command : kItemCommands)
             for (std::size_t row = 0; row < record.Objects.size(); ++row) {
                 const ObjectEntry& entry = record.Objects[row];
@@ -425,19 +422,14 @@ private:
                     text.reset();
                 if (!text) {
                     warn(ExportLoss::ItemDropped, level, field,
-                         "string " + std::to_string(entry.StringIndex) +
-                             " cannot be named on an item line (not in [Strings], empty, "
-                             "longer than a line SCRIPT.EXE reads, or it holds ',', '.', ';' "
-                             "or a control byte): the item is not exported",
-                         static_cast<int>(row));
+                         {ExportItemDropped, {entry.StringIndex}}, static_cast<int>(row));
                     continue;
                 }
                 const std::size_t resolved = firstWithText(*text);
                 if (resolved != index)
                     warn(ExportLoss::ItemName, level, field,
-                         "string " + std::to_string(index) + " reads back as string " +
-                             std::to_string(resolved),
-                         static_cast<int>(row), static_cast<int>(resolved));
+                         {ExportItemNameReadsAs, {index, resolved}}, static_cast<int>(row),
+                         static_cast<int>(resolved));
                 std::string text_line = field + "," + std::string(*text);
                 for (const std::int16_t value : entry.Values)
                     text_line +=
@@ -484,11 +476,10 @@ private:
         }};
         for (const auto& [bit, present] : opcodeFlags)
             if (((flags & bit) != 0) != present)
-                warn(ExportLoss::LevelFlags, level, "flags",
-                     "flag " + hexByte(static_cast<std::uint8_t>(bit >> 8)) +
-                         hexByte(static_cast<std::uint8_t>(bit)) +
-                         (present ? " is clear but its opcode is there; it comes back set"
-                                  : " is set without its opcode; it comes back clear"));
+                warn(ExportLoss::LevelFlags, level, part(ExportPartFlags),
+                     {present ? ExportFlagComesBackSet : ExportFlagComesBackClear,
+                      {hexByte(static_cast<std::uint8_t>(bit >> 8)) +
+                       hexByte(static_cast<std::uint8_t>(bit))}});
 
         itemLines(out, level, r);
         if (r.UVRotate != 0)
@@ -514,8 +505,7 @@ private:
         }
         if (r.FogEx) {
             if (r.Fog == FogColour{})
-                warn(ExportLoss::Fog, level,
-                     "Fog=", "Fog= 0,0,0 writes nothing; the fog opcode is not exported");
+                warn(ExportLoss::Fog, level, "Fog=", {ExportFogZero, {}});
             else
                 line(out, "Fog= " + std::to_string(r.Fog.Red) + "," + std::to_string(r.Fog.Green) +
                               "," + std::to_string(r.Fog.Blue));
@@ -528,17 +518,13 @@ private:
             if (const auto text = nameable(r.Legend, NameField::Legend)) {
                 const std::size_t resolved = firstWithText(*text);
                 if (resolved != r.Legend)
-                    warn(ExportLoss::LegendName, level, "Legend=",
-                         "string " + std::to_string(r.Legend) + " reads back as string " +
-                             std::to_string(resolved),
-                         -1, static_cast<int>(resolved));
+                    warn(ExportLoss::LegendName, level,
+                         "Legend=", {ExportLegendReadsAs, {r.Legend, resolved}}, -1,
+                         static_cast<int>(resolved));
                 line(out, "Legend= " + std::string(*text));
             } else {
-                warn(ExportLoss::Legend, level, "Legend=",
-                     "string " + std::to_string(r.Legend) +
-                         " is not a [Strings] text a Legend= line can hold (empty, longer than " +
-                         std::to_string(kMaxLegendBytes) +
-                         " bytes, or with ';' or a control byte); the legend is not exported");
+                warn(ExportLoss::Legend, level,
+                     "Legend=", {ExportLegendDropped, {r.Legend, kMaxLegendBytes}});
             }
         }
         residentCutLines(out, level, r);
@@ -568,8 +554,7 @@ private:
             if (setting && (*setting >> 4) != 0)
                 back.push_back(*setting);
         if (back != r.AnimatedTextures)
-            warn(ExportLoss::AnimatingMIP, level, "AnimatingMIP=",
-                 "the settings come back one per slot, in slot order, without distance 0");
+            warn(ExportLoss::AnimatingMIP, level, "AnimatingMIP=", {ExportAnimatingMIP, {}});
         for (const std::uint8_t setting : back)
             line(out, "AnimatingMIP= " + std::to_string((setting & 0x0F) + 1) + "," +
                           std::to_string(setting >> 4));
@@ -585,8 +570,7 @@ private:
             if (slots[slot] != 0)
                 back.push_back({static_cast<std::uint8_t>(slot + 1), slots[slot]});
         if (back != r.ResidentCuts)
-            warn(ExportLoss::ResidentCuts, level, "ResidentCut=",
-                 "resident cuts come back one per slot 1 to 4, in slot order, without cut 0");
+            warn(ExportLoss::ResidentCuts, level, "ResidentCut=", {ExportResidentCuts, {}});
         for (const ResidentCut& cut : back)
             line(out,
                  "ResidentCut= " + std::to_string(cut.ID) + "," + std::to_string(cut.Cutscene));
@@ -594,16 +578,14 @@ private:
 
     std::string levelPath(int level, const LevelRecord& r) {
         if (r.Info.FileNameID >= doc_.FileNames.size()) {
-            warn(ExportLoss::FileNameTable, level, "Level=",
-                 "file name " + std::to_string(r.Info.FileNameID) + " is not in the table");
+            warn(ExportLoss::FileNameTable, level,
+                 "Level=", {ExportFileNameMissing, {r.Info.FileNameID}});
             return "";
         }
         std::string path(bodyOf(doc_.FileNames[r.Info.FileNameID]));
         if (path.find_first_of(",;") != std::string::npos ||
             std::any_of(path.begin(), path.end(), isControl)) {
-            warn(ExportLoss::FileNameTable, level, "Level=",
-                 "the file name \"" + path +
-                     "\" holds ',', ';' or a control byte; written up to it");
+            warn(ExportLoss::FileNameTable, level, "Level=", {ExportFileNameCut, {path}});
             path = path.substr(0, std::min(path.find_first_of(",;"), path.size()));
         }
         usedPaths_.push_back(upperCase(path));
@@ -625,9 +607,8 @@ private:
         if (length % 2 != 0)
             back.back().push_back('\0');
         if (back != doc_.FileNames)
-            warn(ExportLoss::FileNameTable, -1, "file names",
-                 "the level file-name table comes back rebuilt from the levels' Level= lines "
-                 "(unused names, duplicates, order, case or padding differ)");
+            warn(ExportLoss::FileNameTable, -1, part(ExportPartFileNames),
+                 {ExportFileNameTable, {}});
     }
 
     // ------------------------------------------------------------ the language file
@@ -635,14 +616,11 @@ private:
     std::string languageText(const std::string& fileName) {
         const StringTable& t = doc_.Texts;
         if (!t.ExtensionBlock.empty())
-            warn(ExportLoss::LanguageExtensionBlock, -1, "language extension block",
-                 std::to_string(t.ExtensionBlock.size()) +
-                     " bytes of the engine extension's block in the language file are not "
-                     "exported");
+            warn(ExportLoss::LanguageExtensionBlock, -1, part(ExportPartLanguageExtensionBlock),
+                 {ExportLanguageExtensionBlock, {t.ExtensionBlock.size()}});
         if (!t.TrailingBytes.empty())
-            warn(ExportLoss::LanguageTrailingBytes, -1, "language trailing bytes",
-                 std::to_string(t.TrailingBytes.size()) +
-                     " bytes after the last string, which are no string, are not exported");
+            warn(ExportLoss::LanguageTrailingBytes, -1, part(ExportPartLanguageTrailingBytes),
+                 {ExportLanguageTrailingBytes, {t.TrailingBytes.size()}});
         const std::array<std::pair<std::string_view, std::size_t>, 3> groups = {{
             {"[Strings]", genericCount_},
             {"[PSXStrings]", static_cast<std::size_t>(std::max<int>(t.NumPSX, 0))},
@@ -665,9 +643,7 @@ private:
                 const Text& text = t.Strings[index];
                 const std::string_view body = bodyOf(text);
                 if (body.size() + 1 < text.size())
-                    warn(ExportLoss::StringCut, -1, std::string(header),
-                         "string " + std::to_string(index) +
-                             " holds a zero before its end; exported up to it",
+                    warn(ExportLoss::StringCut, -1, header, {ExportStringCut, {index}},
                          static_cast<int>(index));
                 line(strings, stringLine(index, body));
             }
@@ -686,13 +662,12 @@ private:
 
 } // namespace
 
-std::string formatExportWarning(const ExportWarning& warning) {
-    std::string out;
+std::string formatExportWarning(const ExportWarning& warning, Language language) {
     if (warning.level == 0)
-        out = "title, ";
-    else if (warning.level > 0)
-        out = "level " + std::to_string(warning.level) + ", ";
-    return out + warning.field + ": " + warning.message;
+        return render({ExportAtTitle, {warning.field, warning.message}}, language);
+    if (warning.level > 0)
+        return render({ExportAtLevel, {warning.level, warning.field, warning.message}}, language);
+    return render({ExportAtPair, {warning.field, warning.message}}, language);
 }
 
 ExportedText exportScriptText(const ScriptDocument& document, std::string_view scriptFileName,

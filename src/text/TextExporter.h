@@ -5,6 +5,7 @@
 // text form cannot say is not dropped silently: each such difference is one warning,
 // naming the level and the field, and the exported files say them in their header.
 
+#include "messages/Message.h"
 #include "script/ScriptDocument.h"
 
 #include <cstdint>
@@ -39,15 +40,18 @@ enum class ExportLoss {
 
 struct ExportWarning {
     ExportLoss loss;
-    int level = -1;    // 0 for the title, 1.. for the levels; -1 for the pair as a whole
-    std::string field; // the command or section, e.g. "Fog=", "[Strings]"
-    int index = -1;    // the object's row in Objects, the string's index; -1 otherwise
-    int becomes = -1;  // the string index a name or item will read as, for renames
-    std::string message;
+    int level = -1; // 0 for the title, 1.. for the levels; -1 for the pair as a whole
+    // Where: the command or section as the text writes it ("Fog=", "[Strings]"), or,
+    // for a part of the pair that has none, its name as a message ("extension block").
+    MessageArg field = std::string();
+    int index = -1;   // the object's row in Objects, the string's index; -1 otherwise
+    int becomes = -1; // the string index a name or item will read as, for renames
+    Message message;
 };
 
-// "level 3, Fog=: message" ("[Strings]: ..." for the pair as a whole).
-std::string formatExportWarning(const ExportWarning& warning);
+// "level 3, Fog=: message" ("[Strings]: ..." for the pair as a whole), in `language`.
+// The exported SCRIPT.TXT's header says them in English, for every builder.
+std::string formatExportWarning(const ExportWarning& warning, Language language);
 
 struct ExportedText {
     std::vector<std::uint8_t> script; // SCRIPT.TXT

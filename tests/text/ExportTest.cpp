@@ -35,7 +35,7 @@ const fs::path kCases = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases";
 std::string warningsOf(const ExportedText& exported) {
     std::string text;
     for (const auto& warning : exported.warnings)
-        text += formatExportWarning(warning) + "\n";
+        text += formatExportWarning(warning, Language::English) + "\n";
     return text;
 }
 
@@ -82,11 +82,11 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
             w.level >= 0 ? &doc.Levels.at(static_cast<std::size_t>(w.level)) : nullptr;
         switch (w.loss) {
         case ExportLoss::LevelName:
-            ASSERT_GE(w.becomes, 0) << w.message;
+            ASSERT_GE(w.becomes, 0) << render(w.message, Language::English);
             level->Info.StringID = static_cast<std::uint8_t>(w.becomes);
             break;
         case ExportLoss::LegendName:
-            ASSERT_GE(w.becomes, 0) << w.message;
+            ASSERT_GE(w.becomes, 0) << render(w.message, Language::English);
             level->Legend = static_cast<std::uint8_t>(w.becomes);
             break;
         case ExportLoss::ItemName:
@@ -267,7 +267,7 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
     ScriptDocument unchanged = original;
     const ScriptPairBytes originalBytes = writeScriptPair(unchanged);
     for (const ExportWarning& warning : exported.warnings) {
-        SCOPED_TRACE("announced alone: " + formatExportWarning(warning));
+        SCOPED_TRACE("announced alone: " + formatExportWarning(warning, Language::English));
         ScriptDocument alone = original;
         applyAnnounced(alone, {warning}, languageFileName);
         const ScriptPairBytes aloneBytes = writeScriptPair(alone);
@@ -857,6 +857,153 @@ TEST(Export, EveryLineOfTheExportedScriptFitsALineOfSCRIPTEXE) {
         EXPECT_LE(line.size(), kMaxLineBytes) << line.substr(0, 40);
     const CompileResult compiled = compileExport(exported);
     EXPECT_TRUE(compiled.ok()) << diagnosticsOf(compiled);
+}
+
+// ---------------------------------------------------------------- the warnings' words
+
+// A pair with something of every kind the text form cannot say: on the title, on two
+// levels and in the pair as a whole.
+ScriptDocument documentWithEveryLoss() {
+    ScriptDocument doc = documentWithStrings(
+        {"Title", "Tomb", "Tomb", "Key", "a;b", Text("Cut\0tail", 8), std::string(90, 'l')});
+    doc.LanguageFiles = {Text("english.dat") + '\0'};
+    doc.Header.Flags = 0x0010; // no command sets it
+    doc.Extensions.PCLevel = {'.', 'A', ' ', 'B', 0};
+    doc.ExtensionBlock.assign(12, 0x4E);
+    doc.TrailingBytes = {'N', 'G', 1};
+    doc.Texts.ExtensionBlock.assign(1, 0x4E);
+    doc.Texts.TrailingBytes = {7, 7};
+    doc.FileNames = {Text("DATA\\TITLE") + '\0', Text("data\\tomb;x") + '\0'};
+    doc.Levels[0].FogEx = true; // Fog= 0,0,0
+
+    LevelRecord first;
+    first.Info = {4, static_cast<std::int16_t>(LevelFlag::Layer1), 1, 3}; // no Layer1= line
+    first.MirrorEx = true;                                                // without its flag
+    first.LegendEx = true;
+    first.Legend = 6; // too long for a Legend= line
+    first.Objects = {{ObjectKind::Key, 2, 2, 0, {}},
+                     {ObjectKind::Key, 1, 3, 0, {}},
+                     {ObjectKind::Puzzle, 1, 4, 0, {}}};
+    first.ResidentCuts = {{2, 5}, {1, 3}};
+    first.AnimatedTextures = {0x01};
+    first.LoadCameraEx = false;
+    doc.Levels.push_back(first);
+
+    LevelRecord second;
+    second.Info = {2, 0, 7, 3}; // "Tomb" again; no file name 7
+    second.LegendEx = true;
+    second.Legend = 2;
+    second.LoadCameraEx = false;
+    doc.Levels.push_back(second);
+    return doc;
+}
+
+// The runs of digits of a text, in order of size.
+std::vector<std::string> numbersIn(std::string_view text) {
+    std::vector<std::string> numbers;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = text.find_first_of("0123456789", at);
+        if (start == std::string_view::npos)
+            break;
+        const std::size_t end = std::min(text.find_first_not_of("0123456789", start), text.size());
+        numbers.emplace_back(text.substr(start, end - start));
+        at = end;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// The words of a text: its runs of ASCII letters.
+std::set<std::string> wordsIn(std::string_view text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char c : std::string(text) + ' ') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            word += c;
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The header of SCRIPT.TXT lists the warnings in English, as the command line says
+// them; the window words the same warnings in Italian, with the same levels, strings,
+// sizes and bits and no English left.
+TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
+    const std::vector<ScriptDocument> documents = {documentWithEveryLoss(),
+                                                   documentNaming({"", "a;b"}, 1, 1, 1)};
+    std::set<MessageId> said;
+    std::map<std::string, std::string> italianOf;
+    for (const ScriptDocument& document : documents) {
+        const ExportedText exported = exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT");
+        const auto lines = scriptLines(exported);
+        for (const ExportWarning& warning : exported.warnings) {
+            const std::string english = formatExportWarning(warning, Language::English);
+            const std::string italian = formatExportWarning(warning, Language::Italian);
+            SCOPED_TRACE(english + "\n" + italian);
+            said.insert(warning.message.id);
+            italianOf[english] = italian;
+
+            std::string commented = "; not exported as it is - " + english;
+            std::replace(commented.begin(), commented.end(), ':', ' ');
+            EXPECT_NE(std::find(lines.begin(), lines.end(), commented), lines.end());
+
+            EXPECT_EQ(numbersIn(italian), numbersIn(english));
+            const std::set<std::string> words = wordsIn(italian);
+            for (const char* englishWord :
+                 {"the", "is", "not", "are", "bytes", "of", "and", "with", "level", "title",
+                  "string", "items", "flags", "names", "block", "back"})
+                EXPECT_FALSE(words.contains(englishWord)) << englishWord;
+        }
+    }
+    // Every sentence of the exporter was said.
+    for (auto id = static_cast<int>(MessageId::ExportPlatformExtension);
+         id <= static_cast<int>(MessageId::ExportStringCut); ++id) {
+        EXPECT_TRUE(said.contains(static_cast<MessageId>(id))) << "message " << id;
+        for (const Language language : {Language::English, Language::Italian}) {
+            const std::string one = groupCaption(static_cast<MessageId>(id), 1, language);
+            const std::string many = groupCaption(static_cast<MessageId>(id), 3, language);
+            EXPECT_TRUE(one.starts_with("1 ") && many.starts_with("3 ")) << one << " / " << many;
+        }
+    }
+
+    // The English is the wording SCRIPT.TXT's readers know; a count of one is singular.
+    const std::vector<std::pair<std::string, std::string>> wordings = {
+        {"title, Fog=: Fog= 0,0,0 writes nothing; the fog opcode is not exported",
+         "titoli di testa, Fog=: Fog= 0,0,0 non scrive nulla; l'opcode della nebbia non viene "
+         "esportato"},
+        {"level 2, Name=: string 2 reads back as string 1",
+         "livello 2, Name=: la stringa 2 viene riletta come stringa 1"},
+        {"level 1, Name=: string 4 cannot be written on a Name= line (not in [Strings], empty, "
+         "longer than 160 bytes, or it holds ';' or a control byte), so the first string that can "
+         "stands in: it reads back as string 0",
+         "livello 1, Name=: la stringa 4 non può essere scritta in una riga Name= (non è in "
+         "[Strings], è vuota, supera 160 byte o contiene ';' o un byte di controllo), quindi al "
+         "suo "
+         "posto va la prima stringa che può esserlo: viene riletta come stringa 0"},
+        {"level 1, items: items come back sorted by ID and piece, the last of each ID and piece "
+         "kept",
+         "livello 1, oggetti: gli oggetti tornano ordinati per ID e pezzo, e di ogni ID e pezzo "
+         "resta l'ultimo"},
+        {"level 1, flags: flag 0008 is set without its opcode; it comes back clear",
+         "livello 1, flag: il flag 0008 è attivo senza il suo opcode; torna non attivo"},
+        {"extension block: 12 bytes of the engine extension's block in SCRIPT.DAT are not exported",
+         "blocco dell'estensione NG: 12 byte del blocco dell'estensione NG in SCRIPT.DAT non "
+         "vengono esportati"},
+        {"language extension block: 1 byte of the engine extension's block in the language file "
+         "is not exported",
+         "blocco dell'estensione NG del file di lingua: 1 byte del blocco dell'estensione NG nel "
+         "file di lingua non viene esportato"},
+        {"[Strings]: string 5 holds a zero before its end; exported up to it",
+         "[Strings]: la stringa 5 contiene uno zero prima della fine; viene esportata fino a lì"},
+    };
+    for (const auto& [english, italian] : wordings) {
+        SCOPED_TRACE(english);
+        ASSERT_TRUE(italianOf.contains(english));
+        EXPECT_EQ(italianOf[english], italian);
+    }
 }
 
 } // namespace

@@ -127,7 +127,7 @@ TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
     // Loaded back from the text: the same strings and levels. The one difference the
     // message announced for this pair is the file-name table, rebuilt from the levels'
     // Level= lines: each level names the same file, maybe at another index.
-    EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("\n\nfile names: ")))
+    EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("\n\nnomi file: ")))
         << prompts[2].text.toStdString();
     const auto compiled = app::compileTextPair(script, language);
     ASSERT_TRUE(std::holds_alternative<app::CompiledPair>(compiled));
