@@ -314,21 +314,24 @@ void frmEditor::exportCommand() {
         ui::showFailure(prompter_, *failure);
         return;
     }
-    QStringList warnings;
-    for (const text::ExportWarning& warning : exported.warnings)
-        warnings << QString::fromStdString(text::formatExportWarning(warning, Language::Italian));
     const QString written = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
                             QDir::toNativeSeparators(*languagePath) +
                             QStringLiteral(" esportati correttamente.");
-    prompter_.message(
-        ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
-        warnings.isEmpty()
-            ? written +
-                  QStringLiteral("\n\nNessun avviso: il testo si ricompila negli stessi file.")
-            : written +
-                  QStringLiteral("\n\nIl testo non può esprimere quanto segue (la "
-                                 "ricompilazione darà file diversi in questi punti):\n\n") +
-                  warnings.join(u'\n'));
+    if (exported.warnings.empty()) {
+        prompter_.message(
+            ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
+            written +
+                QStringLiteral("\n\nNessun avviso: il testo si ricompila negli stessi file."));
+        return;
+    }
+    std::vector<ui::ReportLine> warnings;
+    for (const text::ExportWarning& warning : exported.warnings)
+        warnings.push_back({warning.message.id, QString::fromStdString(text::formatExportWarning(
+                                                    warning, Language::Italian))});
+    prompter_.report(ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
+                     written + QStringLiteral("\n\nIl testo non può esprimere quanto segue (la "
+                                              "ricompilazione darà file diversi in questi punti):"),
+                     ui::groupedByKind(warnings));
 }
 
 void frmEditor::showAbout() {

@@ -35,7 +35,8 @@ std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::string word;
     for (const char c : text + " ") {
-        if (std::isalpha(static_cast<unsigned char>(c)) != 0 || (c & 0x80) != 0) {
+        // A hyphenated compound ("non-hex") is one word of its own.
+        if (std::isalpha(static_cast<unsigned char>(c)) != 0 || (c & 0x80) != 0 || c == '-') {
             word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         } else if (!word.empty()) {
             out.push_back(word);

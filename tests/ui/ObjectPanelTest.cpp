@@ -752,7 +752,8 @@ TEST_F(ObjectPanelTest, AKindOverfilledByAnEditIsRefusedBySaving) {
         FAIL() << "a level with 14 Puzzles was saved";
     } catch (const ScriptError& fault) {
         EXPECT_EQ(fault.code(), ScriptErrorCode::TableFull);
-        EXPECT_EQ(fault.description(Language::Italian), "Il livello 1 ha più di 13 oggetti Puzzle.");
+        EXPECT_EQ(fault.description(Language::Italian),
+                  "Il livello 1 ha più di 13 oggetti Puzzle.");
     }
     EXPECT_EQ(objects(), made);
 

@@ -1,0 +1,148 @@
+// Everything the window tells about a pair is Italian: the compiler's warnings and
+// refusals of every text source we have (the corpus cases, the real projects, the
+// extension projects), the faults of cut files, what a load kept and what an export
+// cannot say, for every real pair. The command line's side, English, is checked by
+// the command-line test over the same files.
+
+#include "app/PairFiles.h"
+#include "script/PairMessages.h"
+#include "script/ScriptIo.h"
+#include "support/RealPairs.h"
+#include "text/TextExporter.h"
+#include "ui/Report.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quillmark::test {
+namespace {
+
+// Words English has and Italian does not: one of them in the window means a sentence
+// that reached it untranslated.
+const QSet<QString> kEnglishOnly = {
+    QStringLiteral("the"),     QStringLiteral("is"),      QStringLiteral("are"),
+    QStringLiteral("not"),     QStringLiteral("with"),    QStringLiteral("which"),
+    QStringLiteral("after"),   QStringLiteral("before"),  QStringLiteral("of"),
+    QStringLiteral("and"),     QStringLiteral("this"),    QStringLiteral("cannot"),
+    QStringLiteral("has"),     QStringLiteral("have"),    QStringLiteral("its"),
+    QStringLiteral("from"),    QStringLiteral("than"),    QStringLiteral("there"),
+    QStringLiteral("skipped"), QStringLiteral("warning"), QStringLiteral("error"),
+    QStringLiteral("level"),   QStringLiteral("bytes"),   QStringLiteral("string")};
+
+// The English words of a shown text, leaving out what it quotes from the files (names
+// in quotes, command words, file names, numbers): those are the user's, in any language.
+QStringList englishWords(QString text) {
+    text.remove(QStringLiteral("Error: 0x83 opcode (End-of-data) not found!")); // the game's
+    text.remove(QRegularExpression(QStringLiteral("\"[^\"\\n]*\"|'[^'\\n]*'")));
+    QStringList found;
+    for (const QString& token :
+         text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (token.contains(QRegularExpression(QStringLiteral("[=\\[\\]\\\\/.0-9_#$<>]"))) &&
+            !token.endsWith(u'.'))
+            continue; // a command, a section, a path, a number
+        const QString word = token.toLower().remove(QRegularExpression(QStringLiteral("[^a-z]")));
+        if (kEnglishOnly.contains(word))
+            found << word;
+    }
+    return found;
+}
+
+void expectItalian(const QString& text, const std::string& where) {
+    const QStringList english = englishWords(text);
+    EXPECT_TRUE(english.isEmpty()) << where << ": " << english.join(u',').toStdString() << " in\n"
+                                   << text.toStdString();
+}
+
+QStringList scriptSources(const QString& root) {
+    QStringList found;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName().compare(QStringLiteral("SCRIPT.TXT"), Qt::CaseInsensitive) ==
+            0)
+            found << path;
+    }
+    found.sort();
+    return found;
+}
+
+TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {
+    QStringList sources = scriptSources(QStringLiteral(QUILLMARK_TEXTSOURCES_DIR));
+    sources << scriptSources(QStringLiteral(QUILLMARK_NGSOURCES_DIR));
+    if (sources.isEmpty())
+        GTEST_SKIP() << "no text sources beside the repository";
+    std::size_t warnings = 0;
+    std::size_t refusals = 0;
+    for (const QString& script : sources) {
+        const QString language = app::languageBeside(script);
+        if (language.endsWith(u'/'))
+            continue; // names no language source that is there
+        const auto compiled = app::compileTextPair(script, language);
+        const std::string where = script.toStdString();
+        if (const auto* failure = std::get_if<ui::Failure>(&compiled)) {
+            ++refusals;
+            expectItalian(ui::errorMessageText(*failure), where);
+            continue;
+        }
+        for (const ui::ReportLine& line : std::get<app::CompiledPair>(compiled).warnings) {
+            ++warnings;
+            expectItalian(line.text, where);
+        }
+    }
+    // The corpus holds sources that are refused and many more that warn.
+    EXPECT_GT(refusals, 5u);
+    EXPECT_GT(warnings, 1000u);
+}
+
+TEST(OneLanguageTest, FaultsNoticesAndExportsOfRealPairsSpeakItalian) {
+    const auto pairs = realPairs(QUILLMARK_REALSCRIPTS_DIR);
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts beside the repository";
+    QTemporaryDir work;
+    std::size_t faults = 0;
+    for (const RealPair& pair : pairs) {
+        for (const auto& languageFile : pair.languages) {
+            const QString script = QString::fromStdString(pair.script.string());
+            const QString language = QString::fromStdString(languageFile.string());
+            const std::string where = pair.script.string() + " + " + languageFile.string();
+            const auto loaded = app::loadPair(script, language);
+            ASSERT_TRUE(std::holds_alternative<ScriptDocument>(loaded)) << where;
+            const ScriptDocument& document = std::get<ScriptDocument>(loaded);
+            for (const LoadNotice& notice : document.LoadNotices)
+                expectItalian(ui::italianText(messageOf(notice, "SCRIPT.DAT")), where);
+            const text::ExportedText exported =
+                text::exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT");
+            for (const text::ExportWarning& warning : exported.warnings)
+                expectItalian(
+                    QString::fromStdString(text::formatExportWarning(warning, Language::Italian)),
+                    where);
+
+            // The same files cut short at a few places: each load fails in Italian.
+            QFile file(script);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            for (const qsizetype cut :
+                 {qsizetype{3}, qsizetype{20}, bytes.size() / 2, bytes.size() - 1}) {
+                const QString cutPath = QDir(work.path()).filePath(QStringLiteral("CUT.DAT"));
+                QFile out(cutPath);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(bytes.left(cut));
+                out.close();
+                const auto refused = app::loadPair(cutPath, language);
+                if (const auto* failure = std::get_if<ui::Failure>(&refused)) {
+                    ++faults;
+                    expectItalian(ui::errorMessageText(*failure), where);
+                }
+            }
+        }
+    }
+    EXPECT_GT(faults, 10u);
+}
+
+} // namespace
+} // namespace quillmark::test
