@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -89,6 +90,10 @@ ReportBox::ReportBox(QMessageBox::Icon icon, const QString& title, const QString
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Whole lines, scrolled sideways when wider than the box: a warning cut short by an
+    // ellipsis hides the part that says what to do.
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
     qsizetype rows = 0;
     for (const MessageGroup& group : groups) {
         if (group.caption.isEmpty()) {
