@@ -14,11 +14,14 @@ work=build/fuzz/work
 rm -rf "$work/seeds"
 fuzz/seed.sh "$work/seeds"
 status=0
-for target in fuzz_script_pair fuzz_language_file fuzz_settings_record fuzz_text_compiler; do
+for target in fuzz_script_pair fuzz_language_file fuzz_settings_record fuzz_text_compiler \
+    fuzz_ng_chunk; do
     corpus=$work/corpus/$target
     dict=fuzz/corpus/script.dict
     if [[ $target == fuzz_text_compiler ]]; then
         dict=fuzz/corpus/text.dict
+    elif [[ $target == fuzz_ng_chunk ]]; then
+        dict=fuzz/corpus/ng.dict
     fi
     findings=build/fuzz/findings/$target
     mkdir -p "$corpus" "$findings"

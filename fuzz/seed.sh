@@ -6,7 +6,7 @@ out=$1
 here=$(cd "$(dirname "$0")" && pwd)
 real=$here/../../shared/realscripts
 textsources=$here/../../shared/textsources
-mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record,fuzz_text_compiler}
+mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record,fuzz_text_compiler,fuzz_ng_chunk}
 
 # A pair input is a 2-byte little-endian length of SCRIPT.DAT, SCRIPT.DAT, then the language file.
 pair_seed() {
@@ -29,6 +29,32 @@ if [[ -d $real ]]; then
             pair_seed "${scripts[0]}" "$language" "$out/fuzz_script_pair/real$n"
         done
     done
+fi
+
+# Extension chunks (when ../shared/realscripts exists): each options, level and strings
+# chunk of every real block, after the byte that says which it is, and each whole block.
+if [[ -d $real ]]; then
+    python3 - "$real" "$out/fuzz_ng_chunk" <<'PY'
+import pathlib, struct, sys
+real, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+modes = {0x800B: 0, 0x800C: 1, 0x800A: 2}
+n = 0
+for path in sorted(real.glob('*/*')):
+    data = path.read_bytes()
+    if path.suffix.lower() != '.dat' or data[-8:-4] != b'NGLE':
+        continue
+    block = data[-struct.unpack('<I', data[-4:])[0]:]
+    (out / f'block{n}').write_bytes(bytes([3]) + block)
+    at = 2
+    while at + 4 <= len(block) - 8 and struct.unpack_from('<H', block, at)[0] != 0:
+        words, tag = struct.unpack_from('<HH', block, at)
+        if words & 0x8000:
+            break  # the imported file, always last and always the 32-bit size
+        if tag in modes:
+            (out / f'chunk{n}_{at}').write_bytes(bytes([modes[tag]]) + block[at + 4:at + 2 * words])
+        at += 2 * words
+    n += 1
+PY
 fi
 
 # A valid settings record, checked and unchecked.

@@ -442,6 +442,26 @@ constexpr Catalogue kEnglishTable = {{
 
     // (end of the text exporter's messages)
 
+    // ---------------------------------------------------------------- extension commands
+    // Reading one line of the engine extension's dialect: every error of src/ng's
+    // CommandLine. {1} is the command word, {2} the argument's position where there is one.
+    {NgLineNoCommand,
+     "no command: a line of the engine extension starts with its command word, as in \"Customize= "
+     "...\"",
+     ""},
+    {NgUnknownCommand, "{1} is no command of the engine extension", ""},
+    {NgNotInOlderLayout,
+     "{1} does not exist in the older form of the extension's commands, which this block has", ""},
+    {NgTooFewArguments, "{1} takes at least {2} {2|argument|arguments}; the line has {3}", ""},
+    {NgTooManyArguments, "{1} takes {2} {2|argument|arguments}; the line has {3}", ""},
+    {NgBadNumber, "{1} argument {2}: \"{3}\" is no number, known name or sum of them", ""},
+    {NgValueOutOfRange, "{1} argument {2}: {3} is outside {4} to {5}", ""},
+    {NgBadSwitch, "{1} takes ENABLED or DISABLED, not \"{2}\"", ""},
+    {NgUnknownString, "{1} argument {2}: no string of the language file reads \"{3}\"", ""},
+    {NgTooManyWords, "{1} would take {2} words; a command holds at most 255", ""},
+
+    // (end of the extension commands' messages)
+
 }};
 static_assert(inMessageOrder(kEnglishTable), "one English entry per MessageId, in its order");
 

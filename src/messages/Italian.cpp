@@ -462,6 +462,28 @@ constexpr Catalogue kItalianTable = {{
 
     // (end of the text exporter's messages)
 
+    // ---------------------------------------------------------------- extension commands
+    // Reading one line of the engine extension's dialect: every error of src/ng's
+    // CommandLine. {1} is the command word, {2} the argument's position where there is one.
+    {NgLineNoCommand,
+     "Nessun comando: una riga dell'estensione NG inizia con la parola del comando, come "
+     "\"Customize= ...\".",
+     ""},
+    {NgUnknownCommand, "{1} non è un comando dell'estensione NG.", ""},
+    {NgNotInOlderLayout,
+     "{1} non esiste nella forma più vecchia dei comandi dell'estensione, quella di questo blocco.",
+     ""},
+    {NgTooFewArguments, "{1} vuole almeno {2} {2|argomento|argomenti}; la riga ne ha {3}.", ""},
+    {NgTooManyArguments, "{1} vuole {2} {2|argomento|argomenti}; la riga ne ha {3}.", ""},
+    {NgBadNumber, "{1}, argomento {2}: \"{3}\" non è un numero, un nome noto né una loro somma.",
+     ""},
+    {NgValueOutOfRange, "{1}, argomento {2}: {3} è fuori dall'intervallo da {4} a {5}.", ""},
+    {NgBadSwitch, "{1} vuole ENABLED o DISABLED, non \"{2}\".", ""},
+    {NgUnknownString, "{1}, argomento {2}: nessuna stringa del file di lingua è \"{3}\".", ""},
+    {NgTooManyWords, "{1} occuperebbe {2} parole; un comando ne tiene al massimo 255.", ""},
+
+    // (end of the extension commands' messages)
+
 }};
 static_assert(inMessageOrder(kItalianTable), "one Italian entry per MessageId, in its order");
 

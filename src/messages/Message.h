@@ -247,6 +247,22 @@ enum class MessageId : std::uint16_t {
 
     // (end of the text exporter's messages)
 
+    // ---------------------------------------------------------------- extension commands
+    // Reading one line of the engine extension's dialect: every error of src/ng's
+    // CommandLine. {1} is the command word, {2} the argument's position where there is one.
+    NgLineNoCommand,
+    NgUnknownCommand,
+    NgNotInOlderLayout,
+    NgTooFewArguments,
+    NgTooManyArguments,
+    NgBadNumber,
+    NgValueOutOfRange,
+    NgBadSwitch,
+    NgUnknownString,
+    NgTooManyWords,
+
+    // (end of the extension commands' messages)
+
     Count // not a message: how many there are
 };
 
