@@ -64,6 +64,15 @@ std::string withoutGameWording(std::string text) {
     return text;
 }
 
+// "<2#>": an argument no catalogue text can hold. Built by appending: GCC 12 warns
+// falsely (-Wrestrict) on `"<" + std::string&&` in optimised builds.
+std::string marker(std::size_t number) {
+    std::string text = "<";
+    text += std::to_string(number);
+    text += "#>";
+    return text;
+}
+
 TEST(Catalogue, EveryMessageShowsTheSameArgumentsInBothLanguages) {
     for (std::size_t i = 0; i < kMessageCount; ++i) {
         const auto id = static_cast<MessageId>(i);
@@ -79,11 +88,11 @@ TEST(Catalogue, EveryMessageShowsTheSameArgumentsInBothLanguages) {
         // Rendered with arguments that cannot occur in the words, each one shows.
         Message message{id, {}};
         for (std::size_t a = 1; a <= english.size(); ++a)
-            message.args.emplace_back("<" + std::to_string(a) + "#>");
+            message.args.emplace_back(marker(a));
         for (const Language language : kLanguages) {
             const std::string text = render(message, language);
             for (std::size_t a = 1; a <= english.size(); ++a)
-                EXPECT_NE(text.find("<" + std::to_string(a) + "#>"), std::string::npos)
+                EXPECT_NE(text.find(marker(a)), std::string::npos)
                     << nameOf(language) << ": " << text;
             EXPECT_EQ(text.find('{'), std::string::npos) << nameOf(language) << ": " << text;
         }

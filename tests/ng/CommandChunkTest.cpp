@@ -24,134 +24,148 @@ struct DecodeCase {
     bool raw = false;
 };
 
-TEST(CommandChunk, DecodesEveryArgumentKindAndGivesBackTheSameBytes) {
-    const std::vector<DecodeCase> cases = {
-        {"IGNORE in a word",
-         chunkOf(kLevel, {0x0201, 0xFFFF, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(2, {arg(Word, 0xFFFF)})}},
-        {"a Long with a plugin's id in its high word (Customize=)",
-         chunkOf(kLevel, {0x1403, 0x0005, 0x0003, 10, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(20, {arg(Long, 0x00030005), items(Array, {10})})}},
-        {"an extension string, 0x8000 + N",
-         chunkOf(kLevel, {0x1D01, 0x8002, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(29, {arg(String, 0x8002)})}},
-        {"an empty array",
-         chunkOf(kLevel, {0x1402, 0x0026, 0x0000, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(20, {arg(Long, 0x26), items(Array, {})})}},
-        {"a Slot and a Long (AssignSlot=)",
-         chunkOf(kLevel, {0x0103, 427, 51, 0, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(1, {arg(Slot, 427), arg(Long, 51)})}},
+std::vector<DecodeCase> decodeCases() {
+    // One case at a time, each chunk made by a function: MinGW's GCC 12 sees a use after
+    // free, or an uninitialised vector, in the temporaries of one long initialiser of
+    // these cases (false positives of -Wuse-after-free and -Wmaybe-uninitialized).
+    std::vector<DecodeCase> cases;
+    cases.push_back({"IGNORE in a word",
+                     chunkOf(kLevel, {0x0201, 0xFFFF, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(2, {arg(Word, 0xFFFF)})}});
+    cases.push_back({"a Long with a plugin's id in its high word (Customize=)",
+                     chunkOf(kLevel, {0x1403, 0x0005, 0x0003, 10, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(20, {arg(Long, 0x00030005), items(Array, {10})})}});
+    cases.push_back({"an extension string, 0x8000 + N",
+                     chunkOf(kLevel, {0x1D01, 0x8002, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(29, {arg(String, 0x8002)})}});
+    cases.push_back({"an empty array",
+                     chunkOf(kLevel, {0x1402, 0x0026, 0x0000, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(20, {arg(Long, 0x26), items(Array, {})})}});
+    cases.push_back({"a Slot and a Long (AssignSlot=)",
+                     chunkOf(kLevel, {0x0103, 427, 51, 0, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(1, {arg(Slot, 427), arg(Long, 51)})}});
+    cases.push_back(
         {"TriggerGroup= 46: every value a word",
          chunkOf(kLevel, {0x2E07, 4, 0x8000, 112, 0x2C, 0x2000, 271, 0x52, 0xC901, 0, 0}),
          Layout::Newer,
          {command(46, {arg(Word, 4), arg(Word, 0x8000), arg(Word, 112), arg(Word, 0x2C),
-                       items(Array, {0x2000, 271, 0x52})})}},
-        {"TriggerGroup= 21: a word id, then Long triples",
-         chunkOf(kLevel, {0x150D, 5, 0x2000, 3, 271, 0, 0x52, 0, 0x2000, 0, 0xFFFF, 0xFFFF, 1, 0,
-                          0xC901, 0, 0}),
-         Layout::Newer,
-         {command(21, {arg(Word, 5), arg(Long, 0x00032000), arg(Long, 271), arg(Long, 0x52),
-                       items(ArrayLong, {0x2000, 0xFFFFFFFF, 1})})}},
-        {"TriggerGroup= 21 with half a Long left over",
-         chunkOf(kLevel, {0x1508, 5, 0x2000, 0, 271, 0, 0x52, 0, 9, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"TextureSequence=: nybbles, low half first, padded",
-         chunkOf(kLevel, {0x1105, 1, 4, 0xFFFF, 0x2103, 0x0003, 0xC901, 0, 0}),
-         Layout::Newer,
-         {command(17,
-                  {arg(Word, 1), arg(Word, 4), arg(Word, 0xFFFF), items(ArrayNybble, {1, 2, 3})})}},
-        {"TextureSequence= with a non-zero pad",
-         chunkOf(kLevel, {0x1105, 1, 4, 0xFFFF, 0x2103, 0x0503, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"TextureSequence= without its count",
-         chunkOf(kLevel, {0x1103, 1, 4, 0xFFFF, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"older layout: Customize= with a word first",
-         chunkOf(kLevel, {0x1401, 0x0026, 0xC901, 0, 0}),
-         Layout::Older,
-         {command(20, {arg(Word, 0x26), items(Array, {})}, Layout::Older)}},
-        {"older layout: AssignSlot= with two words",
-         chunkOf(kLevel, {0x0102, 427, 51, 0xC901, 0, 0}),
-         Layout::Older,
-         {command(1, {arg(Slot, 427), arg(Word, 51)}, Layout::Older)}},
-        {"older layout: TriggerGroup= 21 with word triples",
-         chunkOf(kLevel, {0x1504, 5, 0x9000, 451, 0x30E, 0xC901, 0, 0}),
-         Layout::Older,
-         {command(
-             21,
-             {arg(Word, 5), arg(Word, 0x9000), arg(Word, 451), arg(Word, 0x30E), items(Array, {})},
-             Layout::Older)}},
+                       items(Array, {0x2000, 271, 0x52})})}});
+    cases.push_back({"TriggerGroup= 21: a word id, then Long triples",
+                     chunkOf(kLevel, {0x150D, 5, 0x2000, 3, 271, 0, 0x52, 0, 0x2000, 0, 0xFFFF,
+                                      0xFFFF, 1, 0, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(21, {arg(Word, 5), arg(Long, 0x00032000), arg(Long, 271),
+                                   arg(Long, 0x52), items(ArrayLong, {0x2000, 0xFFFFFFFF, 1})})}});
+    cases.push_back({"TriggerGroup= 21 with half a Long left over",
+                     chunkOf(kLevel, {0x1508, 5, 0x2000, 0, 271, 0, 0x52, 0, 9, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"TextureSequence=: nybbles, low half first, padded",
+                     chunkOf(kLevel, {0x1105, 1, 4, 0xFFFF, 0x2103, 0x0003, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(17, {arg(Word, 1), arg(Word, 4), arg(Word, 0xFFFF),
+                                   items(ArrayNybble, {1, 2, 3})})}});
+    cases.push_back({"TextureSequence= with a non-zero pad",
+                     chunkOf(kLevel, {0x1105, 1, 4, 0xFFFF, 0x2103, 0x0503, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"TextureSequence= without its count",
+                     chunkOf(kLevel, {0x1103, 1, 4, 0xFFFF, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"older layout: Customize= with a word first",
+                     chunkOf(kLevel, {0x1401, 0x0026, 0xC901, 0, 0}),
+                     Layout::Older,
+                     {command(20, {arg(Word, 0x26), items(Array, {})}, Layout::Older)}});
+    cases.push_back({"older layout: AssignSlot= with two words",
+                     chunkOf(kLevel, {0x0102, 427, 51, 0xC901, 0, 0}),
+                     Layout::Older,
+                     {command(1, {arg(Slot, 427), arg(Word, 51)}, Layout::Older)}});
+    cases.push_back({"older layout: TriggerGroup= 21 with word triples",
+                     chunkOf(kLevel, {0x1504, 5, 0x9000, 451, 0x30E, 0xC901, 0, 0}),
+                     Layout::Older,
+                     {command(21,
+                              {arg(Word, 5), arg(Word, 0x9000), arg(Word, 451), arg(Word, 0x30E),
+                               items(Array, {})},
+                              Layout::Older)}});
+    cases.push_back(
         {"older layout: Parameters= with a word first",
          chunkOf(kLevel, {0x1B02, 7, 0x3004, 0xC901, 0, 0}),
          Layout::Older,
-         {command(27, {arg(Word, 7), arg(Word, 0x3004), items(Array, {})}, Layout::Older)}},
-        {"a one-word Customize= does not fit the newer layout",
-         chunkOf(kLevel, {0x1401, 0x0026, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"Plugin= does not exist in the older layout",
-         chunkOf(kOptions, {0x2B04, 1, 0x8000, 0xFFFF, 0xFFFF, 0xC801, 0, 0}),
-         Layout::Older,
-         {},
-         true},
-        {"an unknown code", chunkOf(kLevel, {0x6301, 7, 0xC901, 0, 0}), Layout::Newer, {}, true},
-        {"a command cut short", chunkOf(kLevel, {0x0205, 7, 0xC901, 0}), Layout::Newer, {}, true},
-        {"a command without argument words",
-         chunkOf(kLevel, {0x0200, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"more words than the kinds take",
-         chunkOf(kLevel, {0x0202, 7, 8, 0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"a Long cut in half",
-         chunkOf(kOptions, {0x2F01, 7, 0xC801, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"no flags command", chunkOf(kLevel, {0x0201, 7, 0}), Layout::Newer, {}, true},
-        {"the options' flags command in a level chunk",
-         chunkOf(kLevel, {0xC801, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"a flags command of two words",
-         chunkOf(kLevel, {0xC902, 0, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"no terminator", chunkOf(kLevel, {0xC901, 0}), Layout::Newer, {}, true},
-        {"a word after the terminator",
-         chunkOf(kLevel, {0xC901, 0, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"an odd byte", {kLevel, false, {0x01, 0xC9, 0, 0, 0, 0, 0}}, Layout::Newer, {}, true},
-        {"a chunk that holds no commands",
-         chunkOf(ExtensionTag::Control, {0xC901, 0, 0}),
-         Layout::Newer,
-         {},
-         true},
-        {"the 32-bit size form is kept",
-         {kLevel, true, bytesOfWords({0x0201, 3, 0xC901, 0, 0})},
-         Layout::Newer,
-         {command(2, {arg(Word, 3)})}},
-    };
-    for (const DecodeCase& c : cases) {
+         {command(27, {arg(Word, 7), arg(Word, 0x3004), items(Array, {})}, Layout::Older)}});
+    cases.push_back({"a one-word Customize= does not fit the newer layout",
+                     chunkOf(kLevel, {0x1401, 0x0026, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"Plugin= does not exist in the older layout",
+                     chunkOf(kOptions, {0x2B04, 1, 0x8000, 0xFFFF, 0xFFFF, 0xC801, 0, 0}),
+                     Layout::Older,
+                     {},
+                     true});
+    cases.push_back(
+        {"an unknown code", chunkOf(kLevel, {0x6301, 7, 0xC901, 0, 0}), Layout::Newer, {}, true});
+    cases.push_back(
+        {"a command cut short", chunkOf(kLevel, {0x0205, 7, 0xC901, 0}), Layout::Newer, {}, true});
+    cases.push_back({"a command without argument words",
+                     chunkOf(kLevel, {0x0200, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"more words than the kinds take",
+                     chunkOf(kLevel, {0x0202, 7, 8, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"a Long cut in half",
+                     chunkOf(kOptions, {0x2F01, 7, 0xC801, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"no flags command", chunkOf(kLevel, {0x0201, 7, 0}), Layout::Newer, {}, true});
+    cases.push_back({"the options' flags command in a level chunk",
+                     chunkOf(kLevel, {0xC801, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"a flags command of two words",
+                     chunkOf(kLevel, {0xC902, 0, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"no terminator", chunkOf(kLevel, {0xC901, 0}), Layout::Newer, {}, true});
+    cases.push_back({"a word after the terminator",
+                     chunkOf(kLevel, {0xC901, 0, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"an odd byte",
+                     chunkOfBytes(kLevel, {0x01, 0xC9, 0, 0, 0, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"a chunk that holds no commands",
+                     chunkOf(ExtensionTag::Control, {0xC901, 0, 0}),
+                     Layout::Newer,
+                     {},
+                     true});
+    cases.push_back({"the 32-bit size form is kept",
+                     longChunkOf(kLevel, {0x0201, 3, 0xC901, 0, 0}),
+                     Layout::Newer,
+                     {command(2, {arg(Word, 3)})}});
+    return cases;
+}
+
+TEST(CommandChunk, DecodesEveryArgumentKindAndGivesBackTheSameBytes) {
+    for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.name);
         const CommandChunk decoded = decodeCommandChunk(c.chunk, c.layout);
         ASSERT_EQ(decoded.isRaw(), c.raw);

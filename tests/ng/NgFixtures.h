@@ -26,6 +26,16 @@ inline ExtensionChunk chunkOf(std::uint16_t tag, std::initializer_list<int> word
     return {tag, false, bytesOfWords(words)};
 }
 
+// The same in the 32-bit size form.
+inline ExtensionChunk longChunkOf(std::uint16_t tag, std::initializer_list<int> words) {
+    return {tag, true, bytesOfWords(words)};
+}
+
+// A chunk of any bytes, even an odd count.
+inline ExtensionChunk chunkOfBytes(std::uint16_t tag, std::initializer_list<std::uint8_t> bytes) {
+    return {tag, false, std::vector<std::uint8_t>(bytes)};
+}
+
 // One argument: a single value, or the items of an array kind.
 inline Argument arg(ArgKind kind, std::uint32_t value) {
     return {kind, value, {}};

@@ -490,8 +490,14 @@ TEST(TextRules, EveryDiagnosticTellsTheSameInItalian) {
             const std::string english = formatDiagnostic(d, Language::English);
             const std::string italian = formatDiagnostic(d, Language::Italian);
             SCOPED_TRACE(english + "\n" + italian);
-            const std::string where =
-                d.file + (d.line > 0 ? ":" + std::to_string(d.line) : std::string()) + ": ";
+            // Built by appending: GCC 12 warns falsely (-Wrestrict) on `":" + std::string&&`
+            // in optimised builds.
+            std::string where = d.file;
+            if (d.line > 0) {
+                where += ':';
+                where += std::to_string(d.line);
+            }
+            where += ": ";
             EXPECT_TRUE(english.starts_with(where));
             EXPECT_TRUE(italian.starts_with(where));
             EXPECT_NE(render(d.message, Language::Italian), render(d.message, Language::English));
@@ -502,8 +508,11 @@ TEST(TextRules, EveryDiagnosticTellsTheSameInItalian) {
                     EXPECT_NE(groupCaption(d.message.id, 1, language).find('1'), std::string::npos);
                     EXPECT_NE(groupCaption(d.message.id, 37, language).find("37"),
                               std::string::npos);
-                    EXPECT_NE(groupCaption(d.message.id, 1, language),
-                              groupCaption(d.message.id, 2, language).replace(0, 1, "1"))
+                    // Two's caption with its count made 1: the words must differ.
+                    std::string twoAsOne = groupCaption(d.message.id, 2, language);
+                    if (!twoAsOne.empty())
+                        twoAsOne.front() = '1';
+                    EXPECT_NE(groupCaption(d.message.id, 1, language), twoAsOne)
                         << "no plural in the caption";
                 }
             }
