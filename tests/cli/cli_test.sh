@@ -176,6 +176,55 @@ grep -q "ENGLISH.DAT is read-only; nothing was written" "$work/err" || fail "the
 [ "$(ls -A "$work/readonly" | wc -l)" -eq 2 ] || fail "files written beside a read-only target: $(ls -A "$work/readonly")"
 chmod u+w "$work/readonly/ENGLISH.DAT"
 
+# check reports the engine extension's block of a real pair: its layout and chunks, the
+# commands of each section by command word, the plugins named through the language
+# file, its extension strings; a chunk that does not decode is named, not hidden.
+# The pairs are chosen by name, not by what check says: a pair with five plugins, and
+# the corpus's one pair in the older layout.
+ngsources=$2/../ngsources
+ng_find() { # a file name pattern under a pair folder's name pattern
+    find "$ngsources" -ipath "$ngsources/$1/*" -iname "$2" 2>/dev/null | sort | head -1
+}
+ng_pair=$(ng_find 'TRLE_TRFR-b3965297' script.dat)
+ng_language=$(ng_find 'TRLE_TRFR-b3965297' english.dat)
+ng_older=$(ng_find 'TRLE_TRFR-928c0e3b*' script.dat)
+ng_older_language=$(ng_find 'TRLE_TRFR-928c0e3b*' english.dat)
+if [ -z "$ng_pair" ] || [ -z "$ng_language" ] || [ -z "$ng_older" ] || [ -z "$ng_older_language" ]; then
+    echo "the extension pairs are not under $ngsources: their check is skipped"
+else
+    expect_status 0 "check an extension pair" run check "$ng_pair" "$ng_language"
+    for line in '^extension block: [0-9]+ bytes, newer layout' \
+        '^chunks: options 1, control record 1, level [0-9]+$' \
+        '^\[Options\]: [0-9]+ commands$' \
+        '^\[Title\]: [0-9]+ commands?$' \
+        '^level 1 "[^"]+": [0-9]+ commands?$' \
+        '^    .*Plugin= [1-9]' \
+        '^    [A-Za-z]+= [0-9]+(, [A-Za-z]+= [0-9]+)*$' \
+        '^plugins: [1-9]' \
+        '^    plugin [0-9]+: "Plugin_[^"]+"$' \
+        'extension strings: [1-9][0-9]*, block of [0-9]+ bytes decoded$'; do
+        grep -Eiq "$line" "$work/out" || fail "check does not report /$line/ of the extension block: $(cat "$work/out")"
+    done
+    ! grep -q "raw chunk\|not decoded\|warning" "$work/out" || fail "check of a real pair tells raw chunks: $(cat "$work/out")"
+
+    # The last level chunk spoilt: its flags command (01 C9, 18 bytes before the end:
+    # the terminator, two zero words and the trailer follow) now claims two words.
+    mkdir "$work/ng-raw"
+    cp "$ng_pair" "$work/ng-raw/SCRIPT.DAT"
+    cp "$ng_language" "$work/ng-raw/ENGLISH.DAT"
+    size=$(wc -c <"$work/ng-raw/SCRIPT.DAT")
+    [ "$(od -An -tx1 -j $((size - 18)) -N2 "$work/ng-raw/SCRIPT.DAT" | tr -d ' ')" = 01c9 ] ||
+        fail "the last level chunk of $ng_pair does not end as expected"
+    printf '\002' | dd of="$work/ng-raw/SCRIPT.DAT" bs=1 seek=$((size - 18)) conv=notrunc 2>/dev/null
+    expect_status 0 "check a pair with a level chunk that does not decode" run check "$work/ng-raw/SCRIPT.DAT" "$work/ng-raw/ENGLISH.DAT"
+    grep -Eq '^raw chunk [0-9]+ of [0-9]+ \(level, tag 0x800C\): [0-9]+ bytes kept as read, not decoded$' "$work/out" ||
+        fail "check does not name the raw chunk: $(cat "$work/out")"
+    grep -Eq '^level [0-9]+ "[^"]+": not decoded' "$work/out" || fail "check does not tell which level is raw: $(cat "$work/out")"
+
+    expect_status 0 "check an older-layout extension pair" run check "$ng_older" "$ng_older_language"
+    grep -q '^extension block: [0-9]* bytes, older layout' "$work/out" || fail "check does not tell the older layout: $(cat "$work/out")"
+fi
+
 expect_status 1 "check a file that is no pair" run check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
 expect_status 1 "build a missing file" run build "$work/none/SCRIPT.TXT"
 expect_status 1 "build a folder" run build "$work/src"
