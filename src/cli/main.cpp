@@ -334,9 +334,19 @@ std::optional<quillmark::ScriptDocument> readPair(const fs::path& scriptPath,
 // A level's name for check's lines: its string, quoted, or why there is none.
 std::string levelName(const quillmark::ScriptDocument& document, std::size_t level) {
     const auto id = document.Levels[level].Info.StringID;
-    if (id < document.Texts.Strings.size())
-        return "\"" + shown(document.Texts.Strings[id]) + "\"";
-    return "name " + std::to_string(int{id}) + " (no such string)";
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on `"x" + std::string&&` in
+    // optimised builds.
+    std::string name;
+    if (id < document.Texts.Strings.size()) {
+        name = '"';
+        name += shown(document.Texts.Strings[id]);
+        name += '"';
+    } else {
+        name = "name ";
+        name += std::to_string(int{id});
+        name += " (no such string)";
+    }
+    return name;
 }
 
 std::string hex(std::uint16_t value) {
