@@ -3,6 +3,7 @@
 #include "app/PairFiles.h"
 #include "app/SettingsFile.h"
 #include "dialogs/frmEx.h"
+#include "dialogs/frmNgCommands.h"
 #include "dialogs/frmOptions.h"
 #include "dialogs/frmStrings.h"
 #include "objects/ObjectPanel.h"
@@ -77,6 +78,7 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     connect(ui_->Command11, &QPushButton::clicked, this, &frmEditor::openOptions);
     connect(ui_->Command13, &QPushButton::clicked, this, &frmEditor::openExtensions);
     connect(ui_->cmdExportText, &QPushButton::clicked, this, &frmEditor::exportCommand);
+    connect(ui_->cmdNgCommands, &QPushButton::clicked, this, &frmEditor::openNgCommands);
 
     // The level panel fills Frame3; the object panel fills its frame "Oggetti".
     levelPanel_ = new panel::LevelPanel(prompter_, ui_->Frame3);
@@ -110,7 +112,8 @@ void frmEditor::setReadingOrder() {
     order.append(levelPanel_->readingOrder());
     order.append(objectPanel_->readingOrder());
     order.append({ui_->Command7, ui_->Command15, ui_->Check2, ui_->Command6, ui_->Command13,
-                  ui_->Command11, ui_->cmdExportText, ui_->cmdHelp, ui_->Command8});
+                  ui_->Command11, ui_->cmdExportText, ui_->cmdNgCommands, ui_->cmdHelp,
+                  ui_->Command8});
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -206,6 +209,8 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
           static_cast<QWidget*>(ui_->Command15), static_cast<QWidget*>(ui_->cmdExportText),
           static_cast<QWidget*>(ui_->cmdAddLevel), static_cast<QWidget*>(ui_->cmdLevelDelete)})
         control->setEnabled(true);
+    // Only a pair made with the engine extension has its commands to show.
+    ui_->cmdNgCommands->setEnabled(!document_.ExtensionBlock.empty());
     levelPanel_->enableCommands();
     objectPanel_->enableCommands();
 }
@@ -379,6 +384,15 @@ void frmEditor::openOptions() {
 
 void frmEditor::openExtensions() {
     dialogs::frmEx dialog(document_.Extensions, this);
+    dialog.exec();
+}
+
+// The levels as the list names them; the dialog opens on the one selected here.
+void frmEditor::openNgCommands() {
+    QStringList levelNames;
+    for (int i = 0; i < ui_->lstLevels->count(); ++i)
+        levelNames << ui_->lstLevels->item(i)->text();
+    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(), this);
     dialog.exec();
 }
 

@@ -70,6 +70,7 @@ private:
     void openOptions();
     void openExtensions();
     void exportCommand();
+    void openNgCommands();
     void fillStringLists();
     void refillStringLists();
 

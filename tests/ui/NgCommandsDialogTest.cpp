@@ -1,0 +1,190 @@
+// "Comandi NG": the button that opens it only for a pair with the extension's block, and
+// what the dialog shows of a real pair: each section's commands, the language file's
+// extension strings, a chunk that stayed raw.
+
+#include "DialogTesting.h"
+#include "EditorFixture.h"
+#include "dialogs/frmNgCommands.h"
+#include "ng/CommandChunk.h"
+#include "ng/ExtraStrings.h"
+#include "script/ExtensionBlock.h"
+#include "support/WidgetActions.h"
+#include "ui/Cp1252.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <span>
+
+namespace quillmark::test {
+namespace {
+
+class NgCommandsTest : public EditorFixture {
+protected:
+    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
+
+    // A real pair made by the extension's compiler, copied under its own names; empty
+    // when the real pairs are not beside the repository.
+    PairFiles copyExtensionPair() {
+        const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77/dat/Engine"));
+        if (!from.exists())
+            return {};
+        const PairFiles copy{path(QStringLiteral("Script.dat")),
+                             path(QStringLiteral("English.dat"))};
+        for (const auto& [source, target] :
+             {std::pair{QStringLiteral("Script.dat"), copy.script},
+              std::pair{QStringLiteral("English.dat"), copy.language}}) {
+            QFile::copy(from.filePath(source), target);
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        return copy;
+    }
+
+    bool ngButtonEnabled() const { return find<QAbstractButton>("cmdNgCommands")->isEnabled(); }
+
+    // The dialog opened with "Comandi NG", driven while it is open.
+    void whileOpen(const std::function<void(dialogs::frmNgCommands&)>& drive) {
+        EXPECT_TRUE(
+            test::whileOpen<dialogs::frmNgCommands>(find<QAbstractButton>("cmdNgCommands"), drive));
+    }
+
+    // The lines the dialog shows for `section` (0 the options, k + 1 level k).
+    static QStringList shownSection(dialogs::frmNgCommands& dialog, int section) {
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(section);
+        const auto* commands = control<QListWidget>(dialog, "lstCommands");
+        QStringList lines;
+        for (int i = 0; i < commands->count(); ++i)
+            lines << commands->item(i)->text();
+        return lines;
+    }
+};
+
+// The lines a decoded chunk has: one per command, one more for flag bits no command sets.
+std::size_t expectedLines(const ExtensionChunk& chunk, ng::Layout layout) {
+    const ng::CommandChunk decoded = ng::decodeCommandChunk(chunk, layout);
+    EXPECT_FALSE(decoded.isRaw());
+    return decoded.Commands.size() + (decoded.OtherFlags != 0 ? 1 : 0);
+}
+
+TEST_F(NgCommandsTest, TheButtonIsOnOnlyForAPairWithTheExtensionsBlock) {
+    EXPECT_EQ(find<QAbstractButton>("cmdNgCommands")->text(), QStringLiteral("Comandi NG"));
+    EXPECT_FALSE(ngButtonEnabled()); // nothing loaded
+
+    load(writeSmallPair());
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_FALSE(ngButtonEnabled());
+
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_TRUE(ngButtonEnabled());
+
+    // The next pair without a block turns it off again.
+    QDir().mkpath(path("plain"));
+    load(writePair(path("plain"), smallDocument()));
+    ASSERT_TRUE(loadMessages.empty());
+    EXPECT_FALSE(ngButtonEnabled());
+}
+
+// Every section of a real pair lists its chunk's commands, one line each, in the
+// dialect; the strings list holds the language file's extension strings.
+TEST_F(NgCommandsTest, TheDialogListsEachSectionsCommandsAndTheExtensionStrings) {
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const ScriptDocument document = window->document();
+    const auto chunks = splitExtensionBlock(document.ExtensionBlock);
+    ASSERT_TRUE(chunks);
+    const ng::Layout layout = ng::blockLayout(*chunks);
+    std::vector<ExtensionChunk> levelChunks;
+    const ExtensionChunk* options = nullptr;
+    for (const ExtensionChunk& chunk : *chunks) {
+        if (chunk.Tag == ExtensionTag::Level)
+            levelChunks.push_back(chunk);
+        else if (chunk.Tag == ExtensionTag::Options && options == nullptr)
+            options = &chunk;
+    }
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(levelChunks.size(), document.Levels.size());
+    const auto languageChunks = splitExtensionBlock(document.Texts.ExtensionBlock);
+    ASSERT_TRUE(languageChunks && languageChunks->size() == 1);
+    const auto strings = ng::decodeExtraStrings(languageChunks->front());
+    ASSERT_TRUE(strings && !strings->empty());
+
+    clickRow("lstLevels", 1);
+    const QStringList levelNames = entries(list("lstLevels"));
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Comandi NG"));
+        auto* selector = control<QComboBox>(dialog, "cmbSection");
+        EXPECT_EQ(entries(selector), QStringList{QStringLiteral("Opzioni")} + levelNames);
+        EXPECT_EQ(selector->currentIndex(), 2); // the level selected in the main window
+
+        const QStringList optionLines = shownSection(dialog, 0);
+        EXPECT_EQ(static_cast<std::size_t>(optionLines.size()), expectedLines(*options, layout));
+        // Each line is its command's: the command word, then its arguments.
+        const ng::CommandChunk decoded = ng::decodeCommandChunk(*options, layout);
+        const auto commandLines =
+            std::min(optionLines.size(), static_cast<qsizetype>(decoded.Commands.size()));
+        for (qsizetype i = 0; i < commandLines; ++i) {
+            const std::string_view word =
+                decoded.Commands.at(static_cast<std::size_t>(i)).Spec->Word;
+            EXPECT_TRUE(optionLines[i].startsWith(ui::fromCp1252(word)))
+                << optionLines[i].toStdString();
+        }
+        for (std::size_t level = 0; level < levelChunks.size(); ++level) {
+            SCOPED_TRACE(level);
+            EXPECT_EQ(
+                static_cast<std::size_t>(shownSection(dialog, static_cast<int>(level) + 1).size()),
+                expectedLines(levelChunks[level], layout));
+        }
+
+        const auto* shownStrings = control<QListWidget>(dialog, "lstExtraStrings");
+        ASSERT_EQ(static_cast<std::size_t>(shownStrings->count()), strings->size());
+        EXPECT_EQ(shownStrings->item(0)->text(), QString::number(strings->front().Index) +
+                                                     QStringLiteral(": ") +
+                                                     ui::fromCp1252(strings->front().Text));
+    });
+    EXPECT_EQ(window->document(), document); // read only
+}
+
+// A level chunk with two bytes too many stays raw: its section says so, in one line.
+TEST_F(NgCommandsTest, ARawLevelChunkShowsOneLineSayingSo) {
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    QByteArray file = readBytes(real.script);
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(file.constData()),
+        static_cast<std::size_t>(file.size()));
+    const std::size_t blockSize = extensionBlockSize(bytes);
+    ASSERT_GT(blockSize, 0u);
+    auto chunks = splitExtensionBlock(bytes.last(blockSize));
+    ASSERT_TRUE(chunks);
+    auto level = std::ranges::find(*chunks, ExtensionTag::Level, &ExtensionChunk::Tag);
+    ASSERT_TRUE(level != chunks->end() && ++level != chunks->end());
+    ASSERT_EQ(level->Tag, ExtensionTag::Level); // level 1's
+    level->Data.push_back(0);
+    level->Data.push_back(0);
+    const std::vector<std::uint8_t> block = joinExtensionBlock(*chunks);
+    file.chop(static_cast<qsizetype>(blockSize));
+    file.append(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+    writeBytes(real.script, file);
+
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_EQ(
+            shownSection(dialog, 2),
+            QStringList{QStringLiteral("Blocco non decodificato: %1 byte conservati come sono")
+                            .arg(level->Data.size())});
+        EXPECT_GT(shownSection(dialog, 1).size(), 1); // the title's chunk still decodes
+    });
+}
+
+} // namespace
+} // namespace quillmark::test
