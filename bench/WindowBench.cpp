@@ -8,8 +8,10 @@
 
 #include "LargestPair.h"
 #include "app/Form1.h"
+#include "app/PairFiles.h"
 #include "app/Startup.h"
 #include "app/frmEditor.h"
+#include "dialogs/frmNgCommands.h"
 #include "dialogs/frmStrings.h"
 #include "ui/Prompter.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -308,6 +311,50 @@ void BM_StringEditorApplyOk(benchmark::State& state) {
 }
 
 // "Salva" into a folder of its own, with the backup copies the program makes by default.
+// The real extension project with the largest SCRIPT.DAT, loaded as "Carica" loads it;
+// nothing when the projects are not beside the repository.
+std::optional<ScriptDocument> largestExtensionPair() {
+    QString largest;
+    qint64 largestSize = -1;
+    QDirIterator it(QStringLiteral(QUILLMARK_NGSOURCES_DIR), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if (file.fileName().compare(QStringLiteral("SCRIPT.DAT"), Qt::CaseInsensitive) == 0 &&
+            file.size() > largestSize) {
+            largest = file.filePath();
+            largestSize = file.size();
+        }
+    }
+    if (largest.isEmpty())
+        return std::nullopt;
+    auto loaded = app::loadPair(largest, app::languageBeside(largest));
+    if (auto* document = std::get_if<ScriptDocument>(&loaded))
+        return std::move(*document);
+    return std::nullopt;
+}
+
+// "Comandi NG" opened on the largest extension project's first level (its chunks decoded,
+// the lists filled and painted) and closed again: one frame is 16.7 ms.
+void BM_NgCommandsOpenClose(benchmark::State& state) {
+    const auto document = largestExtensionPair();
+    if (!document || document->ExtensionBlock.empty()) {
+        state.SkipWithError("no extension project beside the repository");
+        return;
+    }
+    QStringList names;
+    for (std::size_t level = 0; level < document->Levels.size(); ++level)
+        names << QString::number(level);
+    for (auto _ : state) {
+        profiledStepBegins();
+        dialogs::frmNgCommands dialog(*document, names, 1);
+        dialog.show();
+        settle();
+        dialog.reject();
+        profiledStepEnds();
+    }
+}
+
 void BM_Save(benchmark::State& state) {
     Session& s = session();
     s.load();
@@ -501,6 +548,7 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NgCommandsOpenClose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
