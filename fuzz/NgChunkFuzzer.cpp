@@ -36,8 +36,8 @@ void checkCommandChunk(const ExtensionChunk& chunk, Layout layout) {
         FUZZ_CHECK(parsed.Parsed);
         // A code-21 TriggerGroup= whose values all fit words (no compiler writes one)
         // reads back as 46 with the same values: the dialect cannot ask for 21 then.
-        if (command.Spec->Code == kTriggerGroupLongCode &&
-            parsed.Parsed->Spec->Code == kTriggerGroupWordCode)
+        if (command.Row->Code == kTriggerGroupLongCode &&
+            parsed.Parsed->Row->Code == kTriggerGroupWordCode)
             FUZZ_CHECK(commandText(*parsed.Parsed, context) == line);
         else
             FUZZ_CHECK(*parsed.Parsed == command);

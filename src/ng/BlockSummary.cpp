@@ -30,7 +30,7 @@ SectionSummary sectionOf(const CommandChunk& chunk) {
     // TriggerGroup= has two codes and one word: counted by word, as a builder writes it.
     std::map<std::string_view, std::size_t> words;
     for (const Command& command : chunk.Commands)
-        ++words[command.Spec->Word];
+        ++words[command.Row->Word];
     for (const auto& [word, count] : words)
         section.Words.push_back({word, count});
     return section;
@@ -72,7 +72,7 @@ BlockSummary summarizeBlock(std::span<const std::uint8_t> block,
         (chunk.Tag == ExtensionTag::Options ? summary.Options : summary.Levels)
             .push_back(sectionOf(decoded));
         for (const Command& command : decoded.Commands)
-            if (command.Spec->Code == kPluginCode) {
+            if (command.Row->Code == kPluginCode) {
                 // Plugin= id, name, ...: a Word and a String (a stored word each).
                 const std::uint32_t name = command.Arguments[1].Value;
                 summary.Plugins.push_back({static_cast<std::uint16_t>(command.Arguments[0].Value),

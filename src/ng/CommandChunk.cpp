@@ -141,11 +141,11 @@ Layout blockLayout(std::span<const ExtensionChunk> chunks) {
     return older ? Layout::Older : Layout::Newer;
 }
 
-std::optional<Command> decodeArguments(const CommandSpec& spec,
+std::optional<Command> decodeArguments(const CommandRow& row,
                                        std::span<const std::uint16_t> words) {
-    Command command{&spec, {}};
+    Command command{&row, {}};
     std::size_t at = 0;
-    for (const ArgKind kind : spec.arguments()) {
+    for (const ArgKind kind : row.arguments()) {
         Argument argument{kind, 0, {}};
         const std::size_t left = words.size() - at;
         switch (kind) {
@@ -191,10 +191,10 @@ std::optional<Command> decodeArguments(const CommandSpec& spec,
 }
 
 std::optional<std::vector<std::uint16_t>> encodeCommand(const Command& command) {
-    const CommandSpec* spec = command.Spec;
-    if (!spec || spec->isSwitch())
+    const CommandRow* row = command.Row;
+    if (!row || row->isSwitch())
         return std::nullopt;
-    const auto kinds = spec->arguments();
+    const auto kinds = row->arguments();
     if (command.Arguments.size() != kinds.size())
         return std::nullopt;
     std::vector<std::uint16_t> words = {0}; // the header, set below
@@ -244,7 +244,7 @@ std::optional<std::vector<std::uint16_t>> encodeCommand(const Command& command) 
     // header, and a zero header ends the list.
     if (count == 0 || count > kMaxArgumentWords)
         return std::nullopt;
-    words[0] = static_cast<std::uint16_t>((spec->Code << 8) | count);
+    words[0] = static_cast<std::uint16_t>((row->Code << 8) | count);
     return words;
 }
 
@@ -258,13 +258,13 @@ std::optional<ExtensionChunk> encodeCommandChunk(const CommandChunk& chunk) {
     std::vector<std::uint16_t> words;
     std::uint16_t flags = chunk.OtherFlags;
     for (const Command& command : chunk.Commands) {
-        if (command.Spec && command.Spec->isSwitch()) {
-            if (std::ranges::find(switches, command.Spec) == switches.end() ||
+        if (command.Row && command.Row->isSwitch()) {
+            if (std::ranges::find(switches, command.Row) == switches.end() ||
                 command.Arguments.size() != 1 || command.Arguments[0].Kind != ArgKind::Bool ||
                 command.Arguments[0].Value > 1 || !command.Arguments[0].Items.empty())
                 return std::nullopt;
-            flags |= command.Arguments[0].Value == 1 ? command.Spec->EnabledBit
-                                                     : command.Spec->DisabledBit;
+            flags |= command.Arguments[0].Value == 1 ? command.Row->EnabledBit
+                                                     : command.Row->DisabledBit;
             continue;
         }
         const auto stored = encodeCommand(command);
@@ -298,22 +298,22 @@ std::optional<CommandChunk> tryDecode(const ExtensionChunk& chunk, Layout layout
             if (count != 1 || words.size() - at != 1 || words[at] != 0)
                 return std::nullopt;
             std::uint16_t named = 0;
-            for (const CommandSpec* spec : switchesOf(*flagsCode)) {
-                if (spec->EnabledBit != 0 && (args[0] & spec->EnabledBit) != 0) {
-                    decoded.Commands.push_back({spec, {{ArgKind::Bool, 1, {}}}});
-                    named |= spec->EnabledBit;
-                } else if (spec->DisabledBit != 0 && (args[0] & spec->DisabledBit) != 0) {
-                    decoded.Commands.push_back({spec, {{ArgKind::Bool, 0, {}}}});
-                    named |= spec->DisabledBit;
+            for (const CommandRow* row : switchesOf(*flagsCode)) {
+                if (row->EnabledBit != 0 && (args[0] & row->EnabledBit) != 0) {
+                    decoded.Commands.push_back({row, {{ArgKind::Bool, 1, {}}}});
+                    named |= row->EnabledBit;
+                } else if (row->DisabledBit != 0 && (args[0] & row->DisabledBit) != 0) {
+                    decoded.Commands.push_back({row, {{ArgKind::Bool, 0, {}}}});
+                    named |= row->DisabledBit;
                 }
             }
             decoded.OtherFlags = static_cast<std::uint16_t>(args[0] & ~named);
             return decoded;
         }
-        const CommandSpec* spec = specForCode(code, layout);
-        if (!spec)
+        const CommandRow* row = rowForCode(code, layout);
+        if (!row)
             return std::nullopt;
-        auto command = decodeArguments(*spec, args);
+        auto command = decodeArguments(*row, args);
         if (!command)
             return std::nullopt;
         decoded.Commands.push_back(std::move(*command));

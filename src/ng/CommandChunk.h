@@ -36,8 +36,8 @@ struct Argument {
 struct Command {
     // Its row of the command table, of the layout of the block it belongs to (the older
     // layout has rows of its own for four commands); never null.
-    const CommandSpec* Spec = nullptr;
-    std::vector<Argument> Arguments; // one per kind of the spec, in order
+    const CommandRow* Row = nullptr;
+    std::vector<Argument> Arguments; // one per kind of the row, in order
 
     friend bool operator==(const Command&, const Command&) = default;
 };
@@ -72,7 +72,7 @@ CommandChunk decodeCommandChunk(const ExtensionChunk& chunk, Layout layout);
 
 // The chunk's bytes: the raw data as read, or the commands, the flags command (the
 // on/off commands' bits and OtherFlags) and the terminator. Nothing when a command
-// cannot be stored: arguments that do not match its spec's kinds, a value too large
+// cannot be stored: arguments that do not match its row's kinds, a value too large
 // for its kind, more than 255 words, an on/off command of the other flags word, a tag
 // that is neither options nor level.
 std::optional<ExtensionChunk> encodeCommandChunk(const CommandChunk& chunk);
@@ -82,8 +82,7 @@ std::optional<ExtensionChunk> encodeCommandChunk(const CommandChunk& chunk);
 std::optional<std::vector<std::uint16_t>> encodeCommand(const Command& command);
 
 // The command that `words` (the argument words of one stored command) are under
-// `spec`, or nothing when they do not fit its kinds.
-std::optional<Command> decodeArguments(const CommandSpec& spec,
-                                       std::span<const std::uint16_t> words);
+// `row`, or nothing when they do not fit its kinds.
+std::optional<Command> decodeArguments(const CommandRow& row, std::span<const std::uint16_t> words);
 
 } // namespace quillmark::ng

@@ -196,30 +196,30 @@ ParsedLine parseCommandLine(std::string_view line, const DialectContext& context
     if (equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty())
         return failure(MessageId::NgLineNoCommand, {});
     const std::string word = std::string(trimmed(line.substr(0, equals))) + "=";
-    const CommandSpec* spec = specForWord(word, context.BlockLayout);
-    if (!spec) {
-        if (context.BlockLayout == Layout::Older && specForWord(word, Layout::Newer))
+    const CommandRow* row = rowForWord(word, context.BlockLayout);
+    if (!row) {
+        if (context.BlockLayout == Layout::Older && rowForWord(word, Layout::Newer))
             return failure(MessageId::NgNotInOlderLayout, {word});
         return failure(MessageId::NgUnknownCommand, {word});
     }
-    const std::string_view name = spec->Word;
+    const std::string_view name = row->Word;
     const std::vector<std::string_view> items = splitArguments(line.substr(equals + 1));
 
-    if (spec->isSwitch()) {
+    if (row->isSwitch()) {
         if (items.size() != 1)
             return failure(items.empty() ? MessageId::NgTooFewArguments
                                          : MessageId::NgTooManyArguments,
                            {name, 1, items.size()});
         if (equalIgnoringCase(items[0], "ENABLED"))
-            return {Command{spec, {{ArgKind::Bool, 1, {}}}}, {}};
+            return {Command{row, {{ArgKind::Bool, 1, {}}}}, {}};
         if (equalIgnoringCase(items[0], "DISABLED"))
-            return {Command{spec, {{ArgKind::Bool, 0, {}}}}, {}};
+            return {Command{row, {{ArgKind::Bool, 0, {}}}}, {}};
         return failure(MessageId::NgBadSwitch, {name, items[0]});
     }
 
     const std::size_t fixed = static_cast<std::size_t>(
-        std::ranges::count_if(spec->arguments(), [](ArgKind kind) { return !isArray(kind); }));
-    const bool hasArray = fixed < spec->arguments().size();
+        std::ranges::count_if(row->arguments(), [](ArgKind kind) { return !isArray(kind); }));
+    const bool hasArray = fixed < row->arguments().size();
     // The compiler stores a missing last fixed argument as -1 (a line with none at all
     // is no such case).
     const bool lastMissing = !items.empty() && items.size() + 1 == fixed;
@@ -229,9 +229,9 @@ ParsedLine parseCommandLine(std::string_view line, const DialectContext& context
         return failure(MessageId::NgTooManyArguments, {name, fixed, items.size()});
 
     // Every argument's value first: TriggerGroup= takes its code from them. (Both its
-    // codes have four fixed arguments; kindAt() follows `spec` when it changes.)
+    // codes have four fixed arguments; kindAt() follows `row` when it changes.)
     const auto kindAt = [&](std::size_t i) {
-        return i < fixed ? spec->Kinds[i] : elementKind(spec->Kinds[fixed]);
+        return i < fixed ? row->Kinds[i] : elementKind(row->Kinds[fixed]);
     };
     std::vector<Value> values;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -248,10 +248,10 @@ ParsedLine parseCommandLine(std::string_view line, const DialectContext& context
     }
     if (lastMissing)
         values.push_back({-1, 0});
-    if (spec->Code == kTriggerGroupWordCode &&
+    if (row->Code == kTriggerGroupWordCode &&
         std::any_of(values.begin() + 1, values.end(),
                     [](const Value& v) { return v.Number < 0 || v.Number > 0xFFFF; }))
-        spec = specForCode(kTriggerGroupLongCode, Layout::Newer);
+        row = rowForCode(kTriggerGroupLongCode, Layout::Newer);
 
     // Then each fitted to its kind, as the compiler stores it.
     std::vector<std::uint32_t> stored;
@@ -265,15 +265,15 @@ ParsedLine parseCommandLine(std::string_view line, const DialectContext& context
                             range.High});
         const std::int64_t mask = kind == ArgKind::Long ? 0xFFFFFFFF : 0xFFFF;
         stored.push_back(static_cast<std::uint32_t>(number & mask));
-        if (kind == ArgKind::Long && values[i].PluginId != 0 && takesPluginId(spec->Code, i))
+        if (kind == ArgKind::Long && values[i].PluginId != 0 && takesPluginId(row->Code, i))
             stored.back() |= std::uint32_t{values[i].PluginId} << 16;
     }
-    Command command{spec, {}};
+    Command command{row, {}};
     for (std::size_t i = 0; i < fixed; ++i)
-        command.Arguments.push_back({spec->Kinds[i], stored[i], {}});
+        command.Arguments.push_back({row->Kinds[i], stored[i], {}});
     if (hasArray)
         command.Arguments.push_back(
-            {spec->Kinds[fixed], 0,
+            {row->Kinds[fixed], 0,
              std::vector(stored.begin() + static_cast<std::ptrdiff_t>(fixed), stored.end())});
     if (!encodeCommand(command))
         return failure(MessageId::NgTooManyWords, {name, storedWords(command)});

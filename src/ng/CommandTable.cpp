@@ -13,19 +13,19 @@ namespace {
 
 // The table as the older layout has it: no Plugin= (43) and no word TriggerGroup= (46),
 // and four commands stored with words where the newer layout has Longs.
-std::vector<CommandSpec> olderTable() {
-    std::vector<CommandSpec> table;
-    for (CommandSpec spec : kCommandRows) {
-        // The on/off commands are the same in both layouts: one spec each, the newer's.
-        if (spec.isSwitch() || spec.Code == kPluginCode || spec.Code == kTriggerGroupWordCode)
+std::vector<CommandRow> olderTable() {
+    std::vector<CommandRow> table;
+    for (CommandRow row : kCommandRows) {
+        // The on/off commands are the same in both layouts: one row each, the newer's.
+        if (row.isSwitch() || row.Code == kPluginCode || row.Code == kTriggerGroupWordCode)
             continue;
         const auto set = [&](std::initializer_list<ArgKind> kinds) {
-            spec.Kinds = {};
-            std::ranges::copy(kinds, spec.Kinds.begin());
-            spec.ArgumentCount = static_cast<std::uint8_t>(kinds.size());
+            row.Kinds = {};
+            std::ranges::copy(kinds, row.Kinds.begin());
+            row.ArgumentCount = static_cast<std::uint8_t>(kinds.size());
         };
         using enum ArgKind;
-        switch (spec.Code) {
+        switch (row.Code) {
         case kAssignSlotCode:
             set({Slot, Word});
             break;
@@ -41,13 +41,13 @@ std::vector<CommandSpec> olderTable() {
         default:
             break;
         }
-        table.push_back(spec);
+        table.push_back(row);
     }
     return table;
 }
 
-std::span<const CommandSpec> tableOf(Layout layout) {
-    static const std::vector<CommandSpec> older = olderTable();
+std::span<const CommandRow> tableOf(Layout layout) {
+    static const std::vector<CommandRow> older = olderTable();
     if (layout == Layout::Older)
         return older;
     return kCommandRows;
@@ -55,40 +55,40 @@ std::span<const CommandSpec> tableOf(Layout layout) {
 
 } // namespace
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandRow> commandTable() {
     return kCommandRows;
 }
 
-const CommandSpec* specForCode(std::uint8_t code, Layout layout) {
+const CommandRow* rowForCode(std::uint8_t code, Layout layout) {
     if (code == 0)
         return nullptr;
-    for (const CommandSpec& spec : tableOf(layout))
-        if (spec.Code == code)
-            return &spec;
+    for (const CommandRow& row : tableOf(layout))
+        if (row.Code == code)
+            return &row;
     return nullptr;
 }
 
-const CommandSpec* specForWord(std::string_view word, Layout layout) {
-    for (const CommandSpec& spec : kCommandRows)
-        if (spec.isSwitch() && equalIgnoringCase(spec.Word, word))
-            return &spec;
-    const CommandSpec* found = nullptr;
-    for (const CommandSpec& spec : tableOf(layout))
-        if (equalIgnoringCase(spec.Word, word) && (!found || spec.Code > found->Code))
-            found = &spec; // of TriggerGroup='s two codes, the later one: 46 where it exists
+const CommandRow* rowForWord(std::string_view word, Layout layout) {
+    for (const CommandRow& row : kCommandRows)
+        if (row.isSwitch() && equalIgnoringCase(row.Word, word))
+            return &row;
+    const CommandRow* found = nullptr;
+    for (const CommandRow& row : tableOf(layout))
+        if (equalIgnoringCase(row.Word, word) && (!found || row.Code > found->Code))
+            found = &row; // of TriggerGroup='s two codes, the later one: 46 where it exists
     return found;
 }
 
-std::span<const CommandSpec* const> switchesOf(std::uint8_t flagsCode) {
+std::span<const CommandRow* const> switchesOf(std::uint8_t flagsCode) {
     static const auto collect = [](bool optionsOnly) {
-        std::vector<const CommandSpec*> out;
-        for (const CommandSpec& spec : kCommandRows)
-            if (spec.isSwitch() && spec.OptionsOnly == optionsOnly)
-                out.push_back(&spec);
+        std::vector<const CommandRow*> out;
+        for (const CommandRow& row : kCommandRows)
+            if (row.isSwitch() && row.OptionsOnly == optionsOnly)
+                out.push_back(&row);
         return out;
     };
-    static const std::vector<const CommandSpec*> options = collect(true);
-    static const std::vector<const CommandSpec*> levels = collect(false);
+    static const std::vector<const CommandRow*> options = collect(true);
+    static const std::vector<const CommandRow*> levels = collect(false);
     if (flagsCode == kOptionsFlagsCode)
         return options;
     if (flagsCode == kLevelFlagsCode)

@@ -31,7 +31,7 @@ inline constexpr std::size_t kMaxArguments = 15; // TestPosition=
 // blockLayout() in CommandChunk.h.
 enum class Layout : std::uint8_t { Newer, Older };
 
-struct CommandSpec {
+struct CommandRow {
     std::uint8_t Code = 0; // 0: an on/off command, which has no record of its own
     std::string_view Word; // "Customize=", as the dialect spells it
     int MaxPerSection = 0; // how many one section may hold; -1: no limit
@@ -63,20 +63,20 @@ inline constexpr std::uint8_t kCustomizeCode = 20;
 inline constexpr std::uint8_t kParametersCode = 27;
 
 // Every row of commands.tsv, in its order (the newer layout).
-std::span<const CommandSpec> commandTable();
+std::span<const CommandRow> commandTable();
 
-// The spec of a stored command code in the given layout; nullptr for a code no command
+// The row of a stored command code in the given layout; nullptr for a code no command
 // of that layout has (and for 0, 200 and 201, which are no stored commands of their own).
-const CommandSpec* specForCode(std::uint8_t code, Layout layout);
+const CommandRow* rowForCode(std::uint8_t code, Layout layout);
 
-// The spec a command word names, matched without regard to case; nullptr when the word
+// The row a command word names, matched without regard to case; nullptr when the word
 // is no command of the extension (or, in the older layout, Plugin=). TriggerGroup=
 // gives code 46 in the newer layout: a compiler takes 21 when a value does not fit a
 // word.
-const CommandSpec* specForWord(std::string_view word, Layout layout);
+const CommandRow* rowForWord(std::string_view word, Layout layout);
 
 // The on/off commands whose bits the flags word of command `flagsCode` (200 or 201)
 // holds, in table order.
-std::span<const CommandSpec* const> switchesOf(std::uint8_t flagsCode);
+std::span<const CommandRow* const> switchesOf(std::uint8_t flagsCode);
 
 } // namespace quillmark::ng

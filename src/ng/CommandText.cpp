@@ -54,7 +54,7 @@ std::optional<std::string> pluginName(const DialectContext& context, std::uint32
 // id in the high word when the constant is the plugin's.
 std::optional<std::string> firstArgumentName(const Command& command, std::uint32_t value,
                                              const DialectContext& context) {
-    const std::string_view prefix = command.Spec->Code == kCustomizeCode ? "CUST_" : "PARAM_";
+    const std::string_view prefix = command.Row->Code == kCustomizeCode ? "CUST_" : "PARAM_";
     const std::uint32_t id = value >> 16;
     const std::uint32_t constant = value & 0xFFFF;
     if (id != 0)
@@ -106,8 +106,8 @@ std::string stringText(std::uint32_t value, const DialectContext& context) {
     return index;
 }
 
-bool isTriggerGroup(const CommandSpec& spec) {
-    return spec.Code == kTriggerGroupWordCode || spec.Code == kTriggerGroupLongCode;
+bool isTriggerGroup(const CommandRow& row) {
+    return row.Code == kTriggerGroupWordCode || row.Code == kTriggerGroupLongCode;
 }
 
 bool isArray(ArgKind kind) {
@@ -134,12 +134,12 @@ std::optional<std::uint16_t> storedStringOf(std::string_view text, const Dialect
 }
 
 std::string commandText(const Command& command, const DialectContext& context) {
-    const CommandSpec& spec = *command.Spec;
+    const CommandRow& row = *command.Row;
     std::vector<std::string> items;
     for (std::size_t i = 0; i < command.Arguments.size(); ++i) {
         const Argument& argument = command.Arguments[i];
         const std::uint32_t value = argument.Value;
-        if (isTriggerGroup(spec) && i > 0) {
+        if (isTriggerGroup(row) && i > 0) {
             // The values after the id, in triples across the fixed arguments and the array.
             const bool isLong =
                 argument.Kind == ArgKind::Long || argument.Kind == ArgKind::ArrayLong;
@@ -150,9 +150,9 @@ std::string commandText(const Command& command, const DialectContext& context) {
             continue;
         }
         std::optional<std::string> name;
-        if (i == 0 && (spec.Code == kCustomizeCode || spec.Code == kParametersCode))
+        if (i == 0 && (row.Code == kCustomizeCode || row.Code == kParametersCode))
             name = firstArgumentName(command, value, context);
-        if (i == 1 && spec.Code == kAssignSlotCode && (value >> 16) != 0)
+        if (i == 1 && row.Code == kAssignSlotCode && (value >> 16) != 0)
             name = pluginName(context, value >> 16, value & 0xFFFF, "");
         if (name) {
             items.push_back(*name);
@@ -193,7 +193,7 @@ std::string commandText(const Command& command, const DialectContext& context) {
             break;
         }
     }
-    std::string line(spec.Word);
+    std::string line(row.Word);
     for (std::size_t i = 0; i < items.size(); ++i)
         line.append(i == 0 ? " " : ", ").append(items[i]);
     return line;

@@ -234,13 +234,13 @@ TEST(BlockSummary, RealPairsCountWhatDecodingGives) {
             std::size_t counted = 0;
             for (const WordCount& word : section.Words) {
                 const auto same = std::ranges::count_if(
-                    decoded.Commands, [&](const Command& c) { return c.Spec->Word == word.Word; });
+                    decoded.Commands, [&](const Command& c) { return c.Row->Word == word.Word; });
                 EXPECT_EQ(word.Count, static_cast<std::size_t>(same)) << word.Word;
                 counted += word.Count;
             }
             EXPECT_EQ(counted, decoded.Commands.size());
             declared += static_cast<std::size_t>(std::ranges::count_if(
-                decoded.Commands, [](const Command& c) { return c.Spec->Code == kPluginCode; }));
+                decoded.Commands, [](const Command& c) { return c.Row->Code == kPluginCode; }));
         }
         EXPECT_EQ(at, sections.size());
         EXPECT_EQ(summary.Levels.size(), levels);

@@ -242,8 +242,8 @@ TEST(CommandChunk, EncodingRefusesWhatTheWordsCannotHold) {
          level({command(20, {arg(Long, 1), items(Array, std::vector<std::uint32_t>(254, 0))})})},
         {"an options-only on/off command in a level", level({onOff("CRS=", true)})},
         {"an on/off value other than 0 and 1",
-         level({{specForWord("CutScene=", Layout::Newer), {arg(Bool, 2)}}})},
-        {"no spec", level({Command{}})},
+         level({{rowForWord("CutScene=", Layout::Newer), {arg(Bool, 2)}}})},
+        {"no row", level({Command{}})},
         {"a tag of no command chunk",
          CommandChunk{ExtensionTag::Control, false, {}, 0, std::nullopt}},
     };

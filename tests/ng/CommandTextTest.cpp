@@ -125,7 +125,7 @@ std::vector<TextCase> textCases() {
 TEST(CommandText, EachCommandIsItsLineOfTheDialect) {
     for (const TextCase& c : textCases()) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(c.command.Spec);
+        ASSERT_TRUE(c.command.Row);
         EXPECT_EQ(commandText(c.command, contextOf(c.given, c.layout)), c.line);
     }
 }

@@ -46,12 +46,12 @@ inline Argument items(ArgKind kind, std::vector<std::uint32_t> values) {
 
 inline Command command(std::uint8_t code, std::vector<Argument> arguments,
                        Layout layout = Layout::Newer) {
-    return {specForCode(code, layout), std::move(arguments)};
+    return {rowForCode(code, layout), std::move(arguments)};
 }
 
 // An on/off command by its word.
 inline Command onOff(std::string_view word, bool enabled) {
-    return {specForWord(word, Layout::Newer), {arg(ArgKind::Bool, enabled ? 1 : 0)}};
+    return {rowForWord(word, Layout::Newer), {arg(ArgKind::Bool, enabled ? 1 : 0)}};
 }
 
 } // namespace quillmark::ng::test

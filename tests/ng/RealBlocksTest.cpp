@@ -118,7 +118,7 @@ PairNames pairNamesOf(const fs::path& script, const std::vector<CommandChunk>& d
         return names;
     for (const CommandChunk& chunk : decoded)
         for (const Command& command : chunk.Commands) {
-            if (command.Spec->Code != kPluginCode)
+            if (command.Row->Code != kPluginCode)
                 continue;
             const auto id = static_cast<std::uint16_t>(command.Arguments[0].Value);
             const auto extra =
@@ -217,7 +217,7 @@ TEST(RealBlocks, EveryCommandReadsBackFromItsLine) {
                     EXPECT_EQ(*parsed.Parsed, command);
                     ++lines;
                     named += context == &everything && line.find('$') == std::string::npos &&
-                             command.Spec->Code == kCustomizeCode &&
+                             command.Row->Code == kCustomizeCode &&
                              (command.Arguments[0].Value >> 16) != 0;
                 }
     }

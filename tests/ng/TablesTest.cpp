@@ -88,55 +88,55 @@ TEST(Tables, EveryCommandRowIsInTheTableAsWritten) {
     ASSERT_EQ(table.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& row = rows[i];
-        const CommandSpec& spec = table[i];
+        const CommandRow& command = table[i];
         SCOPED_TRACE(row[1]);
         ASSERT_EQ(row.size(), 6u);
-        EXPECT_EQ(std::to_string(spec.Code), row[0]);
-        EXPECT_EQ(spec.Word, row[1]);
-        EXPECT_EQ(std::to_string(spec.MaxPerSection), row[2]);
-        EXPECT_EQ(spec.OptionsOnly ? "yes" : "no", row[3]);
+        EXPECT_EQ(std::to_string(command.Code), row[0]);
+        EXPECT_EQ(command.Word, row[1]);
+        EXPECT_EQ(std::to_string(command.MaxPerSection), row[2]);
+        EXPECT_EQ(command.OptionsOnly ? "yes" : "no", row[3]);
         std::string kinds;
-        for (const ArgKind kind : spec.arguments())
+        for (const ArgKind kind : command.arguments())
             kinds.append(kinds.empty() ? "" : ":").append(kindName(kind));
         EXPECT_EQ(kinds, row[4]);
         std::string bits;
-        if (spec.isSwitch())
-            bits = bitText(spec.EnabledBit);
-        if (spec.DisabledBit != 0)
-            bits.append(",").append(bitText(spec.DisabledBit));
+        if (command.isSwitch())
+            bits = bitText(command.EnabledBit);
+        if (command.DisabledBit != 0)
+            bits.append(",").append(bitText(command.DisabledBit));
         EXPECT_EQ(bits, row[5]);
     }
 }
 
 TEST(Tables, CommandsAreFoundByCodeAndWordInEachLayout) {
-    ASSERT_TRUE(specForCode(20, Layout::Newer));
-    EXPECT_EQ(specForCode(20, Layout::Newer)->Word, "Customize=");
-    EXPECT_EQ(specForCode(20, Layout::Newer)->arguments().front(), ArgKind::Long);
-    EXPECT_EQ(specForCode(20, Layout::Older)->arguments().front(), ArgKind::Word);
-    EXPECT_EQ(specForCode(1, Layout::Older)->arguments().back(), ArgKind::Word);
-    EXPECT_EQ(specForCode(27, Layout::Older)->arguments().front(), ArgKind::Word);
-    EXPECT_EQ(specForCode(21, Layout::Older)->arguments().back(), ArgKind::Array);
-    EXPECT_EQ(specForCode(21, Layout::Newer)->arguments().back(), ArgKind::ArrayLong);
+    ASSERT_TRUE(rowForCode(20, Layout::Newer));
+    EXPECT_EQ(rowForCode(20, Layout::Newer)->Word, "Customize=");
+    EXPECT_EQ(rowForCode(20, Layout::Newer)->arguments().front(), ArgKind::Long);
+    EXPECT_EQ(rowForCode(20, Layout::Older)->arguments().front(), ArgKind::Word);
+    EXPECT_EQ(rowForCode(1, Layout::Older)->arguments().back(), ArgKind::Word);
+    EXPECT_EQ(rowForCode(27, Layout::Older)->arguments().front(), ArgKind::Word);
+    EXPECT_EQ(rowForCode(21, Layout::Older)->arguments().back(), ArgKind::Array);
+    EXPECT_EQ(rowForCode(21, Layout::Newer)->arguments().back(), ArgKind::ArrayLong);
     for (const int missing : {0, 48, 200, 201, 255})
-        EXPECT_FALSE(specForCode(static_cast<std::uint8_t>(missing), Layout::Newer)) << missing;
-    EXPECT_FALSE(specForCode(43, Layout::Older));
-    EXPECT_FALSE(specForCode(46, Layout::Older));
+        EXPECT_FALSE(rowForCode(static_cast<std::uint8_t>(missing), Layout::Newer)) << missing;
+    EXPECT_FALSE(rowForCode(43, Layout::Older));
+    EXPECT_FALSE(rowForCode(46, Layout::Older));
 
-    EXPECT_EQ(specForWord("triggergroup=", Layout::Newer)->Code, 46);
-    EXPECT_EQ(specForWord("TriggerGroup=", Layout::Older)->Code, 21);
-    EXPECT_EQ(specForWord("CUSTOMIZE=", Layout::Older), specForCode(20, Layout::Older));
-    EXPECT_FALSE(specForWord("Plugin=", Layout::Older));
-    EXPECT_FALSE(specForWord("Customize", Layout::Newer));
-    EXPECT_FALSE(specForWord("Level=", Layout::Newer));
+    EXPECT_EQ(rowForWord("triggergroup=", Layout::Newer)->Code, 46);
+    EXPECT_EQ(rowForWord("TriggerGroup=", Layout::Older)->Code, 21);
+    EXPECT_EQ(rowForWord("CUSTOMIZE=", Layout::Older), rowForCode(20, Layout::Older));
+    EXPECT_FALSE(rowForWord("Plugin=", Layout::Older));
+    EXPECT_FALSE(rowForWord("Customize", Layout::Newer));
+    EXPECT_FALSE(rowForWord("Level=", Layout::Newer));
     // An on/off command is the same row in both layouts.
-    EXPECT_EQ(specForWord("crs=", Layout::Older), specForWord("CRS=", Layout::Newer));
-    EXPECT_TRUE(specForWord("CRS=", Layout::Newer)->isSwitch());
+    EXPECT_EQ(rowForWord("crs=", Layout::Older), rowForWord("CRS=", Layout::Newer));
+    EXPECT_TRUE(rowForWord("CRS=", Layout::Newer)->isSwitch());
 
     std::vector<std::string_view> options, levels;
-    for (const CommandSpec* spec : switchesOf(kOptionsFlagsCode))
-        options.push_back(spec->Word);
-    for (const CommandSpec* spec : switchesOf(kLevelFlagsCode))
-        levels.push_back(spec->Word);
+    for (const CommandRow* row : switchesOf(kOptionsFlagsCode))
+        options.push_back(row->Word);
+    for (const CommandRow* row : switchesOf(kLevelFlagsCode))
+        levels.push_back(row->Word);
     EXPECT_EQ(options, (std::vector<std::string_view>{"Diagnostic=", "CRS=", "ForceBumpMapping=",
                                                       "ShowLaraInTitle=", "NewSoundEngine="}));
     EXPECT_EQ(levels, (std::vector<std::string_view>{

@@ -132,7 +132,7 @@ TEST_F(NgCommandsTest, TheDialogListsEachSectionsCommandsAndTheExtensionStrings)
             std::min(optionLines.size(), static_cast<qsizetype>(decoded.Commands.size()));
         for (qsizetype i = 0; i < commandLines; ++i) {
             const std::string_view word =
-                decoded.Commands.at(static_cast<std::size_t>(i)).Spec->Word;
+                decoded.Commands.at(static_cast<std::size_t>(i)).Row->Word;
             EXPECT_TRUE(optionLines[i].startsWith(ui::fromCp1252(word)))
                 << optionLines[i].toStdString();
         }
