@@ -2,6 +2,7 @@
 // checksumming the same bytes.
 
 #include "LargestPair.h"
+#include "ReadFile.h"
 #include "script/ScriptIo.h"
 
 #include <benchmark/benchmark.h>
@@ -16,10 +17,7 @@ using namespace quillmark;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using bench::readFile;
 
 // The largest pair in the real corpus (by total size), or nothing without the corpus.
 ScriptPairBytes largestRealPair() {

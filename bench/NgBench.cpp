@@ -2,6 +2,7 @@
 // corpus with the most commands): split and decoded into commands, and each command's
 // line of text, against the floor of copying and checksumming the same bytes.
 
+#include "ReadFile.h"
 #include "ng/CommandChunk.h"
 #include "ng/CommandText.h"
 #include "ng/ExtraStrings.h"
@@ -21,10 +22,7 @@ using namespace quillmark;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using bench::readFile;
 
 Bytes blockOf(const Bytes& file) {
     return Bytes(file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)), file.end());

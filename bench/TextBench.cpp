@@ -1,6 +1,7 @@
 // Compiling SCRIPT.TXT and its language file, against reading the binary pair that
 // the compile gives (the same content as bytes the reader takes directly).
 
+#include "ReadFile.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 
@@ -16,10 +17,7 @@ using namespace quillmark;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using bench::readFile;
 
 struct TextSources {
     Bytes script;
