@@ -462,6 +462,23 @@ constexpr Catalogue kEnglishTable = {{
 
     // (end of the extension commands' messages)
 
+    {NgIncludeSyntax, "#INCLUDE takes a file name in double quotes: #INCLUDE \"Levels.txt\"", ""},
+    {NgIncludeNotFound, "#INCLUDE \"{1}\": no such file beside the script", ""},
+    {NgIncludeLoop, "#INCLUDE \"{1}\": the file is already being read (it includes itself)", ""},
+    {NgDefineSyntax, "#DEFINE takes a name and a value: #DEFINE NAME 12", ""},
+    {NgDefineBadValue, "#DEFINE {1}: \"{2}\" is no number, known name or sum of them", ""},
+    {NgDefineTwice, "#DEFINE {1} again: the first value, {2}, stays",
+     "{1} {1|name|names} defined twice"},
+    {NgUnknownDirective, "unknown directive {1}", ""},
+    {NgContinuationAtEnd, "the last line ends in '>' but no line follows to continue it", ""},
+    {NgTooManyInSection,
+     "{1} may stand at most {2} {2|time|times} in a section; this is number {3}", ""},
+    {NgOptionsOnly, "{1} belongs in [Options], not in [{2}]", ""},
+    {NgExtraLineSyntax,
+     "an [ExtraNG] line is a number from 0 to 32766, a colon and the text: \"{1}\"", ""},
+
+    // (end of the extension dialect's messages)
+
 }};
 static_assert(inMessageOrder(kEnglishTable), "one English entry per MessageId, in its order");
 

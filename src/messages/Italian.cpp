@@ -484,6 +484,25 @@ constexpr Catalogue kItalianTable = {{
 
     // (end of the extension commands' messages)
 
+    {NgIncludeSyntax, "#INCLUDE vuole il nome di un file tra virgolette: #INCLUDE \"Levels.txt\".",
+     ""},
+    {NgIncludeNotFound, "#INCLUDE \"{1}\": il file non c'è accanto allo script.", ""},
+    {NgIncludeLoop, "#INCLUDE \"{1}\": il file è già in lettura (include se stesso).", ""},
+    {NgDefineSyntax, "#DEFINE vuole un nome e un valore: #DEFINE NOME 12.", ""},
+    {NgDefineBadValue, "#DEFINE {1}: \"{2}\" non è un numero, un nome noto né una loro somma.", ""},
+    {NgDefineTwice, "#DEFINE {1} di nuovo: resta il primo valore, {2}.",
+     "{1} {1|nome definito|nomi definiti} due volte"},
+    {NgUnknownDirective, "Direttiva sconosciuta: {1}.", ""},
+    {NgContinuationAtEnd, "L'ultima riga finisce con '>' ma nessuna riga la continua.", ""},
+    {NgTooManyInSection,
+     "{1} può comparire al massimo {2} {2|volta|volte} in una sezione; questa è la numero {3}.",
+     ""},
+    {NgOptionsOnly, "{1} va in [Options], non in [{2}].", ""},
+    {NgExtraLineSyntax,
+     "Una riga di [ExtraNG] è un numero da 0 a 32766, due punti e il testo: \"{1}\".", ""},
+
+    // (end of the extension dialect's messages)
+
 }};
 static_assert(inMessageOrder(kItalianTable), "one Italian entry per MessageId, in its order");
 

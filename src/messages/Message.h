@@ -263,6 +263,23 @@ enum class MessageId : std::uint16_t {
 
     // (end of the extension commands' messages)
 
+    // ---------------------------------------------------------------- extension dialect
+    // The source as the extension's compiler reads it beyond single lines: #INCLUDE,
+    // #DEFINE, '>' continuations. {1} the file or name as written.
+    NgIncludeSyntax,
+    NgIncludeNotFound,
+    NgIncludeLoop,
+    NgDefineSyntax,
+    NgDefineBadValue,
+    NgDefineTwice,
+    NgUnknownDirective,
+    NgContinuationAtEnd,
+    NgTooManyInSection,
+    NgOptionsOnly,
+    NgExtraLineSyntax,
+
+    // (end of the extension dialect's messages)
+
     Count // not a message: how many there are
 };
 

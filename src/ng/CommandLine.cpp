@@ -12,18 +12,6 @@ namespace {
 
 constexpr std::uint16_t kExtraStringBase = 0x8000;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The comma-separated arguments, each trimmed; none for a blank text.
 std::vector<std::string_view> splitArguments(std::string_view text) {
     std::vector<std::string_view> items;
@@ -54,7 +42,7 @@ std::optional<Value> termValue(std::string_view term, const DialectContext& cont
             return Value{*number, 0};
         return std::nullopt;
     }
-    if (const auto reading = readName(term, context.Plugins))
+    if (const auto reading = readName(term, context.Plugins, context.Defines))
         return Value{reading->Value, reading->PluginId};
     return std::nullopt;
 }
@@ -190,6 +178,15 @@ bool takesPluginId(std::uint8_t code, std::size_t index) {
 
 } // namespace
 
+std::optional<std::int32_t> readNumber(std::string_view text, const DialectContext& context) {
+    if (trimmed(text).empty())
+        return std::nullopt;
+    const auto value = evaluate(text, context);
+    if (!value)
+        return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value->Number));
+}
+
 ParsedLine parseCommandLine(std::string_view line, const DialectContext& context) {
     line = line.substr(0, line.find(';'));
     const std::size_t equals = line.find('=');
@@ -250,7 +247,7 @@ ParsedLine parseCommandLine(std::string_view line, const DialectContext& context
         values.push_back({-1, 0});
     if (row->Code == kTriggerGroupWordCode &&
         std::any_of(values.begin() + 1, values.end(),
-                    [](const Value& v) { return v.Number < 0 || v.Number > 0xFFFF; }))
+                    [](const Value& v) { return v.Number < -0x8000 || v.Number > 0xFFFF; }))
         row = rowForCode(kTriggerGroupLongCode, Layout::Newer);
 
     // Then each fitted to its kind, as the compiler stores it.

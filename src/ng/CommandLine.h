@@ -17,7 +17,8 @@
 //   - for an on/off command: ENABLED or DISABLED.
 // An empty argument is 0 and a missing last fixed argument -1 (FFFF), as the
 // extension's compiler stores them. TriggerGroup= is code 46 when every value after the
-// id fits a word (0 to 65535), else 21; in the older layout always 21 with words.
+// id fits a word (-32768 to 65535: IGNORE and -1 are the word FFFF), else 21; in the
+// older layout always 21 with words.
 
 #include "messages/Message.h"
 #include "ng/CommandText.h"
@@ -33,5 +34,9 @@ struct ParsedLine {
 };
 
 ParsedLine parseCommandLine(std::string_view line, const DialectContext& context);
+
+// A number argument's text read as its 32-bit value, as above (a #DEFINE's value is
+// read so); nothing when it is no number, name or sum of them, or does not fit 32 bits.
+std::optional<std::int32_t> readNumber(std::string_view text, const DialectContext& context);
 
 } // namespace quillmark::ng

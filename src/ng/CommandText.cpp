@@ -80,6 +80,13 @@ bool writableOnOneLine(std::string_view text) {
     });
 }
 
+// A stored string as the extension's compiler compares it with a source's text: as the
+// game shows it, up to its first zero (its compiler has left zeros at the end of a
+// string), without the blanks around it, which a source line cannot carry.
+std::string_view comparedText(std::string_view stored) {
+    return trimmed(stored.substr(0, std::min(stored.find('\0'), stored.size())));
+}
+
 std::optional<std::string_view> textOfString(std::uint32_t value, const DialectContext& context) {
     if (value < kExtraStringBase) {
         if (value < context.Strings.size())
@@ -97,9 +104,11 @@ std::optional<std::string_view> textOfString(std::uint32_t value, const DialectC
 std::string stringText(std::uint32_t value, const DialectContext& context) {
     if (value == kIgnoreWord)
         return "IGNORE";
-    if (const auto text = textOfString(value, context);
-        text && writableOnOneLine(*text) && storedStringOf(*text, context) == value)
-        return std::string(*text);
+    if (const auto text = textOfString(value, context)) {
+        const std::string_view compared = comparedText(*text);
+        if (writableOnOneLine(compared) && storedStringOf(compared, context) == value)
+            return std::string(compared);
+    }
     // Appended rather than "#" + ...: GCC 12 warns wrongly (-Wrestrict) about the latter.
     std::string index = value < kExtraStringBase ? "#" : "!";
     index += std::to_string(value < kExtraStringBase ? value : value - kExtraStringBase);
@@ -124,10 +133,12 @@ std::string triggerValueText(std::uint32_t value, bool isLong, std::size_t posit
 } // namespace
 
 std::optional<std::uint16_t> storedStringOf(std::string_view text, const DialectContext& context) {
-    const auto string = std::ranges::find(context.Strings, text);
+    const std::string_view wanted = trimmed(text);
+    const auto same = [&](std::string_view stored) { return comparedText(stored) == wanted; };
+    const auto string = std::ranges::find_if(context.Strings, same);
     if (string != context.Strings.end() && string - context.Strings.begin() < kExtraStringBase)
         return static_cast<std::uint16_t>(string - context.Strings.begin());
-    const auto extra = std::ranges::find(context.ExtraStrings, text, &ExtraString::Text);
+    const auto extra = std::ranges::find_if(context.ExtraStrings, same, &ExtraString::Text);
     if (extra != context.ExtraStrings.end() && extra->Index < kIgnoreWord - kExtraStringBase)
         return static_cast<std::uint16_t>(kExtraStringBase + extra->Index);
     return std::nullopt;

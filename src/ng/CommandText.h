@@ -17,11 +17,11 @@
 //              the same string on one line; else #N (string N of the language file) or
 //              !N (its extension string N), the compiler's index forms
 // TriggerGroup= triples are written as the extension itself exports them: the flags and
-// the last value in hexadecimal ("$2000, 271, $52"); a word TriggerGroup= (46) never
-// shows IGNORE or a negative value, which a compiler would read as a Long and store as 21.
+// the last value in hexadecimal ("$2000, 271, $52"); a word TriggerGroup= (46) shows its
+// words as numbers from 0 to 65535.
 // The one command whose line does not read back as itself: a code-21 TriggerGroup= whose
-// values all fit words, which no compiler writes (it stores 46 then), reads back as 46
-// with the same values; the dialect has no way to ask for 21.
+// values all fit words (-32768 to 65535), which no compiler writes (it stores 46 then),
+// reads back as 46 with those values as words; the dialect has no way to ask for 21.
 
 #include "ng/CommandChunk.h"
 #include "ng/ExtraStrings.h"
@@ -46,13 +46,16 @@ struct DialectContext {
     // The constants of the plugins the script declares (Plugin= id, name), each under
     // its id; empty: a value with a plugin's id is written as a number.
     std::span<const PluginNames> Plugins;
+    // The names the source's #DEFINE lines gave so far, for reading a line back.
+    std::span<const DefinedName> Defines;
 };
 
 std::string commandText(const Command& command, const DialectContext& context);
 
 // The stored value a String argument written as `text` reads as: the first string of
-// the language file with exactly those bytes, else the first extension string with them
-// (0x8000 + its index), as the extension's compiler looks strings up.
+// the language file with those bytes, else the first extension string with them
+// (0x8000 + its index), blanks around either text not counted, as the extension's
+// compiler looks strings up.
 std::optional<std::uint16_t> storedStringOf(std::string_view text, const DialectContext& context);
 
 // The lines of a chunk: one per command; a raw chunk as one comment line

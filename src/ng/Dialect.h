@@ -1,8 +1,8 @@
 #pragma once
 
 // The extension dialect's lexical rules that more than one part of this library uses:
-// names are matched without regard to case (ASCII only: the dialect's names are), and
-// numbers are decimal, or hexadecimal after '$' or '#'.
+// names are matched without regard to case (ASCII only: the dialect's names are),
+// blanks around a text do not count, and numbers are decimal, or hexadecimal after '$' or '#'.
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,9 @@
 namespace quillmark::ng {
 
 std::string upperAscii(std::string_view text);
+
+// The text without its leading and trailing blanks (spaces, tabs, CRs and LFs).
+std::string_view trimmed(std::string_view text);
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 // A whole number as the dialect writes one: decimal with an optional '-', or '$' / '#'

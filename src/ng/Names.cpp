@@ -75,17 +75,6 @@ const NameIndex& indexOf(NameTable table) {
     return statics;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\r';
-    };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::span<const NamedValue> nameRows(NameTable table) {
@@ -124,9 +113,13 @@ std::optional<std::string_view> onlyNameOfValue(NameTable table, std::int32_t va
     return names.front();
 }
 
-std::optional<NameReading> readName(std::string_view name, std::span<const PluginNames> plugins) {
+std::optional<NameReading> readName(std::string_view name, std::span<const PluginNames> plugins,
+                                    std::span<const DefinedName> defines) {
     if (const auto value = valueOfName(name))
         return NameReading{*value, 0};
+    for (const DefinedName& define : defines)
+        if (equalIgnoringCase(define.Name, name))
+            return NameReading{define.Value, 0};
     for (const PluginNames& plugin : plugins)
         for (const PluginConstant& constant : plugin.Constants)
             if (equalIgnoringCase(constant.Name, name))

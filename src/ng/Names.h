@@ -56,15 +56,23 @@ struct PluginNames {
     std::vector<PluginConstant> Constants;
 };
 
+// A name that a source's #DEFINE line gave a value.
+struct DefinedName {
+    std::string Name;
+    std::int32_t Value = 0;
+};
+
 // What a name reads as in the dialect: the extension's own names first, then the
-// plugins' constants, the first plugin that has it; PluginId 0 for the extension's own.
+// source's #DEFINEs (the first of a name counts), then the plugins' constants, the first
+// plugin that has it; PluginId 0 for all but a plugin's.
 struct NameReading {
     std::int32_t Value = 0;
     std::uint16_t PluginId = 0;
 
     friend bool operator==(const NameReading&, const NameReading&) = default;
 };
-std::optional<NameReading> readName(std::string_view name, std::span<const PluginNames> plugins);
+std::optional<NameReading> readName(std::string_view name, std::span<const PluginNames> plugins,
+                                    std::span<const DefinedName> defines = {});
 
 // The constants of a plugin's .script text: the NAME:VALUE lines of its
 // <START_CONSTANTS> section (VALUE decimal, or hexadecimal after '$'; anything after a

@@ -4,6 +4,7 @@
 #include "text/SourceLines.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace quillmark::text {
@@ -162,6 +163,35 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
         for (auto& text : strings)
             table.Strings.push_back(std::move(text));
     return table;
+}
+
+std::vector<ExtraNgLine> extraNgLines(std::span<const std::uint8_t> source, DiagnosticSink& sink) {
+    // The highest index whose stored value, 0x8000 + N, is not IGNORE's 0xFFFF.
+    constexpr std::uint32_t kMaxExtraIndex = 0x7FFE;
+    std::vector<ExtraNgLine> lines;
+    bool inside = false;
+    for (const SourceLine& line : splitLines(source)) {
+        if (const auto header = groupHeader(line.text)) {
+            inside = *header == Group::ExtraNG;
+            continue;
+        }
+        const std::string_view text = trimBlanks(line.text);
+        if (!inside || text.empty() || text.front() == ';')
+            continue;
+        const std::size_t colon = text.find(':');
+        const std::string_view digits = trimBlanks(text.substr(0, colon));
+        std::uint32_t index = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (colon == std::string_view::npos || digits.empty() || error != std::errc{} ||
+            end != digits.data() + digits.size() || index > kMaxExtraIndex) {
+            sink.error(line.number, Message{MessageId::NgExtraLineSyntax, {std::string(text)}});
+            continue;
+        }
+        lines.push_back({static_cast<std::uint16_t>(index),
+                         std::string(trimBlanks(text.substr(colon + 1))), line.number});
+    }
+    return lines;
 }
 
 } // namespace quillmark::text

@@ -44,8 +44,12 @@ TEST(CommandLine, ReadsALineAsTheCompilerStoresIt) {
         {"TriggerGroup= 6, $2000+TGROUP_SINGLE_SHOT, 130, $1",
          command(46, {arg(Word, 6), arg(Word, 0x2400), arg(Word, 130), arg(Word, 1),
                       items(Array, {})})},
+        // IGNORE and negative values fit a word: the corpus stores them so, as 46.
         {"Triggergroup= 5, $2000, IGNORE, $1",
-         command(21, {arg(Word, 5), arg(Long, 0x2000), arg(Long, 0xFFFFFFFF), arg(Long, 1),
+         command(46, {arg(Word, 5), arg(Word, 0x2000), arg(Word, 0xFFFF), arg(Word, 1),
+                      items(Array, {})})},
+        {"TriggerGroup= 5, $2000, -32769, $1",
+         command(21, {arg(Word, 5), arg(Long, 0x2000), arg(Long, 0xFFFF7FFF), arg(Long, 1),
                       items(ArrayLong, {})})},
         {"TriggerGroup= 5, $2000, 65536, $1",
          command(21, {arg(Word, 5), arg(Long, 0x2000), arg(Long, 0x10000), arg(Long, 1),

@@ -15,8 +15,9 @@ using namespace test;
 using enum ArgKind;
 
 // A language file's strings, its extension strings and one plugin, for the contexts.
-const std::vector<std::string> kStrings = {"Tomb Raider", "A, B", "Tomb Raider", "IGNORE",
-                                           " Padded"};
+// Blanks around a string and zeros after it do not count when a text is looked up.
+const std::vector<std::string> kStrings = {"Tomb Raider", "A, B",         "Tomb Raider", "IGNORE",
+                                           " Padded",     "Tomb Raider ", {"Ahead\0", 6}};
 const std::vector<ExtraString> kExtra = {
     {0, "@page_1.txt", 1}, {1, "Plugin_TokyoSU", 2}, {2, "Tomb Raider", 1}, {3, "Two\nlines", 1}};
 const std::vector<PluginNames> kPlugins = {
@@ -106,7 +107,9 @@ std::vector<TextCase> textCases() {
         {command(29, {arg(String, 2)}), Given::Strings, "WindowTitle= #2"},
         {command(29, {arg(String, 1)}), Given::Strings, "WindowTitle= #1"},
         {command(29, {arg(String, 3)}), Given::Strings, "WindowTitle= #3"},
-        {command(29, {arg(String, 4)}), Given::Strings, "WindowTitle= #4"},
+        {command(29, {arg(String, 4)}), Given::Strings, "WindowTitle= Padded"},
+        {command(29, {arg(String, 5)}), Given::Strings, "WindowTitle= #5"},
+        {command(29, {arg(String, 6)}), Given::Strings, "WindowTitle= Ahead"},
         {command(29, {arg(String, 0x8000)}), Given::Strings, "WindowTitle= !0"},
         {command(29, {arg(String, 0x8003)}), Given::Strings, "WindowTitle= !3"},
         {command(29, {arg(String, 0x8002)}), Given::Strings, "WindowTitle= !2"},

@@ -1,0 +1,123 @@
+#include "text/DialectCommands.h"
+
+#include "ng/CommandLine.h"
+#include "ng/Dialect.h"
+#include "text/SourceLines.h"
+
+#include <algorithm>
+#include <map>
+
+namespace quillmark::text {
+namespace {
+
+// "Customize=" for "Customize= CUST_BAR, ..."; empty for a line without '='.
+std::string commandWord(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    return std::string(trimBlanks(text.substr(0, equals))) + "=";
+}
+
+bool isOptions(const DialectSection& section) {
+    return equalsIgnoringCase(section.Name, "Options");
+}
+
+} // namespace
+
+bool isExtensionLine(std::string_view text) {
+    const std::string word = commandWord(text);
+    return !word.empty() && ng::rowForWord(word, ng::Layout::Newer) != nullptr;
+}
+
+std::vector<PluginDeclaration> declaredPlugins(const DialectSource& source) {
+    std::vector<PluginDeclaration> plugins;
+    for (const DialectSection& section : source.Sections) {
+        if (!isOptions(section))
+            continue;
+        for (const DialectLine& line : section.Lines) {
+            if (!equalsIgnoringCase(commandWord(line.Text), "Plugin="))
+                continue;
+            const std::string_view arguments =
+                std::string_view(line.Text).substr(line.Text.find('=') + 1);
+            const std::size_t comma = arguments.find(',');
+            if (comma == std::string_view::npos)
+                continue;
+            ng::DialectContext context;
+            context.Defines = source.definesFor(line);
+            const auto id = ng::readNumber(arguments.substr(0, comma), context);
+            if (!id || *id < 0 || *id > 0xFFFF)
+                continue;
+            std::string_view name = arguments.substr(comma + 1);
+            name = trimBlanks(name.substr(0, std::min(name.find(','), name.size())));
+            plugins.push_back(
+                {static_cast<std::uint16_t>(*id), std::string(name), line.File, line.Line});
+        }
+    }
+    return plugins;
+}
+
+std::vector<ng::PluginNames> pluginNamesOf(std::span<const PluginDeclaration> plugins,
+                                           const PluginScriptLookup& findScript) {
+    std::vector<ng::PluginNames> names;
+    for (const PluginDeclaration& plugin : plugins)
+        if (const auto script = findScript ? findScript(plugin.Name) : std::nullopt)
+            names.push_back({plugin.Id, ng::pluginScriptConstants(*script)});
+    return names;
+}
+
+ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection& section,
+                              const ng::DialectContext& context,
+                              std::vector<Diagnostic>& diagnostics) {
+    const bool options = isOptions(section);
+    ng::CommandChunk chunk;
+    chunk.Tag = options ? ExtensionTag::Options : ExtensionTag::Level;
+    std::map<const ng::CommandRow*, int> counts;    // by the row a line's word names
+    std::map<const ng::CommandRow*, bool> switches; // the last value of each on/off command
+    const auto fail = [&](const DialectLine& line, Message message) {
+        diagnostics.push_back({line.File, line.Line, Severity::Error, std::move(message)});
+    };
+    for (const DialectLine& line : section.Lines) {
+        if (!isExtensionLine(line.Text))
+            continue;
+        ng::DialectContext lineContext = context;
+        lineContext.Defines = source.definesFor(line);
+        ng::ParsedLine parsed = ng::parseCommandLine(line.Text, lineContext);
+        if (!parsed.Parsed) {
+            fail(line, std::move(parsed.Error));
+            continue;
+        }
+        ng::Command& command = *parsed.Parsed;
+        const ng::CommandRow* named =
+            ng::rowForWord(command.Row->Word, ng::Layout::Newer); // 21 and 46 count as one
+        if (named->OptionsOnly && !options) {
+            fail(line, Message{MessageId::NgOptionsOnly, {named->Word, section.Name}});
+            continue;
+        }
+        // The limits are the newer releases'; the older ones took, for one, two
+        // DiagnosticType= lines in a section.
+        const int count = ++counts[named];
+        if (context.BlockLayout == ng::Layout::Newer && named->MaxPerSection >= 0 &&
+            count > named->MaxPerSection) {
+            fail(line, Message{MessageId::NgTooManyInSection,
+                               {named->Word, named->MaxPerSection, count}});
+            continue;
+        }
+        if (command.Row->isSwitch())
+            switches[command.Row] = command.Arguments.front().Value == 1;
+        else
+            chunk.Commands.push_back(std::move(command));
+    }
+    // The flags word holds what the on/off commands set; the decoder lists them in
+    // table order, and so does this.
+    for (const ng::CommandRow* row :
+         ng::switchesOf(options ? ng::kOptionsFlagsCode : ng::kLevelFlagsCode)) {
+        const auto it = switches.find(row);
+        if (it == switches.end())
+            continue;
+        if ((it->second ? row->EnabledBit : row->DisabledBit) != 0)
+            chunk.Commands.push_back({row, {{ng::ArgKind::Bool, it->second ? 1u : 0u, {}}}});
+    }
+    return chunk;
+}
+
+} // namespace quillmark::text

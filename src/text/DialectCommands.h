@@ -1,0 +1,55 @@
+#pragma once
+
+// The engine extension's commands of a source read by readDialectSource(): each section's
+// lines whose command word is one of the extension's (the others are the classic
+// compiler's) read through the extension's line reader, into the chunk they compile to.
+//
+// The plugins first: a Plugin= line of [Options] ("Plugin= 2, Plugin_FLEP, IGNORE")
+// gives a plugin its id; the constants of the plugin's .script file (found by its name)
+// then stand for their values, with that id in the high word where the command takes one.
+
+#include "ng/CommandChunk.h"
+#include "ng/CommandText.h"
+#include "text/DialectSource.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillmark::text {
+
+struct PluginDeclaration {
+    std::uint16_t Id = 0;
+    std::string Name; // the text of its name argument, e.g. "Plugin_FLEP"
+    std::string File;
+    int Line = 0;
+};
+
+// Every Plugin= line of the source, in order; a line whose id is no number is left out
+// (reading it as a command says why).
+std::vector<PluginDeclaration> declaredPlugins(const DialectSource& source);
+
+// The text of the .script file of the plugin named so (e.g. "Plugin_FLEP" for
+// Plugin_FLEP.script), or nothing when none is at hand.
+using PluginScriptLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The constants of each declared plugin whose .script file the lookup finds, under the
+// plugin's id.
+std::vector<ng::PluginNames> pluginNamesOf(std::span<const PluginDeclaration> plugins,
+                                           const PluginScriptLookup& findScript);
+
+// Whether the line's command word ("Customize" in "Customize= ...") is the extension's.
+bool isExtensionLine(std::string_view text);
+
+// The chunk that `section`'s extension commands compile to: an options chunk for
+// [Options], a level chunk otherwise. The stored commands keep their order; the on/off
+// commands set their bits of the flags word (the last line of a command counts). A line
+// that cannot be read is an error in `diagnostics`, and left out. `context` gives the
+// strings, plugins and layout; the #DEFINEs each line sees are added here.
+ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection& section,
+                              const ng::DialectContext& context,
+                              std::vector<Diagnostic>& diagnostics);
+
+} // namespace quillmark::text

@@ -1,0 +1,169 @@
+// The extension's corpus (ngsources/): real projects whose text and DATs were committed
+// together. Each project's text, read as the extension's compiler reads it (#INCLUDE,
+// #DEFINE, continuations, names, its own plugins' constants), holds in every section
+// exactly the commands that the committed SCRIPT.DAT's chunk for that section decodes
+// into, in order and number for number, and they encode to the chunk's very bytes: the
+// proof that the decoder reads what the authors wrote.
+
+#include "ng/CommandChunk.h"
+#include "ng/CommandText.h"
+#include "ng/ExtraStrings.h"
+#include "script/ExtensionBlock.h"
+#include "script/LanguageFile.h"
+#include "support/NgSourcePairs.h"
+#include "text/DialectCommands.h"
+#include "text/DialectSource.h"
+#include "text/LanguageText.h"
+#include "text/SourceLines.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmark::text {
+namespace {
+
+using test::NgSourcePair;
+namespace fs = std::filesystem;
+
+struct Committed {
+    std::vector<ExtensionChunk> Chunks;
+    ng::Layout BlockLayout = ng::Layout::Newer;
+    std::vector<std::string> Strings;
+    std::vector<ng::ExtraString> Extra;
+};
+
+std::vector<std::uint8_t> blockOf(const std::vector<std::uint8_t>& file) {
+    return {file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)), file.end()};
+}
+
+Committed committedOf(const NgSourcePair& pair) {
+    Committed out;
+    out.Chunks = splitExtensionBlock(blockOf(test::readFileBytes(pair.ScriptDat))).value();
+    out.BlockLayout = ng::blockLayout(out.Chunks);
+    const auto language = test::readFileBytes(pair.LanguageDats.at(0));
+    out.Strings = readLanguageFile(language).Strings;
+    for (const ExtensionChunk& chunk :
+         splitExtensionBlock(blockOf(language)).value_or(std::vector<ExtensionChunk>{}))
+        if (auto extra = ng::decodeExtraStrings(chunk))
+            out.Extra = *extra;
+    return out;
+}
+
+struct ReadSource {
+    DialectSource Source;
+    std::vector<ng::PluginNames> Plugins;
+    // The language source's [ExtraNG] strings as written: a String argument names one
+    // by its text there ("@page1.txt"), not by the file's text the DAT stores.
+    std::vector<ng::ExtraString> Extra;
+    std::vector<Diagnostic> Diagnostics;
+};
+
+ReadSource readSourceOf(const NgSourcePair& pair) {
+    ReadSource out;
+    const fs::path folder = pair.ScriptText.parent_path();
+    const IncludeLookup include =
+        [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        const auto found = test::findIgnoringCase(folder, name);
+        return found ? std::optional(test::readFileBytes(*found)) : std::nullopt;
+    };
+    out.Source =
+        readDialectSource(test::readFileBytes(pair.ScriptText), pair.ScriptText.filename().string(),
+                          include, {}, out.Diagnostics);
+    DiagnosticSink sink(out.Diagnostics, pair.LanguageText.filename().string());
+    for (ExtraNgLine& line : extraNgLines(test::readFileBytes(pair.LanguageText), sink))
+        out.Extra.push_back({line.Index, std::move(line.Text), 0});
+    const auto declared = declaredPlugins(out.Source);
+    out.Plugins = pluginNamesOf(declared, [&](std::string_view name) -> std::optional<std::string> {
+        const auto found = test::findIgnoringCase(pair.Plugins, std::string(name) + ".script");
+        if (!found)
+            return std::nullopt;
+        const auto bytes = test::readFileBytes(*found);
+        return std::string(bytes.begin(), bytes.end());
+    });
+    return out;
+}
+
+bool holdsCommands(const DialectSection& section) {
+    return equalsIgnoringCase(section.Name, "Options") ||
+           equalsIgnoringCase(section.Name, "Title") || equalsIgnoringCase(section.Name, "Level");
+}
+
+// The first command where the two lists part, in words a reader can check in the text.
+std::string firstDifference(const ng::CommandChunk& fromText, const ng::CommandChunk& fromDat,
+                            const ng::DialectContext& context) {
+    const auto& a = fromText.Commands;
+    const auto& b = fromDat.Commands;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || !(a[i] == b[i]))
+            return "command " + std::to_string(i + 1) + ": text has \"" +
+                   (i < a.size() ? ng::commandText(a[i], context) : "(none)") +
+                   "\", SCRIPT.DAT has \"" +
+                   (i < b.size() ? ng::commandText(b[i], context) : "(none)") + "\"";
+    return "other flags $" + std::to_string(fromDat.OtherFlags);
+}
+
+class NgSources : public testing::TestWithParam<NgSourcePair> {};
+
+TEST_P(NgSources, EverySectionHoldsTheCommandsOfItsChunk) {
+    const NgSourcePair& pair = GetParam();
+    const Committed committed = committedOf(pair);
+    const ReadSource read = readSourceOf(pair);
+    for (const Diagnostic& d : read.Diagnostics)
+        if (d.severity == Severity::Error)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+
+    ng::DialectContext context;
+    context.BlockLayout = committed.BlockLayout;
+    context.Strings = committed.Strings;
+    context.ExtraStrings = read.Extra;
+    context.Plugins = read.Plugins;
+
+    std::vector<const ExtensionChunk*> levelChunks;
+    const ExtensionChunk* optionsChunk = nullptr;
+    for (const ExtensionChunk& chunk : committed.Chunks) {
+        if (chunk.Tag == ExtensionTag::Level)
+            levelChunks.push_back(&chunk);
+        else if (chunk.Tag == ExtensionTag::Options)
+            optionsChunk = &chunk;
+    }
+    ASSERT_NE(optionsChunk, nullptr);
+
+    std::size_t level = 0;
+    for (const DialectSection& section : read.Source.Sections) {
+        if (!holdsCommands(section))
+            continue;
+        const bool options = equalsIgnoringCase(section.Name, "Options");
+        if (!options && level == levelChunks.size()) {
+            ADD_FAILURE() << section.File << ":" << section.Line << ": more sections than chunks";
+            break;
+        }
+        const ExtensionChunk& chunk = options ? *optionsChunk : *levelChunks[level++];
+        std::vector<Diagnostic> diagnostics;
+        const ng::CommandChunk fromText = sectionChunk(read.Source, section, context, diagnostics);
+        for (const Diagnostic& d : diagnostics)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+        const ng::CommandChunk fromDat = ng::decodeCommandChunk(chunk, committed.BlockLayout);
+        ASSERT_FALSE(fromDat.isRaw());
+        EXPECT_TRUE(fromText.Commands == fromDat.Commands)
+            << section.File << ":" << section.Line << " [" << section.Name
+            << "]: " << firstDifference(fromText, fromDat, context);
+        const auto encoded = ng::encodeCommandChunk(fromText);
+        ASSERT_TRUE(encoded.has_value()) << section.File << ":" << section.Line;
+        EXPECT_TRUE(encoded->Data == chunk.Data) << section.File << ":" << section.Line;
+    }
+    EXPECT_EQ(level, levelChunks.size()) << "level chunks without a section";
+}
+
+std::string pairName(const testing::TestParamInfo<NgSourcePair>& pair) {
+    std::string name = pair.param.Name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, NgSources,
+                         testing::ValuesIn(test::ngSourcePairs(QUILLMARK_NGSOURCES_DIR)), pairName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NgSources);
+
+} // namespace
+} // namespace quillmark::text
