@@ -66,10 +66,6 @@ constexpr Catalogue kEnglishTable = {{
      "{1}: {3} {3|byte is|bytes are} needed at offset {2}, but the data ends at offset {4}.", ""},
 
     // SCRIPT.DAT's header and offset tables.
-    {HeaderEncrypted,
-     "SCRIPT.DAT was compiled by the NG extension with an encrypted header (Settings= with bit "
-     "0x08): this format cannot be read yet.",
-     ""},
     {HeaderSecondWordNotZero,
      "the second word of the header must be 0, it is {1}. This is not a Tomb Raider IV SCRIPT.DAT "
      "file.",

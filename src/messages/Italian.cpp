@@ -61,10 +61,6 @@ constexpr Catalogue kItalianTable = {{
     {ReadPastEnd, "{1}: all'offset {2} servono {3} byte, ma i dati finiscono all'offset {4}.", ""},
 
     // SCRIPT.DAT's header and offset tables.
-    {HeaderEncrypted,
-     "SCRIPT.DAT è stato compilato dall'estensione NG con l'intestazione cifrata (Settings= con il "
-     "bit 0x08): questo formato non può ancora essere letto.",
-     ""},
     {HeaderSecondWordNotZero,
      "la seconda parola dell'intestazione deve essere 0, vale {1}. Non è un file SCRIPT.DAT di "
      "Tomb Raider IV.",

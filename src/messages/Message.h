@@ -61,7 +61,6 @@ enum class MessageId : std::uint16_t {
     ReadPastEnd,
 
     // SCRIPT.DAT's header and offset tables.
-    HeaderEncrypted,
     HeaderSecondWordNotZero, // {1} its value
     HeaderNoLevels,
     FileNamesLengthOverMax, // {1} the length, {2} the limit

@@ -72,7 +72,7 @@ inline constexpr std::size_t Settings = 19;
 inline constexpr std::size_t kMinControlRecordSize = ControlByte::Settings + 1;
 
 // Settings= bit: the compiler scrambled the classic header (the first 64 bytes of
-// SCRIPT.DAT); the block itself stays plain.
+// SCRIPT.DAT, see HeaderCipher.h); the block itself stays plain.
 inline constexpr std::uint8_t kSettingsEncryptedHeader = 0x08;
 
 // Encrypts a plain record or decrypts an encrypted one: the XOR is its own inverse.

@@ -22,7 +22,6 @@ enum class ScriptErrorCode : int {
     // A level added or removed while the extension block's level chunks cannot follow
     // (the block does not split, or it has not one level chunk per level).
     ExtensionLevelsOutOfStep = 110,
-    EncryptedHeader = 111, // a classic header scrambled by the extension's compiler
 };
 
 // The one error type of the script core. Its message says what is wrong and where

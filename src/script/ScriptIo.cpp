@@ -2,6 +2,7 @@
 
 #include "script/ByteStream.h"
 #include "script/ExtensionBlock.h"
+#include "script/HeaderCipher.h"
 #include "script/LanguageFile.h"
 #include "script/LevelBlock.h"
 #include "script/ObjectList.h"
@@ -163,21 +164,25 @@ ScriptDocument readScript(std::span<const std::uint8_t> bytes) {
     const std::size_t extensionSize = extensionBlockSize(bytes);
     const auto extension = bytes.last(extensionSize);
     document.ExtensionBlock.assign(extension.begin(), extension.end());
-    // Before the header is read: a scrambled header would fail with a fault that
-    // does not say why.
-    if (const auto settings = extensionSettings(extension);
-        settings && (*settings & kSettingsEncryptedHeader) != 0)
-        throw ScriptError(ScriptErrorCode::EncryptedHeader, {MessageId::HeaderEncrypted, {}});
 
     // Everything before the block. A file that ends before what its header announces
     // says so first, whatever else is wrong with the part it still has; only the second
     // header word comes before, since it tells a file that is no SCRIPT.DAT at all.
-    const auto classic = bytes.first(bytes.size() - extensionSize);
+    const auto stored = bytes.first(bytes.size() - extensionSize);
     const bool beforeBlock = extensionSize != 0;
     const auto cutShortBy = [&](Message what) {
         return ScriptError(ScriptErrorCode::Truncated,
-                           detail::cutShort(kLabel, classic.size(), beforeBlock, std::move(what)));
+                           detail::cutShort(kLabel, stored.size(), beforeBlock, std::move(what)));
     };
+    // A header scrambled by the extension's compiler is read from an unscrambled copy.
+    std::vector<std::uint8_t> unscrambled;
+    if (headerIsEncrypted(extension)) {
+        if (stored.size() < kEncryptedHeaderSize)
+            throw cutShortBy({MessageId::CutHeaderAlone, {kEncryptedHeaderSize}});
+        unscrambled.assign(stored.begin(), stored.end());
+        decryptClassicHeader(std::span(unscrambled).first<kEncryptedHeaderSize>());
+    }
+    const auto classic = unscrambled.empty() ? stored : std::span<const std::uint8_t>(unscrambled);
     ByteReader in(classic, kLabel);
     ScriptHeader& header = document.Header;
     const bool notAScript = classic.size() >= 4 && (classic[2] != 0 || classic[3] != 0);
@@ -392,6 +397,12 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
         const auto block = piece(levelArea, levelOffsets, i);
         blocks[i].assign(block.begin(), block.end());
     }
+
+    // The extension's compiler scrambles the first 64 bytes of the finished file, as
+    // its block says; after the level blocks are copied out, which may start before
+    // byte 64. (A block with a control record is over 64 bytes long by itself.)
+    if (headerIsEncrypted(extension) && out.script.size() >= kEncryptedHeaderSize)
+        encryptClassicHeader(std::span(out.script).first<kEncryptedHeaderSize>());
 
     // The last step that can fail; it leaves the string table unchanged when it does.
     out.language = writeLanguageFile(document.Texts);

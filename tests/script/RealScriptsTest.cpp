@@ -3,6 +3,7 @@
 // and writes LoadCamera, FMV and ResetHUB exactly where the file had them.
 
 #include "script/ExtensionBlock.h"
+#include "script/HeaderCipher.h"
 #include "script/LanguageFile.h"
 #include "script/LevelList.h"
 #include "script/Opcodes.h"
@@ -192,6 +193,76 @@ TEST(RealScripts, EveryExtensionBlockSplitsAndItsControlRecordMatchesTheHeader) 
         EXPECT_EQ(plain[ControlByte::Options], script[0]);
         EXPECT_EQ(plain[ControlByte::Checksum], checksumOf(plain));
         EXPECT_EQ(plain[ControlByte::Settings] & kSettingsEncryptedHeader, 0);
+    }
+}
+
+// `script` as the extension's compiler would have written it with Settings= bit 0x08:
+// the control record says so (its checksum recomputed) and the first 64 bytes are
+// scrambled.
+Bytes withEncryptedHeader(const Bytes& script) {
+    const std::size_t blockSize = extensionBlockSize(script);
+    Chunks chunks = chunksOf(script);
+    Bytes& record = chunks[controlIndex(chunks)].Data;
+    Bytes plain = cipherControlRecord(record);
+    plain[ControlByte::Settings] |= kSettingsEncryptedHeader;
+    plain[ControlByte::Checksum] = controlRecordChecksum(plain);
+    record = cipherControlRecord(plain);
+    Bytes file(script.begin(), script.end() - static_cast<std::ptrdiff_t>(blockSize));
+    const Bytes block = joinExtensionBlock(chunks);
+    file.insert(file.end(), block.begin(), block.end());
+    encryptClassicHeader(std::span(file).first<kEncryptedHeaderSize>());
+    return file;
+}
+
+// No real file has its header scrambled, so each real extended pair is made into one:
+// it reads as the plain file does, an unedited save gives back its bytes, and edits
+// that move the first 64 bytes are saved scrambled and read back.
+TEST(RealScripts, AnEncryptedHeaderReadsAsThePlainFileAndSavesBackScrambled) {
+    const auto pairs = realExtendedPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real scripts with an extension block at " << kRealScripts;
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        SCOPED_TRACE("extended pair " + std::to_string(p));
+        const auto& [script, language] = pairs[p];
+        const Bytes encrypted = withEncryptedHeader(script);
+        ASSERT_EQ(encrypted.size(), script.size());
+        ASSERT_FALSE(std::equal(script.begin(), script.begin() + 64, encrypted.begin()));
+
+        ScriptDocument document = readScriptPair(encrypted, language);
+        ScriptDocument plainDocument = readScriptPair(script, language);
+        EXPECT_EQ(document.Header, plainDocument.Header);
+        EXPECT_EQ(document.Extensions, plainDocument.Extensions);
+        EXPECT_EQ(document.FileNames, plainDocument.FileNames);
+        EXPECT_EQ(document.Levels, plainDocument.Levels);
+        EXPECT_EQ(document.LanguageFiles, plainDocument.LanguageFiles);
+        EXPECT_EQ(document.Texts, plainDocument.Texts);
+        EXPECT_TRUE(std::ranges::equal(document.ExtensionBlock,
+                                       std::span(encrypted).last(extensionBlockSize(encrypted))));
+
+        const ScriptPairBytes saved = writeScriptPair(document);
+        EXPECT_EQ(saved.script, encrypted);
+        EXPECT_EQ(saved.language, language);
+
+        // A level's name, the options word and a file name (its length is in the header,
+        // the offsets after it in bytes 56..63).
+        const auto edit = [](ScriptDocument& d) {
+            Text& name = d.Texts.Strings[d.Levels.back().Info.StringID];
+            name.insert(name.empty() ? 0 : name.size() - 1, "!"); // before its zero
+            d.Header.Flags = static_cast<std::int16_t>(d.Header.Flags ^ 0x0002);
+            d.FileNames.front().insert(0, "X");
+        };
+        edit(document);
+        edit(plainDocument);
+        const ScriptPairBytes editedSaved = writeScriptPair(document);
+        const ScriptPairBytes plainSaved = writeScriptPair(plainDocument);
+        EXPECT_TRUE(headerIsEncrypted(document.ExtensionBlock));
+        EXPECT_EQ(editedSaved.script, withEncryptedHeader(plainSaved.script));
+        const ScriptDocument reread = readScriptPair(editedSaved.script, editedSaved.language);
+        EXPECT_EQ(reread.Header, document.Header);
+        EXPECT_EQ(reread.FileNames, document.FileNames);
+        EXPECT_EQ(reread.Levels, document.Levels);
+        EXPECT_EQ(reread.Texts, document.Texts);
+        EXPECT_EQ(reread.ExtensionBlock, document.ExtensionBlock);
     }
 }
 

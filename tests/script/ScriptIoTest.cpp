@@ -4,6 +4,7 @@
 #include "script/ScriptIo.h"
 
 #include "script/ExtensionBlock.h"
+#include "script/HeaderCipher.h"
 #include "script/LevelList.h"
 #include "script/ObjectList.h"
 #include "support/ByteBuilder.h"
@@ -719,31 +720,102 @@ TEST(ScriptWrite, TheControlRecordFollowsTheLevelCountAndTheOptions) {
     EXPECT_EQ(writeScriptPair(document).script, saved.script);
 }
 
-TEST(ScriptRead, AHeaderScrambledByTheExtensionIsRefusedBeforeItIsRead) {
+// `file` with its first 64 bytes scrambled, as the extension's compiler leaves them.
+Bytes withScrambledHeader(Bytes file) {
+    encryptClassicHeader(std::span(file).first<kEncryptedHeaderSize>());
+    return file;
+}
+
+// A file whose block's Settings byte has bit 0x08 is read through its unscrambled
+// header and saved with it scrambled again; without the bit the header is read as it is.
+TEST(ScriptRead, AHeaderScrambledByTheExtensionReadsLikeThePlainOne) {
     struct Case {
         std::string name;
         int settings;
-        bool refused;
+        bool scrambled;
     };
     const std::vector<Case> cases = {
         {"Settings 0x08", 0x08, true},
         {"every Settings bit", 0xFF, true},
         {"every Settings bit but 0x08", 0xF7, false},
     };
+    ScriptFixture plainFixture;
+    plainFixture.extension = joinExtensionBlock(test::compiledChunks(3, plainFixture.flags));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptFixture fixture;
         fixture.extension = joinExtensionBlock(test::compiledChunks(3, fixture.flags, c.settings));
-        if (c.refused) {
-            // A scrambled header would otherwise fail as a bad header.
-            fixture.reserved = 0x1234;
-            const std::string message =
-                errorOf([&] { read(fixture); }, ScriptErrorCode::EncryptedHeader);
-            EXPECT_NE(message.find("Settings"), std::string::npos) << message;
-            EXPECT_NE(message.find("0x08"), std::string::npos) << message;
-        } else {
-            EXPECT_EQ(read(fixture).ExtensionBlock, fixture.extension);
-        }
+        const Bytes file = c.scrambled ? withScrambledHeader(fixture.build()) : fixture.build();
+        ScriptDocument document = readScriptPair(file, kLanguage);
+        ScriptDocument expected = read(plainFixture);
+        expected.ExtensionBlock = fixture.extension;
+        expectSameDocument(document, expected);
+
+        const ScriptPairBytes saved = writeScriptPair(document);
+        EXPECT_EQ(saved.script, file);
+        EXPECT_EQ(saved.language, kLanguage);
+    }
+}
+
+// Edits that move the bytes of the first 64 (options, level count, file-name lengths and
+// offsets) are saved scrambled: the classic part unscrambled is what the same edits save
+// with a plain header, and it reads back as the edited document.
+TEST(ScriptWrite, AnEditedDocumentKeepsItsHeaderScrambled) {
+    ScriptFixture fixture;
+    fixture.extension = joinExtensionBlock(test::compiledChunks(3, fixture.flags, 0x08));
+    ScriptFixture plainFixture;
+    plainFixture.extension = joinExtensionBlock(test::compiledChunks(3, plainFixture.flags));
+    const auto edit = [](ScriptDocument& document) {
+        document.Header.Flags = 0x0086;
+        document.FileNames[0] = "DATA\\TITOLI\0"s;
+        document.Texts.Strings[1] = "Karnak di notte\0"s;
+        removeLevel(document, 2);
+    };
+    ScriptDocument document = readScriptPair(withScrambledHeader(fixture.build()), kLanguage);
+    ScriptDocument plainDocument = read(plainFixture);
+    edit(document);
+    edit(plainDocument);
+
+    const ScriptPairBytes saved = writeScriptPair(document);
+    const ScriptPairBytes plainSaved = writeScriptPair(plainDocument);
+    EXPECT_EQ(saved.language, plainSaved.language);
+    ASSERT_TRUE(headerIsEncrypted(document.ExtensionBlock));
+    const std::size_t classicSize = saved.script.size() - document.ExtensionBlock.size();
+    ASSERT_EQ(classicSize, plainSaved.script.size() - plainDocument.ExtensionBlock.size());
+    Bytes unscrambled(saved.script.begin(),
+                      saved.script.begin() + static_cast<std::ptrdiff_t>(classicSize));
+    EXPECT_FALSE(
+        std::equal(unscrambled.begin(), unscrambled.begin() + 64, plainSaved.script.begin()));
+    decryptClassicHeader(std::span(unscrambled).first<kEncryptedHeaderSize>());
+    EXPECT_TRUE(std::equal(unscrambled.begin(), unscrambled.end(), plainSaved.script.begin()));
+
+    const ScriptDocument reread = readScriptPair(saved.script, saved.language);
+    ScriptDocument expected = document;
+    for (auto& level : expected.Levels)
+        level.Objects = flattenObjects(level);
+    expected.LevelBlocks.clear(); // filled by a save only
+    expectSameDocument(reread, expected);
+    EXPECT_EQ(reread.Header.Flags, 0x0086);
+    EXPECT_EQ(reread.Levels.size(), 2u);
+}
+
+// The scrambled part is 64 bytes: a file that ends before them is cut short, whatever
+// its first bytes would say once unscrambled.
+TEST(ScriptRead, AScrambledHeaderThatEndsBefore64BytesIsRefusedAsCutShort) {
+    ScriptFixture fixture;
+    const Bytes whole = fixture.build();
+    const Bytes block = joinExtensionBlock(test::compiledChunks(3, fixture.flags, 0x08));
+    for (const std::size_t size : {0u, 3u, 55u, 56u, 60u, 63u}) {
+        SCOPED_TRACE("cut at " + std::to_string(size));
+        const Bytes file = ByteBuilder().bytes(std::span(whole).first(size)).bytes(block);
+        const std::string message =
+            errorOf([&] { readScriptPair(file, kLanguage); }, ScriptErrorCode::Truncated);
+        EXPECT_EQ(message.rfind("SCRIPT.DAT incompleto: prima del blocco dell'estensione NG ha " +
+                                    std::to_string(size) + " byte, ma ",
+                                0),
+                  0u)
+            << message;
+        EXPECT_TRUE(message.ends_with("la sola intestazione ne occupa 64.")) << message;
     }
 }
 
