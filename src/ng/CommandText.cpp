@@ -134,7 +134,9 @@ std::string triggerValueText(std::uint32_t value, bool isLong, std::size_t posit
 
 std::optional<std::uint16_t> storedStringOf(std::string_view text, const DialectContext& context) {
     const std::string_view wanted = trimmed(text);
-    const auto same = [&](std::string_view stored) { return comparedText(stored) == wanted; };
+    const auto same = [&](std::string_view stored) {
+        return comparedText(stored) == wanted;
+    };
     const auto string = std::ranges::find_if(context.Strings, same);
     if (string != context.Strings.end() && string - context.Strings.begin() < kExtraStringBase)
         return static_cast<std::uint16_t>(string - context.Strings.begin());
