@@ -419,15 +419,16 @@ constexpr Catalogue kEnglishTable = {{
      "duplicates, order, case or padding differ)",
      "{1} file-name {1|table|tables} rebuilt"},
     {ExportExtensionBlock,
-     "{1} {1|byte|bytes} of the engine extension's block in SCRIPT.DAT {1|is|are} not exported",
+     "{1} {1|byte|bytes} of the engine extension's block in SCRIPT.DAT, which does not split into "
+     "chunks, {1|is|are} not exported",
      "{1} SCRIPT.DAT extension {1|block|blocks} not exported"},
     {ExportTrailingBytes,
      "{1} {1|byte|bytes} after the language-file names (the start of an extension block cut short) "
      "{1|is|are} not exported",
      "{1} cut SCRIPT.DAT extension {1|block|blocks} not exported"},
     {ExportLanguageExtensionBlock,
-     "{1} {1|byte|bytes} of the engine extension's block in the language file {1|is|are} not "
-     "exported",
+     "{1} {1|byte|bytes} of the engine extension's block in the language file, whose strings do "
+     "not decode, {1|is|are} not exported",
      "{1} language-file extension {1|block|blocks} not exported"},
     {ExportLanguageTrailingBytes,
      "{1} {1|byte|bytes} after the last string, which {1|is|are} no string, {1|is|are} not "
@@ -435,6 +436,36 @@ constexpr Catalogue kEnglishTable = {{
      "{1} {1|run|runs} of bytes after the last string not exported"},
     {ExportStringCut, "string {1} holds a zero before its end; exported up to it",
      "{1} {1|string|strings} cut at a zero"},
+    {ExportExtensionRawChunk,
+     "the extension's chunk ${1} ({2} {2|byte|bytes}) does not decode into commands; a comment "
+     "stands in its place",
+     "{1} extension {1|chunk|chunks} not decoded"},
+    {ExportExtensionOtherChunk,
+     "the extension's chunk ${1} ({2} {2|byte|bytes}) holds no command the text writes (an "
+     "imported file, or a kind this program does not know)",
+     "{1} extension {1|chunk|chunks} without commands"},
+    {ExportExtensionControlFiller,
+     "the extension's control record ({1} {1|byte|bytes}) is mostly random filler; a compile "
+     "draws its own (the level count, options and Settings bytes come out right)",
+     "{1} control {1|record|records}"},
+    {ExportExtensionFlags,
+     "flags word bits {1} belong to no on/off command; a comment names them",
+     "{1} flags {1|word|words} with bits of no command"},
+    {ExportExtensionOlderLayout,
+     "the commands are stored as the extension's releases before 1.3 stored them; a compile "
+     "stores them in the newer layout",
+     "{1} {1|block|blocks} in the older layout"},
+    {ExportExtensionLevelChunks,
+     "the block has {1} level {1|chunk|chunks} for {2} {2|level|levels}; they do not match one to "
+     "one",
+     "{1} {1|block|blocks} whose level chunks differ from the levels"},
+    {ExportExtraStringPadding,
+     "extension string {1} ends in other zero bytes than the compiler writes",
+     "{1} extension {1|string|strings} with other padding"},
+    {ExportExtraStringFile,
+     "extension string {1} does not fit on a line of [ExtraNG]; it is written to {2}, which the "
+     "line names (the name of the file it came from is not stored)",
+     "{1} extension {1|string|strings} written to files"},
 
     // (end of the text exporter's messages)
 

@@ -436,8 +436,8 @@ constexpr Catalogue kItalianTable = {{
      "(cambiano i nomi inutilizzati, i doppioni, l'ordine, le maiuscole o il riempimento)",
      "{1} {1|tabella|tabelle} dei nomi file {1|ricostruita|ricostruite}"},
     {ExportExtensionBlock,
-     "{1} byte del blocco dell'estensione NG in SCRIPT.DAT non {1|viene esportato|vengono "
-     "esportati}",
+     "{1} byte del blocco dell'estensione NG in SCRIPT.DAT, che non si divide nelle sue "
+     "parti, non {1|viene esportato|vengono esportati}",
      "{1} {1|blocco|blocchi} dell'estensione NG di SCRIPT.DAT non {1|esportato|esportati}"},
     {ExportTrailingBytes,
      "{1} byte dopo i nomi dei file di lingua (l'inizio di un blocco dell'estensione NG troncato) "
@@ -445,8 +445,8 @@ constexpr Catalogue kItalianTable = {{
      "{1} {1|blocco troncato|blocchi troncati} dell'estensione NG di SCRIPT.DAT non "
      "{1|esportato|esportati}"},
     {ExportLanguageExtensionBlock,
-     "{1} byte del blocco dell'estensione NG nel file di lingua non {1|viene esportato|vengono "
-     "esportati}",
+     "{1} byte del blocco dell'estensione NG nel file di lingua, le cui stringhe non si "
+     "decodificano, non {1|viene esportato|vengono esportati}",
      "{1} {1|blocco|blocchi} dell'estensione NG del file di lingua non {1|esportato|esportati}"},
     {ExportLanguageTrailingBytes,
      "{1} byte dopo l'ultima stringa, che non {1|appartiene|appartengono} a nessuna stringa, non "
@@ -455,6 +455,38 @@ constexpr Catalogue kItalianTable = {{
     {ExportStringCut,
      "la stringa {1} contiene uno zero prima della fine; viene esportata fino a lì",
      "{1} {1|stringa troncata|stringhe troncate} a uno zero"},
+    {ExportExtensionRawChunk,
+     "il blocco ${1} dell'estensione ({2} byte) non si decodifica in comandi; al suo posto c'è un "
+     "commento",
+     "{1} {1|blocco|blocchi} dell'estensione non {1|decodificato|decodificati}"},
+    {ExportExtensionOtherChunk,
+     "il blocco ${1} dell'estensione ({2} byte) non contiene comandi che il testo scriva (un file "
+     "importato, o un tipo che questo programma non conosce)",
+     "{1} {1|blocco|blocchi} dell'estensione senza comandi"},
+    {ExportExtensionControlFiller,
+     "il record di controllo dell'estensione ({1} byte) è in gran parte riempimento casuale; una "
+     "compilazione ne estrae uno suo (numero di livelli, opzioni e Settings tornano giusti)",
+     "{1} {1|record|record} di controllo"},
+    {ExportExtensionFlags,
+     "i bit {1} della parola dei flag non appartengono ad alcun comando on/off; un commento li "
+     "nomina",
+     "{1} {1|parola|parole} dei flag con bit senza comando"},
+    {ExportExtensionOlderLayout,
+     "i comandi sono memorizzati come li memorizzavano le versioni dell'estensione precedenti "
+     "alla 1.3; una compilazione li memorizza nella forma più recente",
+     "{1} {1|blocco|blocchi} nella forma più vecchia"},
+    {ExportExtensionLevelChunks,
+     "il blocco ha {1} {1|blocco|blocchi} di livello per {2} {2|livello|livelli}; non si "
+     "corrispondono uno a uno",
+     "{1} {1|blocco|blocchi} con blocchi di livello diversi dai livelli"},
+    {ExportExtraStringPadding,
+     "la stringa dell'estensione {1} finisce con byte zero diversi da quelli che scrive il "
+     "compilatore",
+     "{1} {1|stringa|stringhe} dell'estensione con un riempimento diverso"},
+    {ExportExtraStringFile,
+     "la stringa dell'estensione {1} non sta su una riga di [ExtraNG]; viene scritta in {2}, che "
+     "la riga nomina (il nome del file da cui veniva non è memorizzato)",
+     "{1} {1|stringa|stringhe} dell'estensione {1|scritta|scritte} in file"},
 
     // (end of the text exporter's messages)
 

@@ -243,6 +243,15 @@ enum class MessageId : std::uint16_t {
     ExportLanguageExtensionBlock,
     ExportLanguageTrailingBytes,
     ExportStringCut,
+    // The extension blocks: {1} a chunk's tag in hexadecimal, {2} its size in bytes.
+    ExportExtensionRawChunk,
+    ExportExtensionOtherChunk,
+    ExportExtensionControlFiller, // {1} the record's size
+    ExportExtensionFlags,         // {1} the bits, "$40"
+    ExportExtensionOlderLayout,
+    ExportExtensionLevelChunks,   // {1} level chunks, {2} levels
+    ExportExtraStringPadding,     // {1} the string's index
+    ExportExtraStringFile,        // {1} the string's index, {2} the file
 
     // (end of the text exporter's messages)
 

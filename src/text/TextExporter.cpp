@@ -1,5 +1,7 @@
 #include "text/TextExporter.h"
 
+#include "ng/BlockText.h"
+#include "ng/Dialect.h"
 #include "script/ObjectList.h"
 #include "text/SourceLines.h"
 
@@ -169,6 +171,14 @@ public:
         genericCount_ =
             std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(doc_.Texts.NumGeneric, 0)),
                                   doc_.Texts.Strings.size());
+        // A String argument is written as its text where that text reads back as the same
+        // string: the language strings as exported, the extension strings as their
+        // [ExtraNG] lines write them.
+        extraText_ = ng::languageBlockText(doc_.Texts.ExtensionBlock);
+        ng::DialectContext context;
+        context.Strings = doc_.Texts.Strings;
+        context.ExtraStrings = extraText_.AsWritten;
+        blockText_ = ng::scriptBlockText(doc_.ExtensionBlock, doc_.Levels.size(), context);
     }
 
     ExportedText run() {
@@ -184,9 +194,8 @@ public:
         for (std::size_t i = 0; i < doc_.Levels.size(); ++i)
             levelSection(body, i);
         fileNameTable();
-        if (!doc_.ExtensionBlock.empty())
-            warn(ExportLoss::ExtensionBlock, -1, part(ExportPartExtensionBlock),
-                 {ExportExtensionBlock, {doc_.ExtensionBlock.size()}});
+        for (const ng::BlockNote& note : blockText_.Notes)
+            blockWarning(note);
         if (!doc_.TrailingBytes.empty())
             warn(ExportLoss::TrailingBytes, -1, part(ExportPartTrailingBytes),
                  {ExportTrailingBytes, {doc_.TrailingBytes.size()}});
@@ -196,6 +205,8 @@ public:
         std::string script = header("SCRIPT.TXT") + body;
         out.script.assign(script.begin(), script.end());
         out.language.assign(language.begin(), language.end());
+        for (const ng::ExtraFile& file : extraText_.Files)
+            out.extraFiles.push_back({file.Name, {file.Text.begin(), file.Text.end()}});
         out.warnings = std::move(warnings_);
         return out;
     }
@@ -204,6 +215,68 @@ private:
     void warn(ExportLoss loss, int level, MessageArg field, Message message, int index = -1,
               int becomes = -1) {
         warnings_.push_back({loss, level, std::move(field), index, becomes, std::move(message)});
+    }
+
+    // What the text of the extension blocks cannot say, as a warning.
+    void blockWarning(const ng::BlockNote& note) {
+        const Message block = part(ExportPartExtensionBlock);
+        const std::string tag = hexByte(static_cast<std::uint8_t>(note.Tag >> 8)) +
+                                hexByte(static_cast<std::uint8_t>(note.Tag));
+        const int level = note.Level;
+        // A level chunk is the level's; the options chunk is [Options].
+        const MessageArg section = level < 0 ? MessageArg(std::string("[Options]")) : block;
+        switch (note.Loss) {
+        case ng::BlockLoss::BlockDoesNotSplit:
+            return warn(ExportLoss::ExtensionBlock, -1, block,
+                        {ExportExtensionBlock, {note.Count}});
+        case ng::BlockLoss::RawChunk:
+            return warn(ExportLoss::ExtensionRawChunk, level, section,
+                        {ExportExtensionRawChunk, {tag, note.Count}});
+        case ng::BlockLoss::OtherChunk:
+            return warn(ExportLoss::ExtensionOtherChunk, -1, block,
+                        {ExportExtensionOtherChunk, {tag, note.Count}});
+        case ng::BlockLoss::ControlFiller:
+            return warn(ExportLoss::ExtensionControlFiller, -1, block,
+                        {ExportExtensionControlFiller, {note.Count}});
+        case ng::BlockLoss::FlagsWithoutCommand:
+            return warn(
+                ExportLoss::ExtensionFlags, level, section,
+                {ExportExtensionFlags, {ng::hexText(static_cast<std::uint32_t>(note.Count))}});
+        case ng::BlockLoss::OlderLayout:
+            return warn(ExportLoss::ExtensionOlderLayout, -1, block,
+                        {ExportExtensionOlderLayout, {}});
+        case ng::BlockLoss::LevelChunkCount:
+            return warn(ExportLoss::ExtensionLevelChunks, -1, block,
+                        {ExportExtensionLevelChunks, {note.Count, doc_.Levels.size()}});
+        case ng::BlockLoss::LanguageBlockDoesNotSplit:
+            return warn(ExportLoss::LanguageExtensionBlock, -1,
+                        part(ExportPartLanguageExtensionBlock),
+                        {ExportLanguageExtensionBlock, {note.Count}});
+        case ng::BlockLoss::ExtraStringPadding:
+            return warn(ExportLoss::ExtraStringPadding, -1, "[ExtraNG]",
+                        {ExportExtraStringPadding, {note.Index}}, note.Index);
+        case ng::BlockLoss::ExtraStringFile:
+            return warn(ExportLoss::ExtraStringFile, -1, "[ExtraNG]",
+                        {ExportExtraStringFile, {note.Index, note.File}}, note.Index);
+        }
+    }
+
+    // The extension's command lines of a section, as the block holds them. A long one
+    // goes on over more lines, the dialect's way: a line ending in '>' continues on the
+    // next. Commas only ever separate arguments (no text argument holds one).
+    static void commandLines(std::string& out, const std::vector<std::string>& lines) {
+        constexpr std::size_t kWidth = 160;
+        for (std::string_view text : lines) {
+            while (text.size() > kWidth) {
+                const std::size_t comma = text.rfind(", ", kWidth);
+                if (comma == std::string_view::npos)
+                    break;
+                line(out, std::string(text.substr(0, comma + 1)) + " >");
+                text.remove_prefix(comma + 2);
+                out += '\t';
+            }
+            line(out, text);
+        }
     }
 
     static void line(std::string& out, std::string_view text) {
@@ -325,6 +398,7 @@ private:
             line(out, std::string(word) + "= " + ((written & bit) != 0 ? "ENABLED" : "DISABLED"));
         line(out, "InputTimeout= " + std::to_string(doc_.Header.FrameRate));
         line(out, "Security= " + std::to_string(doc_.Header.Security));
+        commandLines(out, blockText_.Options);
         line(out, "");
     }
 
@@ -451,6 +525,7 @@ private:
             if (!title)
                 if (const auto text = firstNameable())
                     line(out, "Name= " + std::string(*text));
+            commandLines(out, blockText_.Levels[index]);
             line(out, "");
             return;
         }
@@ -539,6 +614,7 @@ private:
         }
         if (r.ResetHUBEx || r.ResetHUB != 0)
             line(out, "ResetHUB= " + std::to_string(r.ResetHUB));
+        commandLines(out, blockText_.Levels[index]);
         // Last: SCRIPT.EXE drops flags and settings that come after it.
         line(out, "Level= " + levelPath(level, r) + "," + std::to_string(r.Info.AudioTrack));
         line(out, "");
@@ -615,9 +691,8 @@ private:
 
     std::string languageText(const std::string& fileName) {
         const StringTable& t = doc_.Texts;
-        if (!t.ExtensionBlock.empty())
-            warn(ExportLoss::LanguageExtensionBlock, -1, part(ExportPartLanguageExtensionBlock),
-                 {ExportLanguageExtensionBlock, {t.ExtensionBlock.size()}});
+        for (const ng::BlockNote& note : extraText_.Notes)
+            blockWarning(note);
         if (!t.TrailingBytes.empty())
             warn(ExportLoss::LanguageTrailingBytes, -1, part(ExportPartLanguageTrailingBytes),
                  {ExportLanguageTrailingBytes, {t.TrailingBytes.size()}});
@@ -648,6 +723,10 @@ private:
                 line(strings, stringLine(index, body));
             }
         }
+        if (!extraText_.Lines.empty()) {
+            line(strings, "[ExtraNG]");
+            commandLines(strings, extraText_.Lines);
+        }
         return strings;
     }
 
@@ -657,6 +736,8 @@ private:
     std::size_t genericCount_ = 0;
     std::string languageTextName_;
     std::vector<std::string> usedPaths_;
+    ng::LanguageBlockText extraText_;
+    ng::ScriptBlockText blockText_;
     std::vector<ExportWarning> warnings_;
 };
 

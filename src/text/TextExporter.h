@@ -17,8 +17,16 @@ namespace quillmark::text {
 
 // The kinds of difference between a pair and what its exported text compiles to.
 enum class ExportLoss {
-    ExtensionBlock,         // SCRIPT.DAT's engine-extension block is not written
-    LanguageExtensionBlock, // the language file's extension block is not written
+    ExtensionBlock,         // SCRIPT.DAT's engine-extension block does not split: not written
+    ExtensionRawChunk,      // an options or level chunk that does not decode into commands
+    ExtensionOtherChunk,    // a chunk of the block that no command writes
+    ExtensionControlFiller, // the control record's random filler, which a compile redraws
+    ExtensionFlags,         // flags-word bits without an on/off command
+    ExtensionOlderLayout,   // commands of the extension's releases before 1.3
+    ExtensionLevelChunks,   // level chunks that do not match the levels one to one
+    LanguageExtensionBlock, // the language file's extension block does not decode: not written
+    ExtraStringPadding,     // an extension string's zeros other than the compiler's
+    ExtraStringFile,        // an extension string written to a file of its own
     TrailingBytes,          // SCRIPT.DAT's bytes after the language-file names (a cut block)
     LanguageTrailingBytes,  // the language file's bytes after its last string
     OptionBits,             // option bits without a command (or DemoDisc with > 1 level)
@@ -53,12 +61,20 @@ struct ExportWarning {
 // The exported SCRIPT.TXT's header says them in English, for every builder.
 std::string formatExportWarning(const ExportWarning& warning, Language language);
 
+// A file that the language source's [ExtraNG] section names ("3: @ExtraNG_3.txt"), to
+// be written beside it.
+struct ExportedFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
 struct ExportedText {
     std::vector<std::uint8_t> script; // SCRIPT.TXT
     // The language source named by [Language] File= 0: the base name of the pair's
     // slot-0 language file + ".TXT" (e.g. "ENGLISH.TXT"), so that a build finds it.
     std::string languageFileName;
     std::vector<std::uint8_t> language;
+    std::vector<ExportedFile> extraFiles; // beside the language source
     std::vector<ExportWarning> warnings;
 };
 

@@ -3,13 +3,16 @@
 // expected pair is made here, from the announcements alone: each one is applied to a
 // copy of the document, which is then written.
 
+#include "ng/ExtraStrings.h"
 #include "script/ExtensionBlock.h"
 #include "script/LanguageFile.h"
 #include "script/ObjectList.h"
 #include "script/ScriptIo.h"
 #include "support/ByteBuilder.h"
+#include "support/ExtensionFixtures.h"
 #include "support/RealPairs.h"
 #include "text/CorpusFolder.h"
+#include "text/DialectCommands.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
 #include "text/TextCompiler.h"
@@ -240,6 +243,24 @@ std::string hexAround(const Bytes& bytes, std::ptrdiff_t at) {
     return out;
 }
 
+// The differences that only a compile of the extension's dialect shows: its blocks'
+// commands, control record and strings.
+bool isExtensionLoss(ExportLoss loss) {
+    switch (loss) {
+    case ExportLoss::ExtensionRawChunk:
+    case ExportLoss::ExtensionOtherChunk:
+    case ExportLoss::ExtensionControlFiller:
+    case ExportLoss::ExtensionFlags:
+    case ExportLoss::ExtensionOlderLayout:
+    case ExportLoss::ExtensionLevelChunks:
+    case ExportLoss::ExtraStringPadding:
+    case ExportLoss::ExtraStringFile:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The main property: compile(export(doc)) writes what `doc` with the announced
 // differences applied writes.
 void expectRoundTrip(const ScriptDocument& original, std::string_view languageFileName) {
@@ -251,6 +272,10 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
 
     ScriptDocument expected = original;
     applyAnnounced(expected, exported.warnings, languageFileName);
+    // The classic compiler writes no extension block: the extension's commands and
+    // strings of the text are read back in ExtensionCommandsReadBackFromTheText.
+    expected.ExtensionBlock.clear();
+    expected.Texts.ExtensionBlock.clear();
     const ScriptPairBytes bytes = writeScriptPair(expected);
     const auto parted = std::mismatch(compiled.script.begin(), compiled.script.end(),
                                       bytes.script.begin(), bytes.script.end());
@@ -267,6 +292,8 @@ void expectRoundTrip(const ScriptDocument& original, std::string_view languageFi
     ScriptDocument unchanged = original;
     const ScriptPairBytes originalBytes = writeScriptPair(unchanged);
     for (const ExportWarning& warning : exported.warnings) {
+        if (isExtensionLoss(warning.loss))
+            continue; // what a compile of the extension's dialect would change
         SCOPED_TRACE("announced alone: " + formatExportWarning(warning, Language::English));
         ScriptDocument alone = original;
         applyAnnounced(alone, {warning}, languageFileName);
@@ -308,7 +335,11 @@ TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
             if (!languageAnnounced) {
                 const CompileResult compiled = compileExport(exported);
                 ASSERT_TRUE(compiled.ok());
-                EXPECT_EQ(compiled.languages.front().bytes, language);
+                // Without its extension block, which the classic compiler does not write.
+                const Bytes classic(language.begin(),
+                                    language.end() -
+                                        static_cast<std::ptrdiff_t>(extensionBlockSize(language)));
+                EXPECT_EQ(compiled.languages.front().bytes, classic);
             }
         }
 }
@@ -543,11 +574,14 @@ TEST(Export, ScriptLinesUseOnlyTheCommandsAndHeadersSCRIPTEXEAccepted) {
         ASSERT_FALSE(exported.script.empty());
         ASSERT_TRUE(std::find(exported.script.begin(), exported.script.end(), '\n') !=
                     exported.script.end());
+        bool continued = false; // the line goes on with an extension command's arguments
         for (const SourceLine& line : splitLines(exported.script)) {
             const std::string_view text = line.text;
             SCOPED_TRACE(std::string(text));
-            if (text.empty() || text.front() == ';')
-                continue;
+            const bool extension = continued || isExtensionLine(text);
+            continued = extension && text.ends_with('>');
+            if (text.empty() || text.front() == ';' || extension)
+                continue; // the extension's commands are the extension compiler's
             if (text.front() == '[') {
                 EXPECT_TRUE(accepted.contains(upperCase(text)));
                 continue;
@@ -898,6 +932,36 @@ ScriptDocument documentWithEveryLoss() {
     return doc;
 }
 
+// A pair whose extension blocks hold everything their text cannot say: flags without a
+// command, a raw level chunk, a command of the older layout, a level chunk too many, an
+// imported file; and extension strings with other padding and with a line end.
+ScriptDocument documentWithEveryExtensionLoss() {
+    ScriptDocument doc = documentWithStrings({"Title", "Tomb"});
+    LevelRecord level;
+    level.Info = {1, 0, 0, 3};
+    level.LoadCameraEx = false;
+    doc.Levels.push_back(level);
+    const auto words = [](std::initializer_list<int> values) {
+        std::vector<std::uint8_t> bytes;
+        for (const int value : values) {
+            bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+        }
+        return bytes;
+    };
+    doc.ExtensionBlock = joinExtensionBlock({
+        {ExtensionTag::Options, false, words({0xC801, 0x0100, 0})}, // bit 0x100: no command
+        {ExtensionTag::Control, false, cipherControlRecord(test::plainControlRecord(2, 0, 0))},
+        {ExtensionTag::Level, false, words({0xFE01, 5, 0xC901, 0, 0})},    // code 254
+        {ExtensionTag::Level, false, words({0x0102, 5, 7, 0xC901, 0, 0})}, // older AssignSlot=
+        {ExtensionTag::Level, false, words({0xC901, 0, 0})},               // no level
+        {ExtensionTag::ImportedFile, true, words({1, 2, 3})},
+    });
+    doc.Texts.ExtensionBlock = joinExtensionBlock(
+        {*ng::encodeExtraStrings({{0, "ab", 4}, {1, "Two\nlines", 1}, {2, "Plugin_A", 2}})});
+    return doc;
+}
+
 // The runs of digits of a text, in order of size.
 std::vector<std::string> numbersIn(std::string_view text) {
     std::vector<std::string> numbers;
@@ -933,7 +997,8 @@ std::set<std::string> wordsIn(std::string_view text) {
 // sizes and bits and no English left.
 TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
     const std::vector<ScriptDocument> documents = {documentWithEveryLoss(),
-                                                   documentNaming({"", "a;b"}, 1, 1, 1)};
+                                                   documentNaming({"", "a;b"}, 1, 1, 1),
+                                                   documentWithEveryExtensionLoss()};
     std::set<MessageId> said;
     std::map<std::string, std::string> italianOf;
     for (const ScriptDocument& document : documents) {
@@ -960,7 +1025,7 @@ TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
     }
     // Every sentence of the exporter was said.
     for (auto id = static_cast<int>(MessageId::ExportPlatformExtension);
-         id <= static_cast<int>(MessageId::ExportStringCut); ++id) {
+         id <= static_cast<int>(MessageId::ExportExtraStringFile); ++id) {
         EXPECT_TRUE(said.contains(static_cast<MessageId>(id))) << "message " << id;
         for (const Language language : {Language::English, Language::Italian}) {
             const std::string one = groupCaption(static_cast<MessageId>(id), 1, language);
@@ -989,13 +1054,26 @@ TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
          "resta l'ultimo"},
         {"level 1, flags: flag 0008 is set without its opcode; it comes back clear",
          "livello 1, flag: il flag 0008 è attivo senza il suo opcode; torna non attivo"},
-        {"extension block: 12 bytes of the engine extension's block in SCRIPT.DAT are not exported",
-         "blocco dell'estensione NG: 12 byte del blocco dell'estensione NG in SCRIPT.DAT non "
-         "vengono esportati"},
-        {"language extension block: 1 byte of the engine extension's block in the language file "
-         "is not exported",
+        {"extension block: 12 bytes of the engine extension's block in SCRIPT.DAT, which does not "
+         "split into chunks, are not exported",
+         "blocco dell'estensione NG: 12 byte del blocco dell'estensione NG in SCRIPT.DAT, che non "
+         "si divide nelle sue parti, non vengono esportati"},
+        {"language extension block: 1 byte of the engine extension's block in the language file, "
+         "whose strings do not decode, is not exported",
          "blocco dell'estensione NG del file di lingua: 1 byte del blocco dell'estensione NG nel "
-         "file di lingua non viene esportato"},
+         "file di lingua, le cui stringhe non si decodificano, non viene esportato"},
+        {"title, extension block: the extension's chunk $800C (10 bytes) does not decode into "
+         "commands; a comment stands in its place",
+         "titoli di testa, blocco dell'estensione NG: il blocco $800C dell'estensione (10 byte) "
+         "non si decodifica in comandi; al suo posto c'è un commento"},
+        {"[Options]: flags word bits $100 belong to no on/off command; a comment names them",
+         "[Options]: i bit $100 della parola dei flag non appartengono ad alcun comando on/off; un "
+         "commento li nomina"},
+        {"[ExtraNG]: extension string 1 does not fit on a line of [ExtraNG]; it is written to "
+         "ExtraNG_1.txt, which the line names (the name of the file it came from is not stored)",
+         "[ExtraNG]: la stringa dell'estensione 1 non sta su una riga di [ExtraNG]; viene scritta "
+         "in ExtraNG_1.txt, che la riga nomina (il nome del file da cui veniva non è "
+         "memorizzato)"},
         {"[Strings]: string 5 holds a zero before its end; exported up to it",
          "[Strings]: la stringa 5 contiene uno zero prima della fine; viene esportata fino a lì"},
     };

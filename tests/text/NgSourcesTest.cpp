@@ -5,16 +5,19 @@
 // into, in order and number for number, and they encode to the chunk's very bytes: the
 // proof that the decoder reads what the authors wrote.
 
+#include "ng/BlockText.h"
 #include "ng/CommandChunk.h"
 #include "ng/CommandText.h"
 #include "ng/ExtraStrings.h"
 #include "script/ExtensionBlock.h"
 #include "script/LanguageFile.h"
+#include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
 #include "text/DialectCommands.h"
 #include "text/DialectSource.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
+#include "text/TextExporter.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +104,48 @@ std::string firstDifference(const ng::CommandChunk& fromText, const ng::CommandC
     return "other flags $" + std::to_string(fromDat.OtherFlags);
 }
 
+// Every section of `source` that holds commands against the chunk it goes with: the
+// options chunk for [Options], level chunk k for the k-th [Title] or [Level]. The
+// commands must be the decoded ones, in order, and encode to the chunk's very bytes.
+void expectSectionsMatchChunks(const DialectSource& source,
+                               const std::vector<ExtensionChunk>& chunks,
+                               const ng::DialectContext& context) {
+    std::vector<const ExtensionChunk*> levelChunks;
+    const ExtensionChunk* optionsChunk = nullptr;
+    for (const ExtensionChunk& chunk : chunks) {
+        if (chunk.Tag == ExtensionTag::Level)
+            levelChunks.push_back(&chunk);
+        else if (chunk.Tag == ExtensionTag::Options)
+            optionsChunk = &chunk;
+    }
+    ASSERT_NE(optionsChunk, nullptr);
+
+    std::size_t level = 0;
+    for (const DialectSection& section : source.Sections) {
+        if (!holdsCommands(section))
+            continue;
+        const bool options = equalsIgnoringCase(section.Name, "Options");
+        if (!options && level == levelChunks.size()) {
+            ADD_FAILURE() << section.File << ":" << section.Line << ": more sections than chunks";
+            break;
+        }
+        const ExtensionChunk& chunk = options ? *optionsChunk : *levelChunks[level++];
+        std::vector<Diagnostic> diagnostics;
+        const ng::CommandChunk fromText = sectionChunk(source, section, context, diagnostics);
+        for (const Diagnostic& d : diagnostics)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+        const ng::CommandChunk fromDat = ng::decodeCommandChunk(chunk, context.BlockLayout);
+        ASSERT_FALSE(fromDat.isRaw());
+        EXPECT_TRUE(fromText.Commands == fromDat.Commands)
+            << section.File << ":" << section.Line << " [" << section.Name
+            << "]: " << firstDifference(fromText, fromDat, context);
+        const auto encoded = ng::encodeCommandChunk(fromText);
+        ASSERT_TRUE(encoded.has_value()) << section.File << ":" << section.Line;
+        EXPECT_TRUE(encoded->Data == chunk.Data) << section.File << ":" << section.Line;
+    }
+    EXPECT_EQ(level, levelChunks.size()) << "level chunks without a section";
+}
+
 class NgSources : public testing::TestWithParam<NgSourcePair> {};
 
 TEST_P(NgSources, EverySectionHoldsTheCommandsOfItsChunk) {
@@ -116,41 +161,54 @@ TEST_P(NgSources, EverySectionHoldsTheCommandsOfItsChunk) {
     context.Strings = committed.Strings;
     context.ExtraStrings = read.Extra;
     context.Plugins = read.Plugins;
+    expectSectionsMatchChunks(read.Source, committed.Chunks, context);
+}
 
-    std::vector<const ExtensionChunk*> levelChunks;
-    const ExtensionChunk* optionsChunk = nullptr;
-    for (const ExtensionChunk& chunk : committed.Chunks) {
-        if (chunk.Tag == ExtensionTag::Level)
-            levelChunks.push_back(&chunk);
-        else if (chunk.Tag == ExtensionTag::Options)
-            optionsChunk = &chunk;
-    }
-    ASSERT_NE(optionsChunk, nullptr);
+// The export of the committed pair, read back as the extension's compiler reads a
+// source, holds the very commands of the committed block: every section, number for
+// number, the same bytes; String arguments written as text find their strings in the
+// exported language source, and [ExtraNG] holds every extension string.
+TEST_P(NgSources, TheExportedTextHoldsTheCommandsOfTheBlock) {
+    const NgSourcePair& pair = GetParam();
+    const ScriptDocument document = readScriptPair(test::readFileBytes(pair.ScriptDat),
+                                                   test::readFileBytes(pair.LanguageDats.at(0)));
+    const ExportedText exported = exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT");
 
-    std::size_t level = 0;
-    for (const DialectSection& section : read.Source.Sections) {
-        if (!holdsCommands(section))
-            continue;
-        const bool options = equalsIgnoringCase(section.Name, "Options");
-        if (!options && level == levelChunks.size()) {
-            ADD_FAILURE() << section.File << ":" << section.Line << ": more sections than chunks";
-            break;
-        }
-        const ExtensionChunk& chunk = options ? *optionsChunk : *levelChunks[level++];
-        std::vector<Diagnostic> diagnostics;
-        const ng::CommandChunk fromText = sectionChunk(read.Source, section, context, diagnostics);
-        for (const Diagnostic& d : diagnostics)
+    std::vector<Diagnostic> diagnostics;
+    const DialectSource source =
+        readDialectSource(exported.script, "SCRIPT.TXT", {}, {}, diagnostics);
+    DiagnosticSink sink(diagnostics, exported.languageFileName);
+    const StringTable strings = compileLanguageText(exported.language, sink);
+    std::vector<ng::ExtraString> extra;
+    for (ExtraNgLine& line : extraNgLines(exported.language, sink))
+        extra.push_back({line.Index, std::move(line.Text), 0});
+    for (const Diagnostic& d : diagnostics)
+        if (d.severity == Severity::Error)
             ADD_FAILURE() << formatDiagnostic(d, Language::English);
-        const ng::CommandChunk fromDat = ng::decodeCommandChunk(chunk, committed.BlockLayout);
-        ASSERT_FALSE(fromDat.isRaw());
-        EXPECT_TRUE(fromText.Commands == fromDat.Commands)
-            << section.File << ":" << section.Line << " [" << section.Name
-            << "]: " << firstDifference(fromText, fromDat, context);
-        const auto encoded = ng::encodeCommandChunk(fromText);
-        ASSERT_TRUE(encoded.has_value()) << section.File << ":" << section.Line;
-        EXPECT_TRUE(encoded->Data == chunk.Data) << section.File << ":" << section.Line;
+
+    // Every extension string is in [ExtraNG], on its line or in the file the line names.
+    const auto stored = ng::extraStringsOfBlock(document.Texts.ExtensionBlock).value();
+    ASSERT_EQ(extra.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(extra[i].Index, stored[i].Index);
+        if (!extra[i].Text.starts_with('@')) {
+            EXPECT_EQ(extra[i].Text, stored[i].Text);
+            continue;
+        }
+        const auto file =
+            std::ranges::find(exported.extraFiles, extra[i].Text.substr(1), &ExportedFile::name);
+        ASSERT_NE(file, exported.extraFiles.end()) << extra[i].Text;
+        std::string text(file->bytes.begin(), file->bytes.end());
+        std::erase(text, '\r'); // the compiler reads the file's CR LF as LF
+        EXPECT_EQ(text, stored[i].Text);
     }
-    EXPECT_EQ(level, levelChunks.size()) << "level chunks without a section";
+
+    const auto chunks = splitExtensionBlock(document.ExtensionBlock).value();
+    ng::DialectContext context;
+    context.BlockLayout = ng::blockLayout(chunks);
+    context.Strings = strings.Strings;
+    context.ExtraStrings = extra;
+    expectSectionsMatchChunks(source, chunks, context);
 }
 
 std::string pairName(const testing::TestParamInfo<NgSourcePair>& pair) {
