@@ -448,8 +448,7 @@ constexpr Catalogue kEnglishTable = {{
      "the extension's control record ({1} {1|byte|bytes}) is mostly random filler; a compile "
      "draws its own (the level count, options and Settings bytes come out right)",
      "{1} control {1|record|records}"},
-    {ExportExtensionFlags,
-     "flags word bits {1} belong to no on/off command; a comment names them",
+    {ExportExtensionFlags, "flags word bits {1} belong to no on/off command; a comment names them",
      "{1} flags {1|word|words} with bits of no command"},
     {ExportExtensionOlderLayout,
      "the commands are stored as the extension's releases before 1.3 stored them; a compile "

@@ -249,9 +249,9 @@ enum class MessageId : std::uint16_t {
     ExportExtensionControlFiller, // {1} the record's size
     ExportExtensionFlags,         // {1} the bits, "$40"
     ExportExtensionOlderLayout,
-    ExportExtensionLevelChunks,   // {1} level chunks, {2} levels
-    ExportExtraStringPadding,     // {1} the string's index
-    ExportExtraStringFile,        // {1} the string's index, {2} the file
+    ExportExtensionLevelChunks, // {1} level chunks, {2} levels
+    ExportExtraStringPadding,   // {1} the string's index
+    ExportExtraStringFile,      // {1} the string's index, {2} the file
 
     // (end of the text exporter's messages)
 
