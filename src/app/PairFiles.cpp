@@ -347,8 +347,21 @@ std::optional<Failure> writeTextPair(const text::ExportedText& exported, const Q
                                      const QString& languagePath, bool backup, DiskFaults* faults) {
     if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.TXT")))
         return refusal;
-    const Target targets[] = {{scriptPath, toByteArray(exported.script)},
-                              {languagePath, toByteArray(exported.language)}};
+    std::vector<Target> targets = {{scriptPath, toByteArray(exported.script)},
+                                   {languagePath, toByteArray(exported.language)}};
+    // The files that [ExtraNG] names go beside the language source, as its lines name
+    // them; one that would replace the script or the language source is refused.
+    const QDir languageFolder = QFileInfo(languagePath).dir();
+    for (const text::ExportedFile& file : exported.extraFiles) {
+        const QString path = languageFolder.filePath(QString::fromStdString(file.name));
+        if (sameFile(scriptPath, path) || sameFile(languagePath, path))
+            return ui::refusalOf(
+                QStringLiteral("%1 è il nome di un file che la sezione [ExtraNG] "
+                               "dell'esportazione scrive accanto al file della lingua:\n%2\n\n"
+                               "Scegliere un altro nome. Nessun file è stato scritto.")
+                    .arg(QString::fromStdString(file.name), QDir::toNativeSeparators(path)));
+        targets.push_back({path, toByteArray(file.bytes)});
+    }
     Disk disk(faults);
     return replaceTogether(targets, backup, disk);
 }

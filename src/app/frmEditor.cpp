@@ -319,9 +319,13 @@ void frmEditor::exportCommand() {
         ui::showFailure(prompter_, *failure);
         return;
     }
-    const QString written = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
-                            QDir::toNativeSeparators(*languagePath) +
-                            QStringLiteral(" esportati correttamente.");
+    QString written = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
+                      QDir::toNativeSeparators(*languagePath) +
+                      QStringLiteral(" esportati correttamente.");
+    if (!exported.extraFiles.empty())
+        written += QStringLiteral(" Accanto al file della lingua anche %1 file di testo che la "
+                                  "sua sezione [ExtraNG] nomina.")
+                       .arg(exported.extraFiles.size());
     if (exported.warnings.empty()) {
         prompter_.message(
             ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),

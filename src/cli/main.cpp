@@ -533,10 +533,12 @@ int exportText(const fs::path& scriptPath, const fs::path& languagePath,
                   << "\n";
     const fs::path folder = outputFolder.value_or(
         scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path("."));
-    return writeAll(folder, {{"SCRIPT.TXT", &exported.script},
-                             {exported.languageFileName, &exported.language}})
-               ? kSuccess
-               : kFailure;
+    // The files that [ExtraNG] names go beside the language source.
+    std::vector<std::pair<std::string, const Bytes*>> outputs = {
+        {"SCRIPT.TXT", &exported.script}, {exported.languageFileName, &exported.language}};
+    for (const auto& file : exported.extraFiles)
+        outputs.emplace_back(file.name, &file.bytes);
+    return writeAll(folder, outputs) ? kSuccess : kFailure;
 }
 
 int usage(const std::string& problem) {
