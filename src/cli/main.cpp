@@ -14,6 +14,7 @@
 #include "script/ReplacementLoss.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
+#include "text/DialectCommands.h"
 #include "text/TextCompiler.h"
 #include "text/TextExporter.h"
 
@@ -44,7 +45,7 @@ constexpr int kUsage = 2;
 constexpr const char* kUsageText =
     "Usage: quillmark-script build SCRIPT.TXT [-o DIR] [--force]\n"
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
-    "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]\n"
+    "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--plugins DIR]...\n"
     "       quillmark-script --help | --version\n"
     "\n"
     "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
@@ -63,7 +64,10 @@ constexpr const char* kUsageText =
     "       its [Language] section names for slot 0, into DIR (created when missing;\n"
     "       default: the folder of SCRIPT.DAT). What the text form cannot say is told on\n"
     "       standard error and in the header of SCRIPT.TXT. Nothing is written (nor DIR\n"
-    "       created) when the pair cannot be read.\n"
+    "       created) when the pair cannot be read. The engine extension's commands name\n"
+    "       the constants of the plugins the pair declares when their .script files\n"
+    "       (any case) are in the folder of SCRIPT.DAT, its parent, or a folder given\n"
+    "       with --plugins (which may be repeated).\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -518,15 +522,42 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
     return kSuccess;
 }
 
+// The text of a plugin's .script file (any case) in the first of the folders that has
+// one: `name` is the plugin's as its Plugin= command gives it.
+std::optional<std::string> pluginScript(const std::vector<fs::path>& folders,
+                                        std::string_view name) {
+    for (const fs::path& folder : folders)
+        if (const auto file = findIgnoringCase(folder, std::string(name) + ".script")) {
+            std::string why; // a plugin file that cannot be read leaves its values as numbers
+            if (const auto bytes = readFile(*file, why))
+                return std::string(bytes->begin(), bytes->end());
+        }
+    return std::nullopt;
+}
+
+// Where plugin files are looked for: the given folders, then the folder of `file` (a
+// builder keeps them in the level editor's folder, beside or above the script's) and
+// its parent.
+std::vector<fs::path> pluginFolders(std::vector<fs::path> given, const fs::path& file) {
+    const fs::path folder = fs::absolute(file).parent_path();
+    given.push_back(folder);
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        given.push_back(folder.parent_path());
+    return given;
+}
+
 int exportText(const fs::path& scriptPath, const fs::path& languagePath,
-               std::optional<fs::path> outputFolder) {
+               std::optional<fs::path> outputFolder, const std::vector<fs::path>& pluginDirs) {
     const auto document = readPair(scriptPath, languagePath);
     if (!document) {
         std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
     }
+    const auto folders = pluginFolders(pluginDirs, scriptPath);
+    const auto plugins = quillmark::text::pluginNamesOfBlock(
+        *document, [&](std::string_view name) { return pluginScript(folders, name); });
     const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
-        *document, scriptPath.filename().string(), languagePath.filename().string());
+        *document, scriptPath.filename().string(), languagePath.filename().string(), plugins);
     for (const auto& warning : exported.warnings)
         std::cerr << "warning: "
                   << quillmark::text::formatExportWarning(warning, quillmark::Language::English)
@@ -551,6 +582,7 @@ struct FileArguments {
     std::vector<fs::path> files;
     std::optional<fs::path> outputFolder;
     bool force = false;
+    std::vector<fs::path> pluginFolders;
 };
 
 // The `count` files after the command word, the folder after -o if given and --force
@@ -558,7 +590,8 @@ struct FileArguments {
 std::variant<FileArguments, std::string> fileArguments(const std::vector<std::string>& args,
                                                        std::size_t count,
                                                        const std::string& missing,
-                                                       bool forceAllowed = false) {
+                                                       bool forceAllowed = false,
+                                                       bool pluginsAllowed = false) {
     FileArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (forceAllowed && args[i] == "--force") {
@@ -567,6 +600,10 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
             read.outputFolder = args[++i];
+        } else if (pluginsAllowed && args[i] == "--plugins") {
+            if (i + 1 == args.size())
+                return std::string("--plugins needs a folder");
+            read.pluginFolders.emplace_back(args[++i]);
         } else if (read.files.size() < count && !args[i].starts_with("-")) {
             read.files.emplace_back(args[i]);
         } else {
@@ -580,6 +617,9 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
     if (read.outputFolder && fs::exists(*read.outputFolder, error) &&
         !fs::is_directory(*read.outputFolder, error))
         return "not a folder: " + read.outputFolder->string();
+    for (const fs::path& folder : read.pluginFolders)
+        if (!fs::is_directory(folder, error))
+            return "not a folder: " + folder.string();
     return read;
 }
 
@@ -606,11 +646,13 @@ int main(int argc, char** argv) {
         return build(given.files[0], given.outputFolder, given.force);
     }
     if (command == "export") {
-        const auto read = fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT");
+        const auto read =
+            fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT", false, true);
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return exportText(given.files[0], given.files[1], given.outputFolder);
+        return exportText(given.files[0], given.files[1], given.outputFolder,
+                          given.pluginFolders);
     }
     if (command == "check") {
         if (args.size() != 3)

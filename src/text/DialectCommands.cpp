@@ -1,5 +1,7 @@
 #include "text/DialectCommands.h"
 
+#include "ng/BlockSummary.h"
+#include "ng/BlockText.h"
 #include "ng/CommandLine.h"
 #include "ng/Dialect.h"
 #include "text/SourceLines.h"
@@ -23,6 +25,23 @@ bool isOptions(const DialectSection& section) {
 }
 
 } // namespace
+
+std::vector<ng::PluginNames> pluginNamesOfBlock(const ScriptDocument& document,
+                                                const PluginScriptLookup& findScript) {
+    const auto extra = ng::extraStringsOfBlock(document.Texts.ExtensionBlock);
+    const ng::BlockSummary summary = ng::summarizeBlock(
+        document.ExtensionBlock, document.Texts.Strings,
+        extra ? std::span<const ng::ExtraString>(*extra) : std::span<const ng::ExtraString>());
+    std::vector<PluginDeclaration> declared;
+    for (const ng::DeclaredPlugin& plugin : summary.Plugins) {
+        if (!plugin.Name)
+            continue;
+        const std::string_view name = *plugin.Name; // a language string ends with its zero
+        declared.push_back(
+            {plugin.Id, std::string(ng::trimmed(name.substr(0, name.find('\0')))), {}, 0});
+    }
+    return pluginNamesOf(declared, findScript);
+}
 
 bool isExtensionLine(std::string_view text) {
     const std::string word = commandWord(text);

@@ -10,6 +10,7 @@
 
 #include "ng/CommandChunk.h"
 #include "ng/CommandText.h"
+#include "script/ScriptDocument.h"
 #include "text/DialectSource.h"
 
 #include <functional>
@@ -39,6 +40,11 @@ using PluginScriptLookup = std::function<std::optional<std::string>(std::string_
 // plugin's id.
 std::vector<ng::PluginNames> pluginNamesOf(std::span<const PluginDeclaration> plugins,
                                            const PluginScriptLookup& findScript);
+
+// The constants of each plugin that the Plugin= commands of a pair's extension block
+// declare and whose .script file the lookup finds (by the name the command gives it).
+std::vector<ng::PluginNames> pluginNamesOfBlock(const ScriptDocument& document,
+                                                const PluginScriptLookup& findScript);
 
 // Whether the line's command word ("Customize" in "Customize= ...") is the extension's.
 bool isExtensionLine(std::string_view text);

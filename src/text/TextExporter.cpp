@@ -166,7 +166,7 @@ bool isLoneEnd(const LevelRecord& level) {
 class Exporter {
 public:
     Exporter(const ScriptDocument& document, std::string_view scriptFileName,
-             std::string_view languageFileName)
+             std::string_view languageFileName, std::span<const ng::PluginNames> plugins)
         : doc_(document), scriptFileName_(scriptFileName), languageFileName_(languageFileName) {
         genericCount_ =
             std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(doc_.Texts.NumGeneric, 0)),
@@ -178,6 +178,7 @@ public:
         ng::DialectContext context;
         context.Strings = doc_.Texts.Strings;
         context.ExtraStrings = extraText_.AsWritten;
+        context.Plugins = plugins;
         blockText_ = ng::scriptBlockText(doc_.ExtensionBlock, doc_.Levels.size(), context);
     }
 
@@ -752,8 +753,9 @@ std::string formatExportWarning(const ExportWarning& warning, Language language)
 }
 
 ExportedText exportScriptText(const ScriptDocument& document, std::string_view scriptFileName,
-                              std::string_view languageFileName) {
-    return Exporter(document, scriptFileName, languageFileName).run();
+                              std::string_view languageFileName,
+                              std::span<const ng::PluginNames> plugins) {
+    return Exporter(document, scriptFileName, languageFileName, plugins).run();
 }
 
 } // namespace quillmark::text

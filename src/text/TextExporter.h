@@ -6,9 +6,11 @@
 // naming the level and the field, and the exported files say them in their header.
 
 #include "messages/Message.h"
+#include "ng/Names.h"
 #include "script/ScriptDocument.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +82,11 @@ struct ExportedText {
 
 // `scriptFileName` and `languageFileName` are the names of the files the document was
 // read from, for the header comments; the latter also names the language source when
-// the document has no usable slot-0 name.
+// the document has no usable slot-0 name. `plugins` are the constants of the plugins the
+// extension block declares, so that the commands name their values (see
+// pluginNamesOfBlock()); without them such values are written as numbers.
 ExportedText exportScriptText(const ScriptDocument& document, std::string_view scriptFileName,
-                              std::string_view languageFileName);
+                              std::string_view languageFileName,
+                              std::span<const ng::PluginNames> plugins = {});
 
 } // namespace quillmark::text

@@ -221,6 +221,21 @@ else
         fail "check does not name the raw chunk: $(cat "$work/out")"
     grep -Eq '^level [0-9]+ "[^"]+": not decoded' "$work/out" || fail "check does not tell which level is raw: $(cat "$work/out")"
 
+    # Export: the commands in their sections, the extension strings in [ExtraNG], and
+    # with --plugins the names of the plugins' constants where their values stand.
+    mkdir "$work/ng-export" "$work/ng-plain"
+    ng_plugins=$(dirname "$(dirname "$ng_language")")
+    while [ ! -d "$ng_plugins/plugins" ]; do ng_plugins=$(dirname "$ng_plugins"); done
+    ng_plugins=$ng_plugins/plugins
+    expect_status 0 "export an extension pair" run export "$ng_pair" "$ng_language" -o "$work/ng-plain"
+    expect_status 0 "export an extension pair with its plugins" run export "$ng_pair" "$ng_language" -o "$work/ng-export" --plugins "$ng_plugins"
+    grep -q '^Plugin= ' "$work/ng-export/SCRIPT.TXT" || fail "the export has no Plugin= line"
+    grep -q '^\[ExtraNG\]' "$work/ng-export/ENGLISH.TXT" || fail "the export has no [ExtraNG] section"
+    sed -n '/<START_CONSTANTS>/,/<END>/p' "$ng_plugins"/*.script | sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\):.*/\1/p' >"$work/plugin-names"
+    grep -qwFf "$work/plugin-names" "$work/ng-export/SCRIPT.TXT" || fail "--plugins names no plugin constant in the export"
+    ! grep -qwFf "$work/plugin-names" "$work/ng-plain/SCRIPT.TXT" || fail "the export names plugin constants without their files"
+    expect_status 2 "--plugins with a file" run export "$ng_pair" "$ng_language" -o "$work/ng-export" --plugins "$ng_pair"
+
     expect_status 0 "check an older-layout extension pair" run check "$ng_older" "$ng_older_language"
     grep -q '^extension block: [0-9]* bytes, older layout' "$work/out" || fail "check does not tell the older layout: $(cat "$work/out")"
 fi
