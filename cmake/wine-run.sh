@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of its own, quietly and without a
 # display: wine-run.sh PREFIX PROGRAM.exe ARGUMENTS...
-# Without a program it only prepares the prefix.
+# Without a program it only prepares the prefix. QUILLMARK_WINE_DLL_PATH names the
+# folders (Unix paths, separated by ':') where the program finds its DLLs, such as Qt's
+# and the MinGW runtime's.
 # The first run creates the prefix (once, under a lock, so parallel tests wait for it).
 set -euo pipefail
 prefix=$(realpath -m "$1")
 shift
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+if [[ -n ${QUILLMARK_WINE_DLL_PATH:-} ]]; then
+    IFS=: read -ra folders <<<"$QUILLMARK_WINE_DLL_PATH"
+    for folder in "${folders[@]}"; do
+        WINEPATH+="${WINEPATH:+;}Z:${folder//\//\\}"
+    done
+    export WINEPATH
+fi
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$prefix"

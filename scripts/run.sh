@@ -3,9 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-cmake --preset dev
+scripts/setup.sh editor
+cmake --preset editor
 # The editor and what it links only; the test command builds the tests, benchmarks
 # and tools as well.
-cmake --build --preset dev -j "$(nproc)" --target quillmark
-exec build/dev/src/app/quillmark
+cmake --build --preset editor -j "$(nproc)" --target quillmark
+exec build/editor/src/app/quillmark

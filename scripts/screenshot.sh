@@ -11,9 +11,9 @@ if [[ ! -f $pair/Script_SCRIPT.DAT || ! -f $pair/Script_ENGLISH.DAT ]]; then
     exit 1
 fi
 
-scripts/setup.sh
-cmake --preset dev
-cmake --build --preset dev -j "$(nproc)" --target quillmark-screenshot
-QT_QPA_PLATFORM=offscreen build/dev/tools/quillmark-screenshot \
+scripts/setup.sh editor
+cmake --preset editor
+cmake --build --preset editor -j "$(nproc)" --target quillmark-screenshot
+QT_QPA_PLATFORM=offscreen build/editor/tools/quillmark-screenshot \
     "$pair/Script_SCRIPT.DAT" "$pair/Script_ENGLISH.DAT" 2 doc/screenshot.png
 echo "Wrote doc/screenshot.png"
