@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the command line and its tests for Windows with MinGW-w64, runs the
-# tests under Wine, checks that the .exe needs only Windows' own DLLs and builds the
-# zip (build/windows/quillmark-script-VERSION-windows-x86_64.zip).
+# Cross-builds the editor and the command line for Windows with MinGW-w64, against the
+# Qt that scripts/build-qt-mingw.sh builds from Debian's source (once per machine), runs
+# the tests under Wine, checks which DLLs the programs import, builds the zip
+# (build/windows/quillmark-VERSION-windows-x86_64.zip) and checks what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-cmake --preset windows
+scripts/setup.sh windows
+qt=$(scripts/build-qt-mingw.sh | tail -n 1)
+cmake --preset windows -DQUILLMARK_QT_MINGW_PREFIX="$qt"
 cmake --build --preset windows -j "$(nproc)"
 
 # Wine's first start builds its prefix (build/windows/wine-prefix); done once here,
@@ -18,19 +20,52 @@ if grep -h "^\[  SKIPPED \]" build/windows/Testing/Temporary/LastTest.log; then
     echo "(the tests above were skipped under Wine)"
 fi
 
-exe=build/windows/src/cli/quillmark-script.exe
-dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
-echo "quillmark-script.exe imports: $(echo $dlls)"
-if echo "$dlls" | grep -viE '^(kernel32|msvcrt|ucrt|api-ms-win-.*|advapi32|user32|shell32|ws2_32|bcrypt|ntdll)\.dll$'; then
-    echo "quillmark-script.exe needs DLLs that Windows does not have" >&2
-    exit 1
-fi
+# DLLs every Windows has.
+system_dlls='kernel32|msvcrt|ucrt|api-ms-win-.*|advapi32|user32|shell32|ws2_32|bcrypt|ntdll'
+imports() {
+    x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'
+}
+check_imports() { # program, pattern of the DLLs it may import besides the system's
+    local dlls
+    dlls=$(imports "$1")
+    echo "$(basename "$1") imports: $(echo $dlls)"
+    if echo "$dlls" | grep -viE "^($system_dlls|$2)\.dll$"; then
+        echo "$(basename "$1") needs the DLLs above, which neither Windows nor the zip has" >&2
+        exit 1
+    fi
+}
+check_imports build/windows/src/cli/quillmark-script.exe 'kernel32'
+check_imports build/windows/src/app/quillmark.exe \
+    'Qt6Core|Qt6Gui|Qt6Widgets|libstdc\+\+-6|libgcc_s_seh-1|libwinpthread-1|gdi32|ole32|comdlg32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|oleaut32|uuid|user32|shell32'
 
-(cd build/windows && rm -f quillmark-script-*.zip && cpack)
-zip=$(ls build/windows/quillmark-script-*-windows-x86_64.zip)
-listing=$(unzip -Z1 "$zip")
+(cd build/windows && rm -f quillmark-*.zip && cpack)
+zip=$(ls build/windows/quillmark-*-windows-x86_64.zip)
+listing=$(unzip -Z1 "$zip" | grep -v '/$')
 echo "$listing"
-for file in quillmark-script.exe LEGGIMI-README.txt LICENSE.txt; do
-    echo "$listing" | grep -qx "[^/]*/$file" || { echo "$zip lacks $file" >&2; exit 1; }
+expected=(
+    quillmark.exe quillmark-script.exe Manuale.pdf LEGGIMI.txt LICENSE.txt
+    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll translations/qtbase_it.qm
+    licenze/Qt-LGPL-3.0.txt licenze/Qt-GPL-3.0.txt licenze/Qt-SORGENTE.txt
+    licenze/Qt-copyright.txt licenze/MinGW-GCC-copyright.txt licenze/MinGW-w64-copyright.txt
+)
+for file in "${expected[@]}"; do
+    echo "$listing" | grep -qxF "$(basename "$zip" .zip)/$file" || {
+        echo "$zip lacks $file" >&2
+        exit 1
+    }
 done
-[ "$(echo "$listing" | wc -l)" -eq 3 ] || { echo "$zip holds more than it should" >&2; exit 1; }
+[ "$(echo "$listing" | wc -l)" -eq "${#expected[@]}" ] || {
+    echo "$zip holds more than it should" >&2
+    exit 1
+}
+
+# Every DLL that a program or plugin of the zip imports is in the zip or in Windows.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q "$zip" -d "$unpacked"
+root=$unpacked/$(basename "$zip" .zip)
+shipped=$(cd "$root" && ls ./*.dll | sed 's|^\./||; s/\.dll$//' | paste -sd'|' | sed 's/+/\\+/g')
+for binary in "$root"/*.exe "$root"/*.dll "$root"/platforms/*.dll "$root"/styles/*.dll; do
+    check_imports "$binary" "$shipped|gdi32|ole32|comdlg32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|oleaut32|uuid|netapi32|userenv|wtsapi32|d3d9|d3d11|dxgi|dwrite|setupapi|mpr|winspool"
+done

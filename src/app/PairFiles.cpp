@@ -13,6 +13,9 @@
 #include <memory>
 #include <span>
 #include <vector>
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 namespace quillmark::app {
 namespace {
@@ -25,10 +28,29 @@ QString systemErrorText(int systemError) {
     return qt_error_string(systemError);
 }
 
-// QFileDevice keeps the system's text of a fault but not its number. errno holds the
-// number right after the failing call, but only when the system reported the fault;
-// when Qt found it itself errno is stale. So errno is used only when its text is the
-// one QFileDevice reports, else the QFileDevice error code stands in.
+// The number of the system's last fault: errno, on Windows GetLastError() (Qt's file
+// functions call Windows itself there, not the C library).
+void clearSystemError() {
+#ifdef Q_OS_WIN
+    SetLastError(ERROR_SUCCESS);
+#else
+    errno = 0;
+#endif
+}
+
+int lastSystemError() {
+#ifdef Q_OS_WIN
+    return static_cast<int>(GetLastError());
+#else
+    return errno;
+#endif
+}
+
+// QFileDevice keeps the system's text of a fault but not its number. The system holds
+// the number right after the failing call, but only when the system reported the
+// fault; when Qt found it itself the number is stale. So the system's number is used
+// only when its text is the one QFileDevice reports, else the QFileDevice error code
+// stands in.
 Failure fileFailure(const QString& sentence, const QString& path, int systemError,
                     const QFileDevice& file) {
     const bool fromSystem =
@@ -41,16 +63,16 @@ Failure fileFailure(const QString& sentence, const QString& path, int systemErro
 
 std::variant<QByteArray, Failure> readWholeFile(const QString& path) {
     QFile file(path);
-    errno = 0;
+    clearSystemError();
     if (!file.open(QIODevice::ReadOnly)) {
-        const int systemError = errno;
+        const int systemError = lastSystemError();
         return fileFailure(QStringLiteral("Impossibile aprire il file %1: %2"), path, systemError,
                            file);
     }
-    errno = 0;
+    clearSystemError();
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        const int systemError = errno;
+        const int systemError = lastSystemError();
         return fileFailure(QStringLiteral("Impossibile leggere il file %1: %2"), path, systemError,
                            file);
     }
@@ -125,25 +147,25 @@ public:
             return *fault;
         if (auto readOnly = readOnlyTarget(path))
             return *readOnly;
-        errno = 0;
+        clearSystemError();
         if (!file->open(QIODevice::WriteOnly)) {
-            const int systemError = errno;
+            const int systemError = lastSystemError();
             return fileFailure(kCannotWrite, path, systemError, *file);
         }
         if (auto fault = injected(DiskStep::Write, path, kCannotWrite))
             return *fault;
-        errno = 0;
+        clearSystemError();
         if (file->write(bytes) != bytes.size()) {
-            const int systemError = errno;
+            const int systemError = lastSystemError();
             return fileFailure(kCannotWrite, path, systemError, *file);
         }
         // QSaveFile::commit() ignores a flush that writes only part of what it buffered
         // and renames the cut file into place: every byte must be on its way first. A
         // write cut short (a full disk, a file size limit) carries no reason in
-        // QFileDevice; errno has it.
-        errno = 0;
+        // QFileDevice; the system's number has it.
+        clearSystemError();
         if (!file->flush()) {
-            const int systemError = errno;
+            const int systemError = lastSystemError();
             if (systemError == 0)
                 return fileFailure(kCannotWrite, path, systemError, *file);
             return Failure{systemError, kCannotWrite.arg(QDir::toNativeSeparators(path),
@@ -158,9 +180,9 @@ public:
             file.cancelWriting();
             return fault;
         }
-        errno = 0;
+        clearSystemError();
         if (!file.commit()) {
-            const int systemError = errno;
+            const int systemError = lastSystemError();
             return fileFailure(kCannotWrite, path, systemError, file);
         }
         return std::nullopt;
@@ -184,9 +206,9 @@ std::optional<Failure> restore(Disk& disk, const QString& path,
     if (before)
         return disk.write(path, *before);
     QFile file(path);
-    errno = 0;
+    clearSystemError();
     if (!file.remove()) {
-        const int systemError = errno;
+        const int systemError = lastSystemError();
         return fileFailure(QStringLiteral("Impossibile eliminare il file %1: %2"), path,
                            systemError, file);
     }
@@ -316,7 +338,15 @@ bool sameFile(const QString& first, const QString& second) {
     std::error_code errorB;
     const fs::path whereA = fs::weakly_canonical(fs::absolute(a, errorA), errorA);
     const fs::path whereB = fs::weakly_canonical(fs::absolute(b, errorB), errorB);
+#ifdef Q_OS_WIN
+    // Windows' file names ignore case: NEW.DAT and new.dat would be one file.
+    return !errorA && !errorB &&
+           QString::fromStdU16String(whereA.generic_u16string())
+                   .compare(QString::fromStdU16String(whereB.generic_u16string()),
+                            Qt::CaseInsensitive) == 0;
+#else
     return !errorA && !errorB && whereA == whereB;
+#endif
 }
 
 namespace {

@@ -7,17 +7,32 @@
 namespace quillmark::app {
 namespace {
 
-// Folders that packages install into: the system's, whoever runs the program.
-bool isSystemFolder(const QString& folder) {
-#ifdef Q_OS_UNIX
-    const QString path = QFileInfo(folder).canonicalFilePath();
-    for (const QString& system : {QStringLiteral("/usr"), QStringLiteral("/bin"),
-                                  QStringLiteral("/sbin"), QStringLiteral("/opt")})
-        if (path == system || path.startsWith(system + u'/'))
-            return true;
+// Folders that programs are installed into: the system's, whoever runs the program.
+QStringList systemFolders() {
+#ifdef Q_OS_WIN
+    // Program Files (both of a 64-bit Windows) and Windows itself, wherever they are.
+    QStringList folders;
+    for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot"})
+        if (const QString folder = qEnvironmentVariable(variable); !folder.isEmpty())
+            folders.append(QFileInfo(folder).canonicalFilePath());
+    return folders;
 #else
-    Q_UNUSED(folder);
+    return {QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin"),
+            QStringLiteral("/opt")};
 #endif
+}
+
+bool isSystemFolder(const QString& folder) {
+#ifdef Q_OS_WIN
+    constexpr auto kFileNameCase = Qt::CaseInsensitive;
+#else
+    constexpr auto kFileNameCase = Qt::CaseSensitive;
+#endif
+    const QString path = QFileInfo(folder).canonicalFilePath();
+    for (const QString& system : systemFolders())
+        if (!system.isEmpty() && (path.compare(system, kFileNameCase) == 0 ||
+                                  path.startsWith(system + u'/', kFileNameCase)))
+            return true;
     return false;
 }
 
@@ -45,8 +60,7 @@ ProgramPlaces programPlaces(const QString& programFolder) {
     const QFileInfo folder(programFolder);
     if (folder.isDir() && folder.isWritable() && !isSystemFolder(programFolder))
         return {programFolder, programFolder};
-    return {userFolder(QStandardPaths::AppConfigLocation),
-            userFolder(QStandardPaths::CacheLocation)};
+    return {userFolder(kUserSettingsLocation), userFolder(kUserScratchLocation)};
 }
 
 } // namespace quillmark::app

@@ -9,10 +9,15 @@ namespace {
 const QString kTahoma = QStringLiteral("Tahoma");
 
 // Debian's fonts-wine ships a Tahoma with the original's metrics but does not
-// register it with fontconfig; the program loads it for itself.
+// register it with fontconfig; the program loads it for itself. Windows has its own
+// Tahoma (and Wine its copy of the same font).
 bool loadWineTahoma() {
+#ifdef Q_OS_WIN
+    const QStringList files;
+#else
     const QStringList files = {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
                                QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")};
+#endif
     bool loaded = false;
     for (const QString& file : files)
         if (QFontDatabase::addApplicationFont(file) >= 0)

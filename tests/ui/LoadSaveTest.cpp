@@ -10,7 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace quillmark::test {
 namespace {
@@ -28,6 +29,33 @@ struct WindowState {
 
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
+
+// The message of a file the system cannot find because its folder does not exist
+// ("Impossibile aprire il file %1" and the like): the system's number and words. Windows
+// has a number of its own for it and words it itself, in its own language.
+QString missingFolderFault(const QString& sentence, const QString& path) {
+#ifdef Q_OS_WIN
+    constexpr int kPathNotFound = 3; // ERROR_PATH_NOT_FOUND
+    return QStringLiteral("Errore %1\n\n").arg(kPathNotFound) +
+           sentence.arg(QDir::toNativeSeparators(path)) + ": " + qt_error_string(kPathNotFound);
+#else
+    return "Errore 2\n\n" + sentence.arg(QDir::toNativeSeparators(path)) +
+           ": File o cartella non trovati";
+#endif
+}
+
+// The message of a file that is a folder. Qt finds it itself; Windows refuses to open a
+// folder as a file before Qt can look, and says why.
+QString folderAsFileFault(const QString& sentence, const QString& path) {
+#ifdef Q_OS_WIN
+    constexpr int kAccessDenied = 5; // ERROR_ACCESS_DENIED
+    return QStringLiteral("Errore %1\n\n").arg(kAccessDenied) +
+           sentence.arg(QDir::toNativeSeparators(path)) + ": " + qt_error_string(kAccessDenied);
+#else
+    return QStringLiteral("Errore %1\n\n").arg(static_cast<int>(QFileDevice::OpenError)) +
+           sentence.arg(QDir::toNativeSeparators(path)) + ": il file da aprire è una cartella";
+#endif
+}
 
 const char* const kEnabledAfterLoad[] = {
     "Frame3",   "lstLevels",   "Command1",       "Command2",     "Command16",
@@ -205,8 +233,7 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
          {},
          language,
          true,
-         error("Errore 2\n\nImpossibile aprire il file " + QDir::toNativeSeparators(missing) +
-               ": File o cartella non trovati")},
+         error(missingFolderFault(QStringLiteral("Impossibile aprire il file %1"), missing))},
         {"second header word not 0", badHeader, language, false,
          error("Errore 102\n\nSCRIPT.DAT, offset 2: ")},
         {"SCRIPT.DAT without levels", noLevels, language, false,
@@ -219,10 +246,8 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
          script,
          {},
          false,
-         error(QStringLiteral("Errore %1\n\nImpossibile aprire il file ")
-                   .arg(static_cast<int>(QFileDevice::OpenError)) +
-               QDir::toNativeSeparators(path("BAD_ENGLISH.DAT")) +
-               ": il file da aprire è una cartella"),
+         error(folderAsFileFault(QStringLiteral("Impossibile aprire il file %1"),
+                                 path("BAD_ENGLISH.DAT"))),
          true,
          true},
     };
@@ -341,22 +366,33 @@ TEST_F(LoadSaveTest, SavingBothFilesToOneFileIsRefusedAndWritesNothing) {
     const QString existing = path("out/SAME.DAT");
     const QString fresh = path("out/NEW.DAT");
     writeBytes(existing, "the only copy");
-    QFile::link(existing, path("out/symbolic.dat"));
-    ASSERT_EQ(::link(QFile::encodeName(existing).constData(),
-                     QFile::encodeName(path("out/hard.dat")).constData()),
-              0);
+    const auto fsPath = [](const QString& name) {
+        return std::filesystem::path(name.toStdU16String());
+    };
+    std::filesystem::create_hard_link(fsPath(existing), fsPath(path("out/hard.dat")));
     struct Case {
         const char* name;
         QString script, language;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"one name twice", existing, existing},
         {"one new name twice", fresh, fresh},
         {"dot and dot-dot", existing, path("out/./sub/../SAME.DAT")},
         {"new file, dot-dot", path("out/sub/../NEW.DAT"), fresh},
-        {"symbolic link", path("out/symbolic.dat"), existing},
         {"hard link", existing, path("out/hard.dat")},
     };
+    // Windows lets only administrators (or a machine in developer mode) make symbolic
+    // links; its file names ignore case.
+    std::error_code noLink;
+    std::filesystem::create_symlink(fsPath(existing), fsPath(path("out/symbolic.dat")), noLink);
+#ifdef Q_OS_WIN
+    cases.push_back({"one new name in two cases", fresh, path("out/new.dat")});
+    cases.push_back({"one name in two cases", path("out/same.dat"), existing});
+#else
+    ASSERT_FALSE(noLink) << noLink.message();
+#endif
+    if (!noLink)
+        cases.push_back({"symbolic link", path("out/symbolic.dat"), existing});
     for (const bool backup : {false, true}) {
         if (find<QCheckBox>("Check2")->isChecked() != backup)
             find<QCheckBox>("Check2")->click();
@@ -392,9 +428,11 @@ TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
             prompter.cancelPath();
         }
         click("Command15");
-        std::vector<Prompt> expected{saveDialog("Salva SCRIPT.DAT", proposedScript)};
-        if (!cancelFirst)
-            expected.push_back(saveDialog("Salva <language>.DAT", proposedLanguage));
+        const Prompt first = saveDialog("Salva SCRIPT.DAT", proposedScript);
+        const std::vector<Prompt> expected =
+            cancelFirst
+                ? std::vector<Prompt>{first}
+                : std::vector<Prompt>{first, saveDialog("Salva <language>.DAT", proposedLanguage)};
         EXPECT_EQ(prompter.take(), expected);
         EXPECT_FALSE(QFileInfo::exists(script));
         EXPECT_FALSE(QFileInfo::exists(QDir(programFolder.path()).filePath("scriptdata.tmp")));
@@ -450,8 +488,7 @@ TEST_F(LoadSaveTest, RefusedSaveLeavesTheFilesOnDiskUntouched) {
         {"a level with 14 Key objects", script, language,
          "Errore 104\n\nIl livello 1 ha più di 13 oggetti Key"},
         {"language file into a missing folder", script, intoMissingFolder,
-         "Errore 2\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(intoMissingFolder) +
-             ": File o cartella non trovati"},
+         missingFolderFault(QStringLiteral("Impossibile scrivere il file %1"), intoMissingFolder)},
         {"language file over a folder", script, intoFolder,
          QStringLiteral("Errore %1\n\nImpossibile scrivere il file ")
                  .arg(static_cast<int>(QFileDevice::WriteError)) +

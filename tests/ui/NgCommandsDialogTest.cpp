@@ -24,14 +24,16 @@ class NgCommandsTest : public EditorFixture {
 protected:
     QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
 
-    // A real pair made by the extension's compiler, copied under its own names; empty
-    // when the real pairs are not beside the repository.
+    // A real pair made by the extension's compiler, copied under its own names into a
+    // folder of its own (beside SCRIPT.DAT, Script.dat is that same file on Windows);
+    // empty when the real pairs are not beside the repository.
     PairFiles copyExtensionPair() {
         const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77/dat/Engine"));
         if (!from.exists())
             return {};
-        const PairFiles copy{path(QStringLiteral("Script.dat")),
-                             path(QStringLiteral("English.dat"))};
+        QDir().mkpath(path(QStringLiteral("ng")));
+        const PairFiles copy{path(QStringLiteral("ng/Script.dat")),
+                             path(QStringLiteral("ng/English.dat"))};
         for (const auto& [source, target] :
              {std::pair{QStringLiteral("Script.dat"), copy.script},
               std::pair{QStringLiteral("English.dat"), copy.language}}) {

@@ -26,6 +26,9 @@ protected:
                              path(folder + QStringLiteral("/English.dat"))};
         QFile::copy(from.filePath(QStringLiteral("Engine_Script.dat")), copy.script);
         QFile::copy(from.filePath(QStringLiteral("Engine_English.dat")), copy.language);
+        // The real pairs are read-only, and Windows copies that mark with a file.
+        for (const QString& file : {copy.script, copy.language})
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return copy;
     }
 
@@ -49,7 +52,11 @@ TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile)
 
     QDir().mkpath(path("B"));
     const PairFiles b = writePair(path("B"), smallDocument());
-    QFile::rename(b.language, path("B/english.dat"));
+    // Written anew under the other name: a rename that changes only the case of a name
+    // fails under Wine.
+    const QByteArray language = readBytes(b.language);
+    QFile::remove(b.language);
+    writeBytes(path("B/english.dat"), language);
     EXPECT_EQ(proposedLanguageFor(b.script), path("B/english.dat"));
 
     QFile::remove(path("B/english.dat"));

@@ -16,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <set>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace quillmark::test {
 namespace {
@@ -267,7 +269,9 @@ TEST_F(SaveFaultsTest, RealFaultsShowTheSystemsReasonAndChangeNothing) {
 }
 
 // A file size limit makes the system refuse the bytes as they reach the disk, the
-// moment the temporary file is flushed: the same path as a disk that fills up.
+// moment the temporary file is flushed: the same path as a disk that fills up. Windows
+// has no such limit for a process (setrlimit and SIGXFSZ are POSIX's).
+#ifdef Q_OS_UNIX
 TEST_F(SaveFaultsTest, FileSizeLimitFailsTheSaveWithTheSystemsReason) {
     window->setDiskFaults(nullptr);
     window->document().Texts.Strings[4] = std::string(2000, 'x') + '\0';
@@ -289,6 +293,7 @@ TEST_F(SaveFaultsTest, FileSizeLimitFailsTheSaveWithTheSystemsReason) {
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files), (QStringList{"ENGLISH.DAT", "SCRIPT.DAT"}));
     EXPECT_TRUE(window->document() == before);
 }
+#endif
 
 // A target marked read-only is kept, for every user (root included), and the message
 // says why: not QSaveFile's own error code, which read like "file not found".
@@ -313,6 +318,9 @@ TEST_F(SaveFaultsTest, AReadOnlyTargetIsKeptAndNamedAsSuch) {
     }
 }
 
+// Windows keeps a folder's read-only mark for Explorer's own use and lets anyone write
+// into the folder; its access rules are not POSIX's mode bits, which this test sets.
+#ifdef Q_OS_UNIX
 TEST_F(SaveFaultsTest, ReadOnlyFolderFailsTheSave) {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root, which writes into read-only folders; the folder "
@@ -331,6 +339,7 @@ TEST_F(SaveFaultsTest, ReadOnlyFolderFailsTheSave) {
     EXPECT_EQ(readBytes(pair.language), old.language);
     EXPECT_TRUE(window->document() == before);
 }
+#endif
 
 // A file system that is really full: a small tmpfs of the helper's own, mounted in a
 // private namespace (unshare -rm), where the helper tries to save over a pair.

@@ -20,6 +20,9 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
 
 namespace {
 
@@ -53,8 +56,10 @@ bool fill(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return false;
-    const std::string chunk(512, 'x');
-    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    // A constant size: write() takes a size_t here, an unsigned int on Windows.
+    constexpr std::size_t kChunk = 512;
+    const std::string chunk(kChunk, 'x');
+    while (::write(fd, chunk.data(), kChunk) > 0) {
     }
     const bool full = errno == ENOSPC;
     if (::write(fd, "x", 1) > 0) // the last few bytes of the last block
@@ -92,6 +97,10 @@ int fullDisk(const QString& folder) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    // The tests read the lines as they are written ("saved\n"), not with Windows' CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "loop" && argc == 4)
         return loop(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

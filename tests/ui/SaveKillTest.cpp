@@ -1,6 +1,7 @@
 // A save killed at any moment: a helper process saves the two versions of a large pair
-// in turn, with backups, and is killed with SIGKILL at seeded random moments. After
-// every kill each file is whole, the old version or the new one, never anything else.
+// in turn, with backups, and is killed outright (SIGKILL; TerminateProcess on Windows)
+// at seeded random moments. After every kill each file is whole, the old version or the
+// new one, never anything else.
 
 #include "support/LargePair.h"
 
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
@@ -84,7 +84,7 @@ TEST(SaveKillTest, EachFileIsWholeOldOrNewAfterEveryKill) {
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         }
-        ASSERT_EQ(::kill(static_cast<pid_t>(helper.processId()), SIGKILL), 0);
+        helper.kill();
         ASSERT_TRUE(helper.waitForFinished(30000));
         // Killed, not ended by a failed save of its own.
         ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit)

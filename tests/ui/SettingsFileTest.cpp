@@ -162,6 +162,15 @@ TEST_F(SettingsFileTest, FileDeletedWhileRunningIsWrittenShortAndRecreatedNextTi
     EXPECT_EQ(readBytes(settingsPath()), newRecord());
 }
 
+// A folder programs are installed into, which the program never writes.
+QString systemProgramFolder() {
+#ifdef Q_OS_WIN
+    return QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
+#else
+    return QStringLiteral("/usr/bin");
+#endif
+}
+
 // The user's folders as the tests see them (their own, see main.cpp), emptied.
 QString emptyUserFolder(QStandardPaths::StandardLocation location) {
     const QString path = QStandardPaths::writableLocation(location);
@@ -173,8 +182,8 @@ QString emptyUserFolder(QStandardPaths::StandardLocation location) {
 // standing where the file should be.
 TEST_F(SettingsFileTest, UnwritablePlacesNeverStopStartOrExit) {
     QDir(folder.path()).mkdir("settings.dat");
-    emptyUserFolder(QStandardPaths::AppConfigLocation);
-    QDir(emptyUserFolder(QStandardPaths::AppConfigLocation)).mkpath("settings.dat");
+    emptyUserFolder(app::kUserSettingsLocation);
+    QDir(emptyUserFolder(app::kUserSettingsLocation)).mkpath("settings.dat");
     const QString missing = QDir(folder.path()).filePath("missing");
     for (const QString& programFolder : {folder.path(), missing}) {
         SCOPED_TRACE(programFolder.toStdString());
@@ -187,15 +196,15 @@ TEST_F(SettingsFileTest, UnwritablePlacesNeverStopStartOrExit) {
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(prompter.take().empty());
-    emptyUserFolder(QStandardPaths::AppConfigLocation);
+    emptyUserFolder(app::kUserSettingsLocation);
 }
 
 // A copy in a folder the user can write keeps its files beside itself; an installed
 // copy, in a system folder that even root must not write, or in a folder the user
 // cannot write, keeps them in the user's configuration and cache folders.
 TEST_F(SettingsFileTest, EachCopyKeepsItsFilesWhereItMay) {
-    const QString config = emptyUserFolder(QStandardPaths::AppConfigLocation);
-    const QString cache = emptyUserFolder(QStandardPaths::CacheLocation);
+    const QString config = emptyUserFolder(app::kUserSettingsLocation);
+    const QString cache = emptyUserFolder(app::kUserScratchLocation);
     QTemporaryDir readOnly;
     QFile::setPermissions(readOnly.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     struct Case {
@@ -203,7 +212,7 @@ TEST_F(SettingsFileTest, EachCopyKeepsItsFilesWhereItMay) {
         bool beside;
     };
     std::vector<Case> cases = {{folder.path(), true},
-                               {QStringLiteral("/usr/bin"), false},
+                               {systemProgramFolder(), false},
                                {QDir(folder.path()).filePath("missing"), false}};
     if (!QFileInfo(readOnly.path()).isWritable()) // root writes anywhere
         cases.push_back({readOnly.path(), false});
@@ -219,11 +228,11 @@ TEST_F(SettingsFileTest, EachCopyKeepsItsFilesWhereItMay) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// Installed in /usr/bin, "Crea backup" unchecked once stays unchecked at the next start,
-// and nothing is written beside the program.
+// Installed in /usr/bin (C:\Program Files), "Crea backup" unchecked once stays
+// unchecked at the next start, and nothing is written beside the program.
 TEST_F(SettingsFileTest, AnInstalledCopyRemembersTheSetting) {
-    const QString config = emptyUserFolder(QStandardPaths::AppConfigLocation);
-    const QString installed = QStringLiteral("/usr/bin");
+    const QString config = emptyUserFolder(app::kUserSettingsLocation);
+    const QString installed = systemProgramFolder();
     const QStringList before = QDir(installed).entryList(QDir::Files);
     window = std::make_unique<app::frmEditor>(prompter, installed);
     EXPECT_TRUE(window->findChild<QCheckBox*>(QStringLiteral("Check2"))->isChecked());
@@ -235,7 +244,7 @@ TEST_F(SettingsFileTest, AnInstalledCopyRemembersTheSetting) {
     window.reset();
     EXPECT_EQ(QDir(installed).entryList(QDir::Files), before);
     EXPECT_TRUE(prompter.take().empty());
-    emptyUserFolder(QStandardPaths::AppConfigLocation);
+    emptyUserFolder(app::kUserSettingsLocation);
 }
 
 } // namespace

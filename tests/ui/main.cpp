@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,15 @@ int main(int argc, char* argv[]) {
         return 1;
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
         qputenv(variable, QDir(home.path()).filePath(QString::fromLatin1(variable)).toUtf8());
+#ifdef Q_OS_WIN
+    // Windows names the user's folders by itself, not by the environment: Qt's test mode
+    // gives the tests folders apart from the user's own (one run at a time).
+    QStandardPaths::setTestModeEnabled(true);
+    // Offscreen, Qt for Windows draws text with FreeType from one folder of fonts (Qt's
+    // own lib/fonts unless told): the system's, with its Tahoma.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", qgetenv("SystemRoot") + "/Fonts");
+#endif
     QApplication application(argc, argv);
     quillmark::app::setUpApplication(application);
     ::testing::InitGoogleTest(&argc, argv);
