@@ -502,6 +502,18 @@ constexpr Catalogue kEnglishTable = {{
     {NgOptionsOnly, "{1} belongs in [Options], not in [{2}]", ""},
     {NgExtraLineSyntax,
      "an [ExtraNG] line is a number from 0 to 32766, a colon and the text: \"{1}\"", ""},
+    {NgImportFileUnsupported,
+     "ImportFile= is not compiled by this program: the file it imports would have to be stored "
+     "in the block",
+     ""},
+    {NgCommandOutsideSection,
+     "{1} stands outside [Options], [Title] and [Level], where the extension's commands belong",
+     ""},
+    {NgExtraFileNotFound, "[ExtraNG]: no file \"{1}\" beside the script", ""},
+    {NgExtraStringsUnstorable,
+     "[ExtraNG]: the strings cannot be stored (a text holds the byte 0xA5, which the file "
+     "stores as a zero, or they are too many)",
+     ""},
 
     // (end of the extension dialect's messages)
 

@@ -528,6 +528,17 @@ constexpr Catalogue kItalianTable = {{
     {NgOptionsOnly, "{1} va in [Options], non in [{2}].", ""},
     {NgExtraLineSyntax,
      "Una riga di [ExtraNG] è un numero da 0 a 32766, due punti e il testo: \"{1}\".", ""},
+    {NgImportFileUnsupported,
+     "ImportFile= non viene compilato da questo programma: il file che importa andrebbe "
+     "memorizzato nel blocco.",
+     ""},
+    {NgCommandOutsideSection,
+     "{1} sta fuori da [Options], [Title] e [Level], dove vanno i comandi dell'estensione.", ""},
+    {NgExtraFileNotFound, "[ExtraNG]: il file \"{1}\" non c'è accanto allo script.", ""},
+    {NgExtraStringsUnstorable,
+     "[ExtraNG]: le stringhe non si possono memorizzare (un testo contiene il byte 0xA5, che il "
+     "file memorizza come zero, oppure sono troppe).",
+     ""},
 
     // (end of the extension dialect's messages)
 

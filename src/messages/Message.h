@@ -285,6 +285,10 @@ enum class MessageId : std::uint16_t {
     NgTooManyInSection,
     NgOptionsOnly,
     NgExtraLineSyntax,
+    NgImportFileUnsupported,
+    NgCommandOutsideSection,
+    NgExtraFileNotFound,
+    NgExtraStringsUnstorable,
 
     // (end of the extension dialect's messages)
 

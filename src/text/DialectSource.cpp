@@ -4,6 +4,7 @@
 #include "text/SourceLines.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quillmark::text {
 namespace {
@@ -27,6 +28,11 @@ public:
         : findInclude_(findInclude), plugins_(plugins), diagnostics_(diagnostics) {}
 
     void readFile(std::span<const std::uint8_t> bytes, const std::string& file) {
+        // Editors of Windows may start a file with UTF-8's byte-order mark, which the
+        // extension's compiler reads past.
+        constexpr std::array<std::uint8_t, 3> kByteOrderMark = {0xEF, 0xBB, 0xBF};
+        if (bytes.size() >= 3 && std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin()))
+            bytes = bytes.subspan(3);
         source_.Files.push_back(file);
         reading_.push_back(file);
         DiagnosticSink sink(diagnostics_, file);

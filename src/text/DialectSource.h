@@ -19,7 +19,7 @@
 //   - "[Name]" starts a section; lines before the first one belong to a section with an
 //     empty name.
 // Lines are split as the classic compiler splits them (splitLines()): CRs dropped, and
-// 0x1A or a zero byte end a line.
+// 0x1A or a zero byte end a line; a UTF-8 byte-order mark that starts a file is skipped.
 
 #include "ng/Names.h"
 #include "text/Diagnostic.h"
