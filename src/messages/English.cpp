@@ -490,7 +490,8 @@ constexpr Catalogue kEnglishTable = {{
 
     {NgIncludeSyntax, "#INCLUDE takes a file name in double quotes: #INCLUDE \"Levels.txt\"", ""},
     {NgIncludeNotFound, "#INCLUDE \"{1}\": no such file beside the script", ""},
-    {NgIncludeLoop, "#INCLUDE \"{1}\": the file is already being read (it includes itself)", ""},
+    {NgIncludeNested,
+     "#INCLUDE stands only in the script itself: a file it includes includes no other", ""},
     {NgDefineSyntax, "#DEFINE takes a name and a value: #DEFINE NAME 12", ""},
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" is no number, known name or sum of them", ""},
     {NgDefineTwice, "#DEFINE {1} again: the first value, {2}, stays",

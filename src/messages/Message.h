@@ -276,7 +276,7 @@ enum class MessageId : std::uint16_t {
     // #DEFINE, '>' continuations. {1} the file or name as written.
     NgIncludeSyntax,
     NgIncludeNotFound,
-    NgIncludeLoop,
+    NgIncludeNested,
     NgDefineSyntax,
     NgDefineBadValue,
     NgDefineTwice,

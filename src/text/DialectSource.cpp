@@ -89,11 +89,11 @@ private:
     void include(std::string_view rest, int number, DiagnosticSink& sink) {
         if (rest.size() < 3 || rest.front() != '"' || rest.find('"', 1) != rest.size() - 1)
             return sink.error(number, Message{MessageId::NgIncludeSyntax, {}});
+        // As in the extension's compiler, only SCRIPT.TXT itself includes files: an
+        // included file that includes could include itself, or without end.
+        if (reading_.size() > 1)
+            return sink.error(number, Message{MessageId::NgIncludeNested, {}});
         const std::string name(rest.substr(1, rest.size() - 2));
-        const bool open = std::ranges::any_of(
-            reading_, [&](const std::string& file) { return equalsIgnoringCase(file, name); });
-        if (open)
-            return sink.error(number, Message{MessageId::NgIncludeLoop, {name}});
         const auto bytes = findInclude_ ? findInclude_(name) : std::nullopt;
         if (!bytes)
             return sink.error(number, Message{MessageId::NgIncludeNotFound, {name}});
@@ -124,7 +124,7 @@ private:
     std::span<const ng::PluginNames> plugins_;
     std::vector<Diagnostic>& diagnostics_;
     DialectSource source_;
-    std::vector<std::string> reading_; // the files being read, outermost first
+    std::vector<std::string> reading_; // the files being read: SCRIPT.TXT, an included one
 };
 
 } // namespace
