@@ -1208,7 +1208,8 @@ CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
 Engine engineOf(std::span<const std::uint8_t> scriptSource,
                 const LanguageSourceLookup& findLanguageSource) {
     for (const SourceLine& line : splitLines(scriptSource)) {
-        const std::string_view text = trimBlanks(line.text.substr(0, line.text.find(';')));
+        const std::string_view whole = line.text;
+        const std::string_view text = trimBlanks(whole.substr(0, whole.find(';')));
         const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
         if (isExtensionLine(text) || equalsIgnoringCase(word, "#INCLUDE") ||
             equalsIgnoringCase(word, "#DEFINE"))

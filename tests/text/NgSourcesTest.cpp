@@ -295,6 +295,55 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
     }
 }
 
+// The export of the committed pair, compiled in the extension's dialect with the pair's
+// plugins, gives back the committed files: the same bytes but for the control record's
+// filler, which a compile draws anew.
+TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
+    const NgSourcePair& pair = GetParam();
+    const Committed committed = committedOf(pair);
+    if (committed.BlockLayout == ng::Layout::Older)
+        GTEST_SKIP() << "the older layout is read, never written";
+    const ScriptDocument document = readScriptPair(test::readFileBytes(pair.ScriptDat),
+                                                   test::readFileBytes(pair.LanguageDats.at(0)));
+    const SourceFiles pairFiles = sourceFilesOf(pair);
+    const auto plugins = pluginNamesOfBlock(document, pairFiles.findPluginScript);
+    const ExportedText exported = exportScriptText(document, "SCRIPT.DAT",
+                                                   pair.LanguageDats.at(0).filename().string(), plugins);
+
+    const auto exportedFile = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        if (test::sameNameIgnoringCase(name, exported.languageFileName))
+            return exported.language;
+        for (const ExportedFile& file : exported.extraFiles)
+            if (test::sameNameIgnoringCase(name, file.name))
+                return file.bytes;
+        return std::nullopt;
+    };
+    const CompileResult compiled = compileScriptText(
+        exported.script, {exportedFile, exportedFile, pairFiles.findPluginScript}, Engine::Extension);
+    for (const Diagnostic& d : compiled.diagnostics)
+        if (d.severity == Severity::Error)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+    ASSERT_TRUE(compiled.ok()) << std::string(exported.script.begin(), exported.script.end());
+
+    const auto theirs = test::readFileBytes(pair.ScriptDat);
+    const auto classicOf = [](const std::vector<std::uint8_t>& file) {
+        return std::vector<std::uint8_t>(file.begin(),
+                                         file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)));
+    };
+    EXPECT_TRUE(classicOf(compiled.script) == classicOf(theirs))
+        << "SCRIPT.DAT before the block: " << whereTheyPart(classicOf(compiled.script), classicOf(theirs));
+    const auto ourChunks = splitExtensionBlock(blockOf(compiled.script)).value();
+    ASSERT_EQ(ourChunks.size(), committed.Chunks.size());
+    for (std::size_t i = 0; i < ourChunks.size(); ++i) {
+        if (ourChunks[i].Tag != ExtensionTag::Control) {
+            EXPECT_TRUE(ourChunks[i] == committed.Chunks[i]) << "chunk " << i;
+        }
+    }
+    const auto language = test::readFileBytes(pair.LanguageDats.at(0));
+    EXPECT_TRUE(compiled.languages.at(0).bytes == language)
+        << "language file: " << whereTheyPart(compiled.languages.at(0).bytes, language);
+}
+
 std::string pairName(const testing::TestParamInfo<NgSourcePair>& pair) {
     std::string name = pair.param.Name;
     for (char& c : name)
