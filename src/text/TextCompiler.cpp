@@ -1034,8 +1034,14 @@ std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& na
     StringTable table = compileLanguageText(bytes, languageSink, engine_);
     if (extension()) {
         hash(bytes);
+        const IncludeLookup findFile = [&](std::string_view file) {
+            auto read = files.findFile ? files.findFile(file) : std::nullopt;
+            if (read)
+                hash(*read);
+            return read;
+        };
         extraLines = extraNgLines(bytes, languageSink);
-        table.ExtensionBlock = compileLanguageBlock(extraLines, files.findFile, languageSink);
+        table.ExtensionBlock = compileLanguageBlock(extraLines, findFile, languageSink);
     }
     return table;
 }
