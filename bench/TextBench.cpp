@@ -162,7 +162,7 @@ void BM_ReadItsCompiledPairAtTheLimits(benchmark::State& state) {
 // dialect: every #INCLUDE, #DEFINE and command, the block and the language block.
 struct ExtensionProject {
     Bytes script;
-    std::map<std::string, Bytes> files; // by path below SCRIPT.TXT's folder, upper-cased
+    std::map<std::string, Bytes> files;         // by path below SCRIPT.TXT's folder, upper-cased
     std::map<std::string, std::string> plugins; // .script texts, by upper-cased plugin name
     std::size_t includes = 0;
 };

@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (zero != input.end())
         other.emplace(zero + 1, input.end());
 
-    const auto anyFile = [&](std::string_view) { return other; };
+    const auto anyFile = [&](std::string_view) {
+        return other;
+    };
     const auto anyPlugin = [&](std::string_view) -> std::optional<std::string> {
         if (!other)
             return std::nullopt;

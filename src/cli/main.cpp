@@ -341,11 +341,12 @@ int build(const fs::path& scriptPath, const FileArguments& given) {
         return readFile(*path, ignored);
     };
     const auto folders = pluginFolders(given.pluginFolders, scriptPath);
-    const quillmark::text::SourceFiles files{
-        findFile, findFile, [&](std::string_view name) { return pluginScript(folders, name); }};
+    const quillmark::text::SourceFiles files{findFile, findFile, [&](std::string_view name) {
+                                                 return pluginScript(folders, name);
+                                             }};
     const auto engine = given.engine.value_or(quillmark::text::engineOf(*source, findFile));
-    const quillmark::text::CompileResult result = quillmark::text::compileScriptText(
-        *source, files, engine, scriptPath.filename().string());
+    const quillmark::text::CompileResult result =
+        quillmark::text::compileScriptText(*source, files, engine, scriptPath.filename().string());
     for (const auto& diagnostic : result.diagnostics)
         std::cerr << quillmark::text::formatDiagnostic(diagnostic, quillmark::Language::English)
                   << "\n";
@@ -622,14 +623,11 @@ int usage(const std::string& problem) {
     return kUsage;
 }
 
-
 // The `count` files after the command word, the folder after -o if given and --force
 // where `forceAllowed`; or what is wrong with them, `missing` when there are fewer files.
-std::variant<FileArguments, std::string> fileArguments(const std::vector<std::string>& args,
-                                                       std::size_t count,
-                                                       const std::string& missing,
-                                                       bool forceAllowed = false,
-                                                       bool pluginsAllowed = false) {
+std::variant<FileArguments, std::string>
+fileArguments(const std::vector<std::string>& args, std::size_t count, const std::string& missing,
+              bool forceAllowed = false, bool pluginsAllowed = false) {
     FileArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (forceAllowed && args[i] == "--force") {
@@ -699,8 +697,7 @@ int main(int argc, char** argv) {
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return exportText(given.files[0], given.files[1], given.outputFolder,
-                          given.pluginFolders);
+        return exportText(given.files[0], given.files[1], given.outputFolder, given.pluginFolders);
     }
     if (command == "check") {
         if (args.size() != 3)

@@ -485,6 +485,9 @@ constexpr Catalogue kEnglishTable = {{
     {NgBadSwitch, "{1} takes ENABLED or DISABLED, not \"{2}\"", ""},
     {NgUnknownString, "{1} argument {2}: no string of the language file reads \"{3}\"", ""},
     {NgTooManyWords, "{1} would take {2} words; a command holds at most 255", ""},
+    {NgSectionNotEditable,
+     "the commands of this section are not editable: its chunk was kept as read, not decoded", ""},
+    {NgSectionNotStorable, "the section's commands cannot be stored in its chunk", ""},
 
     // (end of the extension commands' messages)
 

@@ -509,6 +509,12 @@ constexpr Catalogue kItalianTable = {{
     {NgBadSwitch, "{1} vuole ENABLED o DISABLED, non \"{2}\".", ""},
     {NgUnknownString, "{1}, argomento {2}: nessuna stringa del file di lingua è \"{3}\".", ""},
     {NgTooManyWords, "{1} occuperebbe {2} parole; un comando ne tiene al massimo 255.", ""},
+    {NgSectionNotEditable,
+     "I comandi di questa sezione non sono modificabili: il suo blocco è stato tenuto com'era, "
+     "non decodificato.",
+     ""},
+    {NgSectionNotStorable, "I comandi della sezione non si possono memorizzare nel suo blocco.",
+     ""},
 
     // (end of the extension commands' messages)
 

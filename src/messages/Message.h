@@ -268,6 +268,8 @@ enum class MessageId : std::uint16_t {
     NgBadSwitch,
     NgUnknownString,
     NgTooManyWords,
+    NgSectionNotEditable,
+    NgSectionNotStorable,
 
     // (end of the extension commands' messages)
 

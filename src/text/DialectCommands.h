@@ -80,7 +80,6 @@ std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
 // line's text is that file's (read through `findFile`, its CR LF as LF). Empty when
 // there are no lines.
 std::vector<std::uint8_t> compileLanguageBlock(std::span<const ExtraNgLine> lines,
-                                               const IncludeLookup& findFile,
-                                               DiagnosticSink& sink);
+                                               const IncludeLookup& findFile, DiagnosticSink& sink);
 
 } // namespace quillmark::text

@@ -31,7 +31,8 @@ public:
         // Editors of Windows may start a file with UTF-8's byte-order mark, which the
         // extension's compiler reads past.
         constexpr std::array<std::uint8_t, 3> kByteOrderMark = {0xEF, 0xBB, 0xBF};
-        if (bytes.size() >= 3 && std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin()))
+        if (bytes.size() >= 3 &&
+            std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin()))
             bytes = bytes.subspan(3);
         source_.Files.push_back(file);
         reading_.push_back(file);

@@ -66,8 +66,8 @@ struct DialectSource {
     }
 };
 
-// Errors (a file not found, an #INCLUDE in an included file, a #DEFINE that cannot be read, an unknown
-// directive) and warnings go to `diagnostics`; the source is read as far as it can be.
+// Errors (a file not found, an #INCLUDE in an included file, a #DEFINE that cannot be read, an
+// unknown directive) and warnings go to `diagnostics`; the source is read as far as it can be.
 // `context` gives the names a #DEFINE's value may use (the plugins' constants).
 DialectSource readDialectSource(std::span<const std::uint8_t> script, std::string_view fileName,
                                 const IncludeLookup& findInclude,

@@ -71,9 +71,9 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
     // and it trims what follows.
     std::string_view body = raw;
     const std::size_t colon = raw.find(':');
-    const bool tagged = colon != std::string_view::npos &&
-                        (!extension || raw.substr(0, colon).find_first_of(" \t") ==
-                                           std::string_view::npos);
+    const bool tagged =
+        colon != std::string_view::npos &&
+        (!extension || raw.substr(0, colon).find_first_of(" \t") == std::string_view::npos);
     if (tagged) {
         body = raw.substr(colon + 1);
         if (extension) {

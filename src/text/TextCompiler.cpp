@@ -274,7 +274,7 @@ struct LevelSection {
     std::map<ItemKey, ItemLine> items;
     std::array<std::optional<std::uint8_t>, 16> mips;
     std::array<std::uint8_t, 4> residentCuts{};
-    int lastForgettableLine = 0; // the last line an FMV= line would wipe in SCRIPT.EXE
+    int lastForgettableLine = 0;             // the last line an FMV= line would wipe in SCRIPT.EXE
     std::vector<DialectLine> extensionLines; // the engine extension's commands
 };
 
@@ -596,8 +596,9 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
                 equalsIgnoringCase(
                     value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
             const bool cleared = !enabled && !extension();
-            options_.flags = static_cast<std::uint16_t>(
-                enabled ? options_.flags | bit : cleared ? options_.flags & ~bit : options_.flags);
+            options_.flags = static_cast<std::uint16_t>(enabled   ? options_.flags | bit
+                                                        : cleared ? options_.flags & ~bit
+                                                                  : options_.flags);
             return;
         }
     const bool timeout = equalsIgnoringCase(word, "InputTimeout");
@@ -857,7 +858,8 @@ std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
     const std::string_view trimmed = trimBlanks(name.text);
     if (trimmed != name.text)
         if (const auto index = find(trimmed)) {
-            warnAt(name.file, name.line, Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
+            warnAt(name.file, name.line,
+                   Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
             return index;
         }
     errorAt(name.file, name.line, Message{MessageId::NameNotInStrings, {name.text, languageFile}});
@@ -871,8 +873,9 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     LevelRecord record = section.record;
     if (!section.path) {
         if (section.line > 0) // a missing [Title] has had its warning
-            warnAt(section.file, section.line, Message{MessageId::SectionWithoutLevelLine,
-                                                {section.title ? "[Title]" : "[Level]"}});
+            warnAt(section.file, section.line,
+                   Message{MessageId::SectionWithoutLevelLine,
+                           {section.title ? "[Title]" : "[Level]"}});
         LevelRecord empty = emptyRecord();
         empty.InfoEx = false;
         return empty;
@@ -884,7 +887,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
             ok = false;
         } else if (const auto index = lookUp(*section.name, strings, languageFile)) {
             if (*index > 255) {
-                errorAt(section.name->file, section.name->line, Message{MessageId::NamePastFirst256, {*index}});
+                errorAt(section.name->file, section.name->line,
+                        Message{MessageId::NamePastFirst256, {*index}});
                 ok = false;
             }
             record.Info.StringID = static_cast<std::uint8_t>(*index);
@@ -895,7 +899,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     if (section.legend) {
         if (const auto index = lookUp(*section.legend, strings, languageFile)) {
             if (*index > 255) {
-                errorAt(section.legend->file, section.legend->line, Message{MessageId::LegendPastFirst256, {*index}});
+                errorAt(section.legend->file, section.legend->line,
+                        Message{MessageId::LegendPastFirst256, {*index}});
                 ok = false;
             }
             record.Legend = static_cast<std::uint8_t>(*index);
@@ -937,7 +942,7 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     if (known == fileNames.end()) {
         if (fileNames.size() >= kMaxFileNames) {
             errorAt(section.path->file, section.path->line,
-                        Message{MessageId::LevelFileNamesOverLimit, {kMaxFileNames}});
+                    Message{MessageId::LevelFileNamesOverLimit, {kMaxFileNames}});
             return std::nullopt;
         }
         known = fileNames.insert(fileNames.end(), std::move(path));
@@ -1059,10 +1064,9 @@ void ScriptCompiler::addExtensionBlock(ScriptDocument& document,
     context.Strings = document.Texts.Strings;
     context.ExtraStrings = extra;
     context.Plugins = plugins_;
-    document.ExtensionBlock =
-        compileScriptBlock(dialect_, lines, context,
-                           static_cast<std::uint8_t>(document.Header.Flags & 0xFF), sourceHash_,
-                           diagnostics_);
+    document.ExtensionBlock = compileScriptBlock(
+        dialect_, lines, context, static_cast<std::uint8_t>(document.Header.Flags & 0xFF),
+        sourceHash_, diagnostics_);
 }
 
 CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
@@ -1207,8 +1211,8 @@ CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
 CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
                                 const LanguageSourceLookup& findLanguageSource,
                                 std::string_view scriptFileName) {
-    return compileScriptText(scriptSource, SourceFiles{findLanguageSource, {}, {}},
-                             Engine::Classic, scriptFileName);
+    return compileScriptText(scriptSource, SourceFiles{findLanguageSource, {}, {}}, Engine::Classic,
+                             scriptFileName);
 }
 
 Engine engineOf(std::span<const std::uint8_t> scriptSource,
@@ -1216,7 +1220,8 @@ Engine engineOf(std::span<const std::uint8_t> scriptSource,
     for (const SourceLine& line : splitLines(scriptSource)) {
         const std::string_view whole = line.text;
         const std::string_view text = trimBlanks(whole.substr(0, whole.find(';')));
-        const std::string_view word = text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
+        const std::string_view word =
+            text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
         if (isExtensionLine(text) || equalsIgnoringCase(word, "#INCLUDE") ||
             equalsIgnoringCase(word, "#DEFINE"))
             return Engine::Extension;

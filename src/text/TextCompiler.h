@@ -8,9 +8,9 @@
 // reads the files.
 
 #include "script/ScriptDocument.h"
+#include "text/Diagnostic.h"
 #include "text/DialectCommands.h"
 #include "text/DialectSource.h"
-#include "text/Diagnostic.h"
 #include "text/LanguageText.h"
 
 #include <cstdint>

@@ -362,8 +362,7 @@ private:
         bool changed = false;
         for (std::size_t slot = 0; slot < doc_.LanguageFiles.size(); ++slot) {
             const std::string_view name = bodyOf(doc_.LanguageFiles[slot]);
-            const std::string base =
-                engine_ == Engine::Classic ? upperBase(name) : baseName(name);
+            const std::string base = engine_ == Engine::Classic ? upperBase(name) : baseName(name);
             if (!isWritableWord(base)) {
                 changed = true;
                 if (slot != 0)

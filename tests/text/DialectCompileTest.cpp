@@ -33,7 +33,9 @@ struct Files {
         return std::nullopt;
     }
     SourceFiles sources() const {
-        const auto lookup = [this](std::string_view name) { return find(name); };
+        const auto lookup = [this](std::string_view name) {
+            return find(name);
+        };
         return {lookup, lookup, [this](std::string_view name) -> std::optional<std::string> {
                     const auto bytes = find(std::string(name) + ".script");
                     if (!bytes)
@@ -195,7 +197,8 @@ TEST(DialectCompile, FaultsNameTheirFileAndLine) {
         SCOPED_TRACE(std::string(c.level) + std::string(c.included));
         EXPECT_FALSE(result.ok());
         EXPECT_TRUE(result.script.empty());
-        const auto error = std::ranges::find(result.diagnostics, Severity::Error, &Diagnostic::severity);
+        const auto error =
+            std::ranges::find(result.diagnostics, Severity::Error, &Diagnostic::severity);
         ASSERT_NE(error, result.diagnostics.end());
         EXPECT_EQ(error->message.id, c.expected) << formatDiagnostic(*error, Language::English);
         EXPECT_EQ(error->file, c.file);

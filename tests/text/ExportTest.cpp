@@ -225,8 +225,8 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
     if (pairWide.contains(ExportLoss::LanguageFileNames)) {
         std::vector<Text> names;
         for (std::size_t slot = 0; slot < doc.LanguageFiles.size(); ++slot) {
-            std::string base = extension ? baseOf(doc.LanguageFiles[slot])
-                                         : upperBaseOf(doc.LanguageFiles[slot]);
+            std::string base =
+                extension ? baseOf(doc.LanguageFiles[slot]) : upperBaseOf(doc.LanguageFiles[slot]);
             if (!plainWord(base) && slot == 0)
                 base = extension ? baseOf(languageFileName) : upperBaseOf(languageFileName);
             if (plainWord(base))

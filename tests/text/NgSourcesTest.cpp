@@ -216,7 +216,8 @@ TEST_P(NgSources, TheExportedTextHoldsTheCommandsOfTheBlock) {
 // pair's plugins/ folder, all found without regard to case.
 SourceFiles sourceFilesOf(const NgSourcePair& pair) {
     const fs::path folder = pair.ScriptText.parent_path();
-    const auto inFolder = [folder](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+    const auto inFolder =
+        [folder](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
         const auto found = test::findIgnoringCase(folder, name);
         return found ? std::optional(test::readFileBytes(*found)) : std::nullopt;
     };
@@ -231,7 +232,8 @@ SourceFiles sourceFilesOf(const NgSourcePair& pair) {
 }
 
 // The first byte where two files part, and the bytes there, for a failure's message.
-std::string whereTheyPart(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& theirs) {
+std::string whereTheyPart(const std::vector<std::uint8_t>& ours,
+                          const std::vector<std::uint8_t>& theirs) {
     std::size_t at = 0;
     while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
         ++at;
@@ -258,11 +260,12 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
     const auto theirs = test::readFileBytes(pair.ScriptDat);
     const std::size_t theirBlock = extensionBlockSize(theirs);
     const std::size_t ourBlock = extensionBlockSize(compiled.script);
-    const std::vector<std::uint8_t> ourClassic(compiled.script.begin(),
-                                               compiled.script.end() - static_cast<std::ptrdiff_t>(ourBlock));
-    const std::vector<std::uint8_t> theirClassic(theirs.begin(),
-                                                 theirs.end() - static_cast<std::ptrdiff_t>(theirBlock));
-    EXPECT_TRUE(ourClassic == theirClassic) << "SCRIPT.DAT before the block: " << whereTheyPart(ourClassic, theirClassic);
+    const std::vector<std::uint8_t> ourClassic(
+        compiled.script.begin(), compiled.script.end() - static_cast<std::ptrdiff_t>(ourBlock));
+    const std::vector<std::uint8_t> theirClassic(
+        theirs.begin(), theirs.end() - static_cast<std::ptrdiff_t>(theirBlock));
+    EXPECT_TRUE(ourClassic == theirClassic)
+        << "SCRIPT.DAT before the block: " << whereTheyPart(ourClassic, theirClassic);
 
     const auto ourChunks = splitExtensionBlock(blockOf(compiled.script));
     ASSERT_TRUE(ourChunks.has_value());
@@ -272,7 +275,8 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
         const ExtensionChunk& their = committed.Chunks[i];
         ASSERT_EQ(ours.Tag, their.Tag) << "chunk " << i;
         if (ours.Tag != ExtensionTag::Control) {
-            EXPECT_TRUE(ours == their) << "chunk " << i << ": " << whereTheyPart(ours.Data, their.Data);
+            EXPECT_TRUE(ours == their)
+                << "chunk " << i << ": " << whereTheyPart(ours.Data, their.Data);
             continue;
         }
         const auto plain = cipherControlRecord(ours.Data);
@@ -280,7 +284,8 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
         EXPECT_GE(plain.size(), kMinControlRecordBytes);
         EXPECT_LE(plain.size(), kMaxControlRecordBytes);
         EXPECT_EQ(plain[ControlByte::Checksum], controlRecordChecksum(plain));
-        for (const std::size_t at : {ControlByte::LevelCount, ControlByte::Options, ControlByte::Settings})
+        for (const std::size_t at :
+             {ControlByte::LevelCount, ControlByte::Options, ControlByte::Settings})
             EXPECT_EQ(plain[at], theirPlain[at]) << "control record byte " << at;
     }
 
@@ -291,7 +296,8 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
         });
         ASSERT_NE(ours, compiled.languages.end()) << dat.filename();
         const auto bytes = test::readFileBytes(dat);
-        EXPECT_TRUE(ours->bytes == bytes) << dat.filename() << ": " << whereTheyPart(ours->bytes, bytes);
+        EXPECT_TRUE(ours->bytes == bytes)
+            << dat.filename() << ": " << whereTheyPart(ours->bytes, bytes);
     }
 }
 
@@ -307,10 +313,11 @@ TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
                                                    test::readFileBytes(pair.LanguageDats.at(0)));
     const SourceFiles pairFiles = sourceFilesOf(pair);
     const auto plugins = pluginNamesOfBlock(document, pairFiles.findPluginScript);
-    const ExportedText exported = exportScriptText(document, "SCRIPT.DAT",
-                                                   pair.LanguageDats.at(0).filename().string(), plugins);
+    const ExportedText exported = exportScriptText(
+        document, "SCRIPT.DAT", pair.LanguageDats.at(0).filename().string(), plugins);
 
-    const auto exportedFile = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+    const auto exportedFile =
+        [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
         if (test::sameNameIgnoringCase(name, exported.languageFileName))
             return exported.language;
         for (const ExportedFile& file : exported.extraFiles)
@@ -318,8 +325,9 @@ TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
                 return file.bytes;
         return std::nullopt;
     };
-    const CompileResult compiled = compileScriptText(
-        exported.script, {exportedFile, exportedFile, pairFiles.findPluginScript}, Engine::Extension);
+    const CompileResult compiled =
+        compileScriptText(exported.script, {exportedFile, exportedFile, pairFiles.findPluginScript},
+                          Engine::Extension);
     for (const Diagnostic& d : compiled.diagnostics)
         if (d.severity == Severity::Error)
             ADD_FAILURE() << formatDiagnostic(d, Language::English);
@@ -327,11 +335,12 @@ TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
 
     const auto theirs = test::readFileBytes(pair.ScriptDat);
     const auto classicOf = [](const std::vector<std::uint8_t>& file) {
-        return std::vector<std::uint8_t>(file.begin(),
-                                         file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)));
+        return std::vector<std::uint8_t>(
+            file.begin(), file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)));
     };
     EXPECT_TRUE(classicOf(compiled.script) == classicOf(theirs))
-        << "SCRIPT.DAT before the block: " << whereTheyPart(classicOf(compiled.script), classicOf(theirs));
+        << "SCRIPT.DAT before the block: "
+        << whereTheyPart(classicOf(compiled.script), classicOf(theirs));
     const auto ourChunks = splitExtensionBlock(blockOf(compiled.script)).value();
     ASSERT_EQ(ourChunks.size(), committed.Chunks.size());
     for (std::size_t i = 0; i < ourChunks.size(); ++i) {
