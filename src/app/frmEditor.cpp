@@ -396,7 +396,7 @@ void frmEditor::openNgCommands() {
     QStringList levelNames;
     for (int i = 0; i < ui_->lstLevels->count(); ++i)
         levelNames << ui_->lstLevels->item(i)->text();
-    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(), this);
+    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(), {}, this);
     dialog.exec();
 }
 
