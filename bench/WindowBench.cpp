@@ -347,7 +347,8 @@ void BM_NgCommandsOpenClose(benchmark::State& state) {
         names << QString::number(level);
     for (auto _ : state) {
         profiledStepBegins();
-        dialogs::frmNgCommands dialog(*document, names, 1);
+        ScriptDocument shown = *document;
+        dialogs::frmNgCommands dialog(shown, names, 1);
         dialog.show();
         settle();
         dialog.reject();

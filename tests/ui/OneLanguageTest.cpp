@@ -94,9 +94,11 @@ TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {
             expectItalian(line.text, where);
         }
     }
-    // The corpus holds sources that are refused and many more that warn.
+    // The corpus holds sources that are refused and many more that warn (the extension's
+    // projects compile in its dialect, with far fewer warnings than when SCRIPT.EXE's
+    // reading skipped each of their commands).
     EXPECT_GT(refusals, 5u);
-    EXPECT_GT(warnings, 1000u);
+    EXPECT_GT(warnings, 150u);
 }
 
 TEST(OneLanguageTest, FaultsNoticesAndExportsOfRealPairsSpeakItalian) {
