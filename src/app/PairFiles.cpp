@@ -1,5 +1,6 @@
 #include "app/PairFiles.h"
 
+#include "app/PluginFolders.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 #include "ui/Cp1252.h"
@@ -518,20 +519,14 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
             return toVector(pair.language);
         return fileBelow(folder, name);
     };
-    QStringList pluginPlaces = pluginFolders;
-    pluginPlaces << folder.path();
-    if (QDir above = folder; above.cdUp())
-        pluginPlaces << above.path();
-    const auto pluginScript = [&](std::string_view name) -> std::optional<std::string> {
-        for (const QString& place : pluginPlaces)
-            if (const auto bytes = fileBelow(QDir(place), std::string(name) + ".script"))
-                return std::string(bytes->begin(), bytes->end());
-        return std::nullopt;
+    const QStringList pluginPlaces = pluginFolders;
+    const auto findPlugin = [&](std::string_view name) {
+        return pluginScript(pluginPlaces, name);
     };
     const QString scriptName = QFileInfo(scriptPath).fileName();
     const auto source = asBytes(pair.script);
     text::CompileResult compiled =
-        text::compileScriptText(source, {lookup, lookup, pluginScript},
+        text::compileScriptText(source, {lookup, lookup, findPlugin},
                                 text::engineOf(source, lookup), scriptName.toStdString());
     std::vector<ui::ReportLine> warnings;
     QStringList errors;

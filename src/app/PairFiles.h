@@ -58,9 +58,9 @@ struct CompiledPair {
 // other languages it names, and the files its #INCLUDE and [ExtraNG] lines name, are
 // looked up beside it (below it for a name with folders), whatever the case of their
 // names. A source in the engine extension's dialect is compiled as that extension's
-// compiler compiles it; its plugins' .script files are looked for in `pluginFolders`,
-// then beside SCRIPT.TXT and in the folder above. A source the compiler refuses gives a
-// refusal that lists the compiler's errors.
+// compiler compiles it; its plugins' .script files are looked for in `pluginFolders`
+// (see PluginFolders.h). A source the compiler refuses gives a refusal that lists the
+// compiler's errors.
 std::variant<CompiledPair, ui::Failure> compileTextPair(const QString& scriptPath,
                                                         const QString& languagePath,
                                                         const QStringList& pluginFolders = {});

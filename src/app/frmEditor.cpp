@@ -1,6 +1,7 @@
 #include "app/frmEditor.h"
 
 #include "app/PairFiles.h"
+#include "app/PluginFolders.h"
 #include "app/SettingsFile.h"
 #include "dialogs/frmEx.h"
 #include "dialogs/frmNgCommands.h"
@@ -151,7 +152,9 @@ void frmEditor::loadCommand() {
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
     std::vector<ui::ReportLine> warnings;
     if (fromText) {
-        auto compiled = compileTextPair(*scriptPath, *languagePath);
+        auto compiled =
+            compileTextPair(*scriptPath, *languagePath,
+                            pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath));
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
             loaded = std::move(pair->document);
             warnings = pair->warnings;
@@ -396,7 +399,10 @@ void frmEditor::openNgCommands() {
     QStringList levelNames;
     for (int i = 0; i < ui_->lstLevels->count(); ++i)
         levelNames << ui_->lstLevels->item(i)->text();
-    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(), {}, this);
+    const QStringList folders =
+        pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
+    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(),
+                                  pluginNamesFor(document_, folders), this);
     dialog.exec();
 }
 
