@@ -84,6 +84,9 @@ public:
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
     bool askRisky(const QString&, const QString&) override { return false; }
+    ui::Answer askYesNoCancel(const QString&, const QString&) override {
+        return ui::Answer::Cancel;
+    }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
