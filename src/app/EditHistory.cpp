@@ -26,6 +26,8 @@ public:
 
     int id() const override { return mergeId_; }
 
+    void endAt(Snapshot after) { after_ = std::move(after); }
+
     // Only keystrokes in one box share an id: the entry now ends where the newest does.
     bool mergeWith(const QUndoCommand* other) override {
         const auto* newer = static_cast<const Entry*>(other);
@@ -59,6 +61,13 @@ void EditHistory::markSaved() {
     endTyping();
     stack_.setClean();
     catchUp();
+    // A save brings what describes the file (and the extension block's control record)
+    // up to date: the entry that led here now ends as the save left the document, so
+    // that redoing up to this point gives back the document as it was saved. (The stack
+    // hands its entries out as const; they are ours.)
+    if (stack_.index() > 0)
+        const_cast<Entry*>(static_cast<const Entry*>(stack_.command(stack_.index() - 1)))
+            ->endAt(recorded_);
 }
 
 void EditHistory::record(const QString& action, int level) {

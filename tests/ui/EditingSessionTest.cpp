@@ -98,6 +98,17 @@ ScriptDocument editedContent(ScriptDocument document) {
     return document;
 }
 
+// The edited content but for the mirror value of a level without a mirror, which the
+// mirror box stores as it shows it (0) whenever such a level is shown, and no save
+// writes.
+ScriptDocument withoutHiddenMirrors(ScriptDocument document) {
+    document = editedContent(std::move(document));
+    for (LevelRecord& level : document.Levels)
+        if (!level.MirrorEx)
+            level.Mirror.Value = 0;
+    return document;
+}
+
 bool isComplete(const ObjectEntry& entry) {
     return isValidObjectKind(entry.Kind) && entry.ID >= 1 &&
            entry.ID <= objectKindIdCount(entry.Kind) &&
@@ -686,9 +697,11 @@ TEST_F(UndoEditingSessionTest, UndoingEveryEditGivesBackTheLoadedFilesAndRedoing
         // What redo could still bring back belongs to the session's end.
         while (window->redoAction()->isEnabled())
             window->redoAction()->trigger();
-        const ScriptDocument edited = window->document();
         std::pair<QByteArray, QByteArray> before;
         const bool editedSaves = saveTo("EDITED", before);
+        // As the save left it: a save brings the extension block's control record up to
+        // date with the level count and the options word.
+        const ScriptDocument edited = window->document();
 
         int undone = 0;
         while (window->undoAction()->isEnabled()) {
@@ -709,7 +722,7 @@ TEST_F(UndoEditingSessionTest, UndoingEveryEditGivesBackTheLoadedFilesAndRedoing
             ++redone;
         }
         EXPECT_EQ(redone, undone);
-        EXPECT_TRUE(editedContent(window->document()) == editedContent(edited));
+        EXPECT_TRUE(withoutHiddenMirrors(window->document()) == withoutHiddenMirrors(edited));
         std::pair<QByteArray, QByteArray> redoneFiles;
         EXPECT_EQ(saveTo("REDONE", redoneFiles), editedSaves);
         if (editedSaves) {

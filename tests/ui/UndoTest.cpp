@@ -297,10 +297,14 @@ TEST_F(UndoTest, TheCaptionMarksUnsavedEdits) {
     // The caption names the pair loaded, unsaved edits or not.
     EXPECT_EQ(window->windowTitle(), caption(false));
     EXPECT_FALSE(window->hasUnsavedChanges());
+    const ScriptDocument asSaved = window->document();
     undo()->trigger();
     EXPECT_EQ(window->windowTitle(), caption(true));
     redo()->trigger();
     EXPECT_EQ(window->windowTitle(), caption(false));
+    // Back at the saved point, the document is the one saved, to the offsets the save
+    // worked out.
+    EXPECT_TRUE(window->document() == asSaved);
 
     find<QCheckBox>("chkY")->click();
     EXPECT_EQ(window->windowTitle(), caption(true));
