@@ -50,6 +50,10 @@ EditHistory::EditHistory(ScriptDocument& document, QObject* parent)
     : QObject(parent), document_(document),
       recorded_(std::make_shared<const ScriptDocument>(document)) {}
 
+EditHistory::~EditHistory() {
+    stack_.blockSignals(true);
+}
+
 void EditHistory::startAfresh(int level) {
     endTyping();
     stack_.clear(); // and clean

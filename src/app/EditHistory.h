@@ -22,6 +22,9 @@ class EditHistory final : public QObject {
     Q_OBJECT
 public:
     EditHistory(ScriptDocument& document, QObject* parent);
+    // The stack empties itself as it goes and would say so (cleanChanged): to a window
+    // that is going too. It says nothing.
+    ~EditHistory() override;
 
     QUndoStack& stack() { return stack_; }
 
