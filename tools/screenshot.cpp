@@ -36,6 +36,9 @@ public:
     bool askRisky(const QString& title, const QString& text) override {
         fail(title + QStringLiteral(": ") + text);
     }
+    quillmark::ui::Answer askYesNoCancel(const QString& title, const QString& text) override {
+        fail(title + QStringLiteral(": ") + text);
+    }
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }

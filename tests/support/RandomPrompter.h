@@ -27,6 +27,7 @@ public:
     void message(ui::MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
+    ui::Answer askYesNoCancel(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;

@@ -20,6 +20,10 @@ Prompt riskyQuestion(const QString& title, const QString& text) {
     return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}};
 }
 
+Prompt threeWayQuestion(const QString& title, const QString& text) {
+    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}};
+}
+
 Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
     return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
 }
@@ -33,7 +37,8 @@ Prompt saveDialog(const QString& title, const QString& proposed) {
 }
 
 void PrintTo(const Prompt& prompt, std::ostream* out) {
-    static const char* const kinds[] = {"message", "yes/no", "text", "open", "save"};
+    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel",
+                                        "text",    "open",   "save"};
     static const char* const icons[] = {"none", "information", "question", "warning", "error"};
     *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
          << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
@@ -80,6 +85,10 @@ bool ScriptedPrompter::askYesNo(const QString& title, const QString& text) {
 
 bool ScriptedPrompter::askRisky(const QString& title, const QString& text) {
     return next<bool>(riskyQuestion(title, text)).value_or(false);
+}
+
+ui::Answer ScriptedPrompter::askYesNoCancel(const QString& title, const QString& text) {
+    return next<ui::Answer>(threeWayQuestion(title, text)).value_or(ui::Answer::Cancel);
 }
 
 QString ScriptedPrompter::askText(const QString& title, const QString& prompt,
