@@ -519,6 +519,9 @@ void frmEditor::openNgCommands() {
         pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
     dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(),
                                   pluginNamesFor(document_, folders), this);
+    // Each command added, changed, moved or removed is an entry of the history.
+    connect(&dialog, &dialogs::frmNgCommands::edited, this,
+            [this](const QString& action) { history_->record(action, shownLevel()); });
     dialog.exec();
 }
 

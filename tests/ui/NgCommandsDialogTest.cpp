@@ -277,5 +277,30 @@ TEST_F(NgCommandsTest, TypedLinesEditTheSectionsCommandsInTheBlock) {
         [&](dialogs::frmNgCommands& dialog) { EXPECT_EQ(shownSection(dialog, 2), levelOne); });
 }
 
+// A command added in the dialog is one edit of the window's history: undone, the block
+// is the very one it was; redone, the command is back.
+TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
+        control<QLineEdit>(dialog, "txtCommand")->setText(QStringLiteral("ColorRGB= 152, 1, 2, 3"));
+        control<QAbstractButton>(dialog, "cmdAdd")->click();
+    });
+    const std::vector<std::uint8_t> edited = window->document().ExtensionBlock;
+    ASSERT_NE(edited, original);
+    EXPECT_EQ(window->undoAction()->text(), QStringLiteral("Annulla aggiunta di un comando NG"));
+    EXPECT_TRUE(window->windowTitle().endsWith(u'*'));
+    window->undoAction()->trigger();
+    EXPECT_EQ(window->document().ExtensionBlock, original);
+    EXPECT_FALSE(window->windowTitle().endsWith(u'*'));
+    window->redoAction()->trigger();
+    EXPECT_EQ(window->document().ExtensionBlock, edited);
+}
+
 } // namespace
 } // namespace quillmark::test
