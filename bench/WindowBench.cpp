@@ -93,6 +93,7 @@ public:
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
+    std::optional<QString> folderPath(const QString&, const QString&) override { return next(); }
 
 private:
     std::optional<QString> next() {

@@ -50,6 +50,9 @@ public:
         return path;
     }
     std::optional<QString> savePath(const QString& title, const QString&) override { fail(title); }
+    std::optional<QString> folderPath(const QString& title, const QString&) override {
+        fail(title);
+    }
 
 private:
     [[noreturn]] static void fail(const QString& what) {

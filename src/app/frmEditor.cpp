@@ -517,8 +517,21 @@ void frmEditor::openNgCommands() {
         levelNames << ui_->lstLevels->item(i)->text();
     const QStringList folders =
         pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
+    // "Cartella dei plugin...": the folder is remembered, and Carica looks there too.
+    const auto choosePlugins = [this]() -> std::optional<std::vector<ng::PluginNames>> {
+        const auto folder = prompter_.folderPath(QStringLiteral("Cartella dei plugin"),
+                                                 readPluginFolder(places_.settingsFolder));
+        if (!folder)
+            return std::nullopt;
+        if (!writePluginFolder(places_.settingsFolder, *folder))
+            prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
+                              QStringLiteral("La cartella scelta vale per questa volta: non si "
+                                             "può ricordare in %1.")
+                                  .arg(QDir::toNativeSeparators(places_.settingsFolder)));
+        return pluginNamesFor(document_, pluginFolders(*folder, loadedScript_));
+    };
     dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(),
-                                  pluginNamesFor(document_, folders), this);
+                                  pluginNamesFor(document_, folders), choosePlugins, this);
     // Each command added, changed, moved or removed is an entry of the history.
     connect(&dialog, &dialogs::frmNgCommands::edited, this,
             [this](const QString& action) { history_->record(action, shownLevel()); });

@@ -116,7 +116,7 @@ QStringList sectionLines(const NgCommandsView& view, std::size_t index) {
 
 frmNgCommands::frmNgCommands(ScriptDocument& document, const QStringList& levelNames,
                              int selectedLevel, std::vector<ng::PluginNames> plugins,
-                             QWidget* parent)
+                             PluginChooser choosePlugins, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::frmNgCommands>()), document_(document),
       plugins_(std::move(plugins)), view_(ngCommandsView(document_, plugins_)) {
     ui_->setupUi(this);
@@ -135,6 +135,15 @@ frmNgCommands::frmNgCommands(ScriptDocument& document, const QStringList& levelN
     connect(ui_->cmdDown, &QPushButton::clicked, this, [this] { apply(Edit::Down); });
     connect(ui_->txtCommand, &QLineEdit::returnPressed, this, [this] { apply(Edit::Add); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    ui_->cmdPluginFolder->setVisible(static_cast<bool>(choosePlugins));
+    connect(ui_->cmdPluginFolder, &QPushButton::clicked, this,
+            [this, choose = std::move(choosePlugins)] {
+                auto chosen = choose();
+                if (!chosen)
+                    return;
+                plugins_ = std::move(*chosen);
+                refresh(ui_->cmbSection->currentIndex(), ui_->lstCommands->currentRow());
+            });
 }
 
 frmNgCommands::~frmNgCommands() = default;

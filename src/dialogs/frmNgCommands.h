@@ -12,7 +12,9 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -46,8 +48,12 @@ class frmNgCommands final : public QDialog {
 public:
     // `levelNames` as the main window's level list shows them; the selector starts on
     // `selectedLevel`.
+    // `choosePlugins`, when given, is what "Cartella dei plugin..." does: the plugins'
+    // names from the folder the user chose, or nothing when the choice was cancelled.
+    using PluginChooser = std::function<std::optional<std::vector<ng::PluginNames>>()>;
     frmNgCommands(ScriptDocument& document, const QStringList& levelNames, int selectedLevel,
-                  std::vector<ng::PluginNames> plugins = {}, QWidget* parent = nullptr);
+                  std::vector<ng::PluginNames> plugins = {}, PluginChooser choosePlugins = {},
+                  QWidget* parent = nullptr);
     ~frmNgCommands() override;
 
 signals:

@@ -56,6 +56,8 @@ public:
     // (may be empty); nothing when cancelled.
     virtual std::optional<QString> openPath(const QString& title, const QString& proposed) = 0;
     virtual std::optional<QString> savePath(const QString& title, const QString& proposed) = 0;
+    // A folder, starting at `proposed`; nothing when the user cancels.
+    virtual std::optional<QString> folderPath(const QString& title, const QString& proposed) = 0;
 };
 
 } // namespace quillmark::ui

@@ -103,6 +103,13 @@ std::optional<QString> QtPrompter::openPath(const QString& title, const QString&
     return path;
 }
 
+std::optional<QString> QtPrompter::folderPath(const QString& title, const QString& proposed) {
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), title, proposed);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
 std::optional<QString> QtPrompter::savePath(const QString& title, const QString& proposed) {
     const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposed, kFilter);
     if (path.isEmpty())

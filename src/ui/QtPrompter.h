@@ -17,6 +17,7 @@ public:
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 };
 
 } // namespace quillmark::ui

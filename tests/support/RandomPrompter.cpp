@@ -72,4 +72,9 @@ std::optional<QString> RandomPrompter::savePath(const QString& title, const QStr
     return nextPath();
 }
 
+std::optional<QString> RandomPrompter::folderPath(const QString& title, const QString& proposed) {
+    prompts_.push_back(folderDialog(title, proposed));
+    return nextPath();
+}
+
 } // namespace quillmark::test

@@ -31,6 +31,7 @@ public:
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:
     std::optional<QString> nextPath();

@@ -36,9 +36,13 @@ Prompt saveDialog(const QString& title, const QString& proposed) {
     return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed};
 }
 
+Prompt folderDialog(const QString& title, const QString& proposed) {
+    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed};
+}
+
 void PrintTo(const Prompt& prompt, std::ostream* out) {
-    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel",
-                                        "text",    "open",   "save"};
+    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel", "text",
+                                        "open",    "save",   "folder"};
     static const char* const icons[] = {"none", "information", "question", "warning", "error"};
     *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
          << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
@@ -102,6 +106,10 @@ std::optional<QString> ScriptedPrompter::openPath(const QString& title, const QS
 
 std::optional<QString> ScriptedPrompter::savePath(const QString& title, const QString& proposed) {
     return next<std::optional<QString>>(saveDialog(title, proposed)).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedPrompter::folderPath(const QString& title, const QString& proposed) {
+    return next<std::optional<QString>>(folderDialog(title, proposed)).value_or(std::nullopt);
 }
 
 } // namespace quillmark::test

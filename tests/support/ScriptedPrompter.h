@@ -16,7 +16,7 @@
 
 namespace quillmark::test {
 
-enum class PromptKind { Message, YesNo, YesNoCancel, Text, OpenPath, SavePath };
+enum class PromptKind { Message, YesNo, YesNoCancel, Text, OpenPath, SavePath, FolderPath };
 
 struct Prompt {
     PromptKind kind = PromptKind::Message;
@@ -38,6 +38,7 @@ Prompt threeWayQuestion(const QString& title, const QString& text);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
 Prompt openDialog(const QString& title, const QString& proposed = {});
 Prompt saveDialog(const QString& title, const QString& proposed = {});
+Prompt folderDialog(const QString& title, const QString& proposed = {});
 
 void PrintTo(const Prompt& prompt, std::ostream* out);
 
@@ -66,6 +67,7 @@ public:
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:
     using Answer = std::variant<bool, ui::Answer, QString, std::optional<QString>>;

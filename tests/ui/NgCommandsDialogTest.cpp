@@ -302,5 +302,39 @@ TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
     EXPECT_EQ(window->document().ExtensionBlock, edited);
 }
 
+// The plugins' constants name their values once their folder is chosen with "Cartella
+// dei plugin...", which is remembered beside settings.dat for the next time.
+TEST_F(NgCommandsTest, AChosenPluginFolderNamesThePluginsConstants) {
+    const PairFiles real = copyExtensionPair();
+    const QString plugins = QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77/plugins");
+    if (real.script.isEmpty() || !QDir(plugins).exists())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const auto allLines = [](dialogs::frmNgCommands& dialog) {
+        QStringList lines;
+        const int sections = control<QComboBox>(dialog, "cmbSection")->count();
+        for (int section = 0; section < sections; ++section)
+            lines << shownSection(dialog, section);
+        return lines.join(u'\n');
+    };
+    const QStringList constants = {QStringLiteral("CUST_TSU_"), QStringLiteral("TSU_")};
+    const auto namesAPluginConstant = [&](const QString& lines) {
+        return std::ranges::any_of(constants, [&](const QString& c) { return lines.contains(c); });
+    };
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_FALSE(namesAPluginConstant(allLines(dialog)));
+        prompter.answerPath(plugins);
+        control<QAbstractButton>(dialog, "cmdPluginFolder")->click();
+        EXPECT_EQ(prompter.take(),
+                  std::vector<Prompt>{folderDialog(QStringLiteral("Cartella dei plugin"))});
+        EXPECT_TRUE(namesAPluginConstant(allLines(dialog)));
+    });
+    // Remembered: the next opening names them without asking.
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_TRUE(namesAPluginConstant(allLines(dialog)));
+    });
+}
+
 } // namespace
 } // namespace quillmark::test
