@@ -1,5 +1,6 @@
 #include "text/TextCompiler.h"
 
+#include "ng/CommandTable.h"
 #include "script/LanguageFile.h"
 #include "script/LevelBlock.h"
 #include "script/ObjectList.h"
@@ -183,59 +184,10 @@ bool isForgottenByTheReference(Command command) {
     }
 }
 
-// Commands of the engine extension's compiler: their data lives in the extension
-// block, which this text form cannot build.
-constexpr std::array<std::string_view, 45> kExtensionCommands = {
-    "AddEffect",
-    "Animation",
-    "AssignSlot",
-    "ColorRGB",
-    "CombineItems",
-    "CRS",
-    "Customize",
-    "DefaultWindowsFont",
-    "Detector",
-    "Diagnostic",
-    "DiagnosticType",
-    "Diary",
-    "DistanceFog",
-    "Elevator",
-    "Enemy",
-    "Equipment",
-    "FogRange",
-    "ForceBumpMapping",
-    "ForceVolumetricFX",
-    "GlobalTrigger",
-    "Image",
-    "ItemGroup",
-    "KeyPad",
-    "LevelFarView",
-    "LogItem",
-    "MirrorEffect",
-    "MultEnvCondition",
-    "NewSoundEngine",
-    "Organizer",
-    "Parameters",
-    "Plugin",
-    "Rain",
-    "Settings",
-    "ShowLaraInTitle",
-    "Snow",
-    "SoundSettings",
-    "StandBy",
-    "Switch",
-    "TestPosition",
-    "TextFormat",
-    "TextureSequence",
-    "TriggerGroup",
-    "WindowsFont",
-    "WindowTitle",
-    "WorldFarView",
-};
-
+// A command of the engine extension's compiler (its table, data/ng): SCRIPT.EXE's
+// reading skips it, its data belonging in the extension's block.
 bool isExtensionCommand(std::string_view word) {
-    return std::any_of(kExtensionCommands.begin(), kExtensionCommands.end(),
-                       [&](std::string_view known) { return equalsIgnoringCase(word, known); });
+    return ng::rowForWord(std::string(word) + "=", ng::Layout::Newer) != nullptr;
 }
 
 // ---------------------------------------------------------------- sections
