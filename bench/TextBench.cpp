@@ -5,10 +5,12 @@
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -155,7 +157,96 @@ void BM_ReadItsCompiledPairAtTheLimits(benchmark::State& state) {
     readCompiledPair(state, limitSources());
 }
 
+// The extension's corpus project that reads the most files (its SCRIPT.TXT, the files
+// it includes and its language source), held in memory, compiled in the extension's
+// dialect: every #INCLUDE, #DEFINE and command, the block and the language block.
+struct ExtensionProject {
+    Bytes script;
+    std::map<std::string, Bytes> files;         // by path below SCRIPT.TXT's folder, upper-cased
+    std::map<std::string, std::string> plugins; // .script texts, by upper-cased plugin name
+    std::size_t includes = 0;
+};
+
+std::string upperName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+ExtensionProject largestExtensionProject() {
+    ExtensionProject largest;
+    const fs::path corpus = QUILLMARK_NGSOURCES_DIR;
+    if (!fs::is_directory(corpus))
+        return largest;
+    for (const auto& pair : fs::directory_iterator(corpus)) {
+        if (!fs::is_directory(pair.path() / "text"))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(pair.path() / "text")) {
+            if (upperName(entry.path().filename().string()) != "SCRIPT.TXT")
+                continue;
+            ExtensionProject project;
+            project.script = readFile(entry.path());
+            const fs::path folder = entry.path().parent_path();
+            for (const auto& file : fs::recursive_directory_iterator(folder))
+                if (file.is_regular_file())
+                    project.files[upperName(fs::relative(file.path(), folder).generic_string())] =
+                        readFile(file.path());
+            const std::string text(project.script.begin(), project.script.end());
+            for (std::size_t at = upperName(text).find("\n#INCLUDE"); at != std::string::npos;
+                 at = upperName(text).find("\n#INCLUDE", at + 1))
+                ++project.includes;
+            if (project.includes <= largest.includes)
+                continue;
+            if (fs::is_directory(pair.path() / "plugins"))
+                for (const auto& plugin : fs::directory_iterator(pair.path() / "plugins")) {
+                    const Bytes script = readFile(plugin.path());
+                    project.plugins[upperName(plugin.path().stem().string())] =
+                        std::string(script.begin(), script.end());
+                }
+            largest = std::move(project);
+        }
+    }
+    return largest;
+}
+
+void BM_CompileLargestExtensionProject(benchmark::State& state) {
+    static const ExtensionProject project = largestExtensionProject();
+    if (project.script.empty()) {
+        state.SkipWithError("no extension corpus beside the repository");
+        return;
+    }
+    const auto find = [&](std::string_view name) -> std::optional<Bytes> {
+        std::string key = upperName(name);
+        std::ranges::replace(key, '\\', '/');
+        const auto it = project.files.find(key);
+        return it == project.files.end() ? std::nullopt : std::optional(it->second);
+    };
+    const auto plugin = [&](std::string_view name) -> std::optional<std::string> {
+        const auto it = project.plugins.find(upperName(name));
+        return it == project.plugins.end() ? std::nullopt : std::optional(it->second);
+    };
+    const text::SourceFiles files{find, find, plugin};
+    const text::CompileResult first =
+        text::compileScriptText(project.script, files, text::Engine::Extension);
+    if (!first.ok()) {
+        static std::string why;
+        why = "the project does not compile: " +
+              text::formatDiagnostic(first.diagnostics.front(), Language::English);
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        text::CompileResult result =
+            text::compileScriptText(project.script, files, text::Engine::Extension);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["include_files"] = static_cast<double>(project.includes);
+    state.counters["block_bytes"] = static_cast<double>(first.document->ExtensionBlock.size());
+}
+
 BENCHMARK(BM_CompileLargestRealSource);
+BENCHMARK(BM_CompileLargestExtensionProject);
 BENCHMARK(BM_ReadItsCompiledPair);
 BENCHMARK(BM_CompileSourceAtTheLimits);
 BENCHMARK(BM_ReadItsCompiledPairAtTheLimits);

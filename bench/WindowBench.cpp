@@ -16,12 +16,15 @@
 #include "ui/Prompter.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -84,9 +87,13 @@ public:
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
     bool askRisky(const QString&, const QString&) override { return false; }
+    ui::Answer askYesNoCancel(const QString&, const QString&) override {
+        return ui::Answer::Cancel;
+    }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
+    std::optional<QString> folderPath(const QString&, const QString&) override { return next(); }
 
 private:
     std::optional<QString> next() {
@@ -310,6 +317,51 @@ void BM_StringEditorApplyOk(benchmark::State& state) {
         state.SkipWithError("the string was not applied");
 }
 
+// One key typed into the audio track box of a level of the largest pair: the panel
+// stores it and the edit history takes a copy of the whole document (the keys of one
+// box make one entry, whose end each key moves).
+void BM_KeyInABox(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    control<QListWidget>(*s.window, "lstLevels")->setCurrentRow(1);
+    settle();
+    auto* box = control<QLineEdit>(*s.window, "txtTrack");
+    int round = 0;
+    for (auto _ : state) {
+        box->selectAll();
+        profiledStepBegins();
+        QTest::keyClick(box, ++round % 2 == 0 ? Qt::Key_1 : Qt::Key_2);
+        profiledStepEnds();
+    }
+    if (s.window->document().Levels[1].Info.AudioTrack != (round % 2 == 0 ? 1 : 2) ||
+        !s.window->undoAction()->isEnabled())
+        state.SkipWithError("the key was not stored");
+}
+
+// "Annulla" and "Ripeti" of a level's name on the largest pair: the document put back
+// twice and every list shown again, the level list and the string lists of 1024 strings.
+void BM_UndoRedo(benchmark::State& state) {
+    Session& s = session();
+    s.load();
+    auto* levels = control<QListWidget>(*s.window, "lstLevels");
+    levels->setCurrentRow(1);
+    settle();
+    auto* names = control<QComboBox>(*s.window, "cmbName");
+    const int other = names->currentIndex() == 7 ? 8 : 7;
+    names->setCurrentIndex(other);
+    emit names->activated(other);
+    settle();
+    for (auto _ : state) {
+        profiledStepBegins();
+        s.window->undoAction()->trigger();
+        s.window->redoAction()->trigger();
+        settle();
+        profiledStepEnds();
+    }
+    if (s.window->document().Levels[1].Info.StringID != other || levels->currentRow() != 1)
+        state.SkipWithError("the edit was not undone and redone");
+}
+
 // "Salva" into a folder of its own, with the backup copies the program makes by default.
 // The real extension project with the largest SCRIPT.DAT, loaded as "Carica" loads it;
 // nothing when the projects are not beside the repository.
@@ -347,7 +399,8 @@ void BM_NgCommandsOpenClose(benchmark::State& state) {
         names << QString::number(level);
     for (auto _ : state) {
         profiledStepBegins();
-        dialogs::frmNgCommands dialog(*document, names, 1);
+        ScriptDocument shown = *document;
+        dialogs::frmNgCommands dialog(shown, names, 1);
         dialog.show();
         settle();
         dialog.reject();
@@ -555,6 +608,8 @@ BENCHMARK(BM_StringEditorOpenClose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorFirstOpenClose)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyStringEditorOpenCloseFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringEditorApplyOk)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyInABox)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFileSystemFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplashShown)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -76,3 +76,8 @@ if [[ -d $textsources/cases ]]; then
         done
     done
 fi
+
+# The extension's dialect: a small source of each kind of line, with a language file
+# that has an [ExtraNG] section (every file the compile asks for reads as that text).
+printf '[Language]\r\nFile= 0,English.txt\r\n#DEFINE BASE 10\r\n[Options]\r\nPlugin= 1, Plugin_A, IGNORE\r\nDiagnostic= ENABLED\r\nWorldFarView= BASE+17\r\n[Title]\r\nCustomize= CUST_BAR, 1, >\r\n  IGNORE\r\nLevel= DATA\\TITLE, 1\r\n[Level]\r\nName= Two\r\nTriggerGroup= 5, $2000, 256, $4FF\r\nWindowTitle= Two\r\nLevel= DATA\\TWO, 2\r\n\0<START_CONSTANTS>\r\nCUST_A:$10\r\n<END>\r\n[Strings]\r\nTwo\r\nS1: Tagged\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n0: Plugin_A\r\n1: Lines\\nof text\r\n' \
+    > "$out/fuzz_text_compiler/dialect"

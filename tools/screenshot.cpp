@@ -36,6 +36,9 @@ public:
     bool askRisky(const QString& title, const QString& text) override {
         fail(title + QStringLiteral(": ") + text);
     }
+    quillmark::ui::Answer askYesNoCancel(const QString& title, const QString& text) override {
+        fail(title + QStringLiteral(": ") + text);
+    }
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }
@@ -47,6 +50,9 @@ public:
         return path;
     }
     std::optional<QString> savePath(const QString& title, const QString&) override { fail(title); }
+    std::optional<QString> folderPath(const QString& title, const QString&) override {
+        fail(title);
+    }
 
 private:
     [[noreturn]] static void fail(const QString& what) {

@@ -1,5 +1,6 @@
 #include "app/PairFiles.h"
 
+#include "app/PluginFolders.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 #include "ui/Cp1252.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
 #include <filesystem>
@@ -463,6 +465,27 @@ QString findBeside(const QDir& folder, const QString& name) {
     return folder.filePath(name);
 }
 
+// The file a source names relative to `folder` ("Levels\\Cave.txt"), each part found
+// without regard to case; nothing when there is none.
+std::optional<QString> findBelow(QDir folder, const QString& name) {
+    const QStringList parts =
+        name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const QStringList entries = folder.entryList((last ? QDir::Files : QDir::Dirs) |
+                                                     QDir::Hidden | QDir::NoDotAndDotDot);
+        const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+            return entry.compare(parts[i], Qt::CaseInsensitive) == 0;
+        });
+        if (match == entries.end())
+            return std::nullopt;
+        if (last)
+            return folder.filePath(*match);
+        folder.cd(*match);
+    }
+    return std::nullopt;
+}
+
 std::vector<std::uint8_t> toVector(const QByteArray& bytes) {
     const auto data = asBytes(bytes);
     return {data.begin(), data.end()};
@@ -501,26 +524,40 @@ QString binaryBeside(const QString& sourcePath) {
 }
 
 std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
-                                                    const QString& languagePath) {
+                                                    const QString& languagePath,
+                                                    const QStringList& pluginFolders) {
     const auto files = readBothFiles(scriptPath, languagePath);
     if (const auto* failure = std::get_if<Failure>(&files))
         return *failure;
     const PairBytes& pair = std::get<PairBytes>(files);
     const QDir folder = QFileInfo(scriptPath).dir();
     const auto firstLanguage = text::firstLanguageSource(asBytes(pair.script));
+    const auto fileBelow = [](const QDir& from,
+                              std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        const auto path = findBelow(
+            from, QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+        if (!path)
+            return std::nullopt;
+        auto read = readWholeFile(*path);
+        if (std::holds_alternative<Failure>(read))
+            return std::nullopt;
+        return toVector(std::get<QByteArray>(read));
+    };
     // The chosen file stands for slot 0's; the others are found beside SCRIPT.TXT.
     const auto lookup = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
         if (firstLanguage && name == *firstLanguage)
             return toVector(pair.language);
-        auto other = readWholeFile(findBeside(
-            folder, QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))));
-        if (std::holds_alternative<Failure>(other))
-            return std::nullopt;
-        return toVector(std::get<QByteArray>(other));
+        return fileBelow(folder, name);
+    };
+    const QStringList pluginPlaces = pluginFolders;
+    const auto findPlugin = [&](std::string_view name) {
+        return pluginScript(pluginPlaces, name);
     };
     const QString scriptName = QFileInfo(scriptPath).fileName();
+    const auto source = asBytes(pair.script);
     text::CompileResult compiled =
-        text::compileScriptText(asBytes(pair.script), lookup, scriptName.toStdString());
+        text::compileScriptText(source, {lookup, lookup, findPlugin},
+                                text::engineOf(source, lookup), scriptName.toStdString());
     std::vector<ui::ReportLine> warnings;
     QStringList errors;
     for (const text::Diagnostic& diagnostic : compiled.diagnostics) {

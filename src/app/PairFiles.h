@@ -55,10 +55,15 @@ struct CompiledPair {
 };
 
 // Compiles SCRIPT.TXT in memory with `languagePath` as the language of slot 0; the
-// other languages it names are looked up beside it, whatever the case of their names.
-// A source the compiler refuses gives a refusal that lists the compiler's errors.
+// other languages it names, and the files its #INCLUDE and [ExtraNG] lines name, are
+// looked up beside it (below it for a name with folders), whatever the case of their
+// names. A source in the engine extension's dialect is compiled as that extension's
+// compiler compiles it; its plugins' .script files are looked for in `pluginFolders`
+// (see PluginFolders.h). A source the compiler refuses gives a refusal that lists the
+// compiler's errors.
 std::variant<CompiledPair, ui::Failure> compileTextPair(const QString& scriptPath,
-                                                        const QString& languagePath);
+                                                        const QString& languagePath,
+                                                        const QStringList& pluginFolders = {});
 
 // Builds both files in memory first, so every check of the format runs before the
 // disk is touched, and writes them to temporary files beside their targets. Only when

@@ -1,6 +1,8 @@
 #include "app/frmEditor.h"
 
+#include "app/EditHistory.h"
 #include "app/PairFiles.h"
+#include "app/PluginFolders.h"
 #include "app/SettingsFile.h"
 #include "dialogs/frmEx.h"
 #include "dialogs/frmNgCommands.h"
@@ -18,12 +20,16 @@
 #include "ui/Report.h"
 #include "ui_frmEditor.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace quillmark::app {
@@ -63,6 +69,7 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     entrySizes_ = std::make_shared<ui::EntrySizes>();
     ui::measureEntriesOnce(*ui_->lstLevels, entrySizes_);
     ui::measureEntriesOnce(*ui_->lstFileNames, entrySizes_);
+    setUpHistory();
 
     connect(ui_->Command7, &QPushButton::clicked, this, &frmEditor::loadCommand);
     connect(ui_->Command15, &QPushButton::clicked, this, &frmEditor::saveCommand);
@@ -91,16 +98,117 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     connect(levelPanel_, &panel::LevelPanel::levelNameChanged, this, &frmEditor::reselectLevel);
     connect(levelPanel_, &panel::LevelPanel::refreshRequested, this, &frmEditor::Update3);
     connect(objectPanel_, &objects::ObjectPanel::refreshRequested, this, &frmEditor::Update3);
+    recordEdits();
 
     ui_->Check2->setChecked(readSettingsFile(places_.settingsFolder, prompter_));
 }
 
 frmEditor::~frmEditor() = default;
 
+// "Esci" and the close box. With edits not yet saved the user is asked first: "Sì"
+// saves as "Salva" does (and a save that does not happen keeps the window open), "No"
+// leaves them, "Annulla" stays.
 void frmEditor::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     writeSettingsFile(places_.settingsFolder, ui_->Check2->isChecked());
     event->accept();
     QCoreApplication::quit();
+}
+
+bool frmEditor::mayClose() {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (prompter_.askYesNoCancel(QStringLiteral("Conferma"),
+                                     QStringLiteral("Salvare le modifiche prima di uscire?"))) {
+    case ui::Answer::Yes:
+        return saveCommand();
+    case ui::Answer::No:
+        return true;
+    case ui::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool frmEditor::hasUnsavedChanges() const {
+    return history_->hasUnsavedChanges();
+}
+
+// The history of the pair's edits: "Annulla" and "Ripeti" in the menu "Modifica" and on
+// the keyboard, their texts naming the edit; the caption's "*" while edits are unsaved.
+// Set up before anything else follows the level list: undoing an edit shows the level
+// that was shown before it.
+void frmEditor::setUpHistory() {
+    history_ = new EditHistory(document_, this);
+    QUndoStack& stack = history_->stack();
+    undoAction_ = stack.createUndoAction(this, QStringLiteral("Annulla"));
+    undoAction_->setShortcuts(QKeySequence::Undo);
+    redoAction_ = stack.createRedoAction(this, QStringLiteral("Ripeti"));
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The menu "Modifica" shows them with the edit they name; the window takes their
+    // keys wherever the focus is (a text box keeps Ctrl+Z for its own text).
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+
+    connect(&stack, &QUndoStack::cleanChanged, this, &frmEditor::showCaption);
+    connect(history_, &EditHistory::documentReplaced, this, &frmEditor::showDocumentAgain);
+    connect(ui_->lstLevels, &QListWidget::currentRowChanged, history_, &EditHistory::levelShown);
+}
+
+// Each command that may change the pair makes an entry of the history once it has run
+// (an entry only when it changed something), named for "Annulla" and "Ripeti".
+void frmEditor::recordEdits() {
+    const auto record = [this](const QString& action) {
+        history_->record(action, shownLevel());
+    };
+    const std::pair<QAbstractButton*, const char*> commands[] = {
+        {ui_->cmdAddLevel, "aggiunta di un livello"},
+        {ui_->cmdLevelDelete, "rimozione di un livello"},
+        {ui_->Command1, "aggiunta di un nome file"},
+        {ui_->Command2, "rimozione di un nome file"},
+        {ui_->Command16, "modifica di un nome file"},
+        // Each "Applica" of the string editor is an entry of its own (openStringEditor).
+        {ui_->Command6, "modifica delle stringhe"},
+        {ui_->Command11, "modifica delle opzioni principali"},
+        {ui_->Command13, "modifica delle estensioni"},
+    };
+    for (const auto& [command, action] : commands)
+        connect(command, &QAbstractButton::clicked, this,
+                [record, action = QString::fromUtf8(action)] { record(action); });
+    connect(levelPanel_, &panel::LevelPanel::edited, this, record);
+    connect(objectPanel_, &objects::ObjectPanel::edited, this, record);
+    connect(levelPanel_, &panel::LevelPanel::typed, this,
+            [this](const QString& action, const QObject* box) {
+                history_->recordTyping(action, box, shownLevel());
+            });
+    connect(levelPanel_, &panel::LevelPanel::typingDone, history_, &EditHistory::endTyping);
+}
+
+int frmEditor::shownLevel() const {
+    return ui_->lstLevels->currentRow();
+}
+
+// "Quillmark - " and the pair's SCRIPT.DAT, with "*" after it while edits are unsaved.
+void frmEditor::showCaption() {
+    if (!loaded_)
+        return;
+    setWindowTitle(QStringLiteral("Quillmark - ") + captionPath_ +
+                   (hasUnsavedChanges() ? QStringLiteral("*") : QString()));
+}
+
+// An undo or redo put back a whole document: every list shows it again, with the level
+// the edit was made on.
+void frmEditor::showDocumentAgain(int level) {
+    rebuildFileNameList();
+    fillStringLists();
+    levelPanel_->fillFileNames();
+    rebuildLevelList();
+    ui_->lstLevels->setCurrentRow(std::clamp(level, 0, ui_->lstLevels->count() - 1));
 }
 
 // Tab goes through the window as it reads: the level list and its buttons, the file
@@ -151,7 +259,9 @@ void frmEditor::loadCommand() {
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
     std::vector<ui::ReportLine> warnings;
     if (fromText) {
-        auto compiled = compileTextPair(*scriptPath, *languagePath);
+        auto compiled =
+            compileTextPair(*scriptPath, *languagePath,
+                            pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath));
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
             loaded = std::move(pair->document);
             warnings = pair->warnings;
@@ -199,7 +309,9 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
     rebuildFileNameCombo();
     rebuildLevelList();
     ui_->lstLevels->setCurrentRow(0); // shows the title level through Update3
-    setWindowTitle(QStringLiteral("Quillmark - ") + scriptPath);
+    history_->startAfresh(0);
+    captionPath_ = scriptPath;
+    showCaption();
 
     for (QWidget* control :
          {static_cast<QWidget*>(ui_->Frame3), static_cast<QWidget*>(ui_->lstLevels),
@@ -215,21 +327,23 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
     objectPanel_->enableCommands();
 }
 
-void frmEditor::saveCommand() {
+// True when the pair was written.
+bool frmEditor::saveCommand() {
     const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_);
     if (!scriptPath)
-        return;
+        return false;
     const auto languagePath =
         prompter_.savePath(QStringLiteral("Salva <language>.DAT"), savedLanguage_);
     if (!languagePath)
-        return;
+        return false;
     if (!confirmLosses(lossesOfSave(document_, *scriptPath, *languagePath)))
-        return;
+        return false;
     if (const auto failure = savePair(document_, *scriptPath, *languagePath,
                                       ui_->Check2->isChecked(), diskFaults_)) {
         ui::showFailure(prompter_, *failure);
-        return;
+        return false;
     }
+    history_->markSaved();
     loadedScript_ = savedScript_ = *scriptPath;
     loadedLanguage_ = savedLanguage_ = *languagePath;
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
@@ -244,6 +358,7 @@ void frmEditor::saveCommand() {
     else
         prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Salvataggio completato"),
                           saved + QStringLiteral(".\n\n") + warning);
+    return true;
 }
 
 // A save that would replace files holding what the document does not (a pair loaded from
@@ -372,6 +487,10 @@ void frmEditor::refillStringLists() {
 void frmEditor::openStringEditor() {
     dialogs::frmStrings dialog(document_.Texts, prompter_, this, entrySizes_);
     connect(&dialog, &dialogs::frmStrings::stringsConfirmed, this, &frmEditor::refillStringLists);
+    connect(&dialog, &dialogs::frmStrings::stringApplied, this, [this](int index) {
+        history_->record(QStringLiteral("modifica della stringa ") + QString::number(index),
+                         shownLevel());
+    });
     const int row = ui_->lstLevels->currentRow();
     dialog.exec();
     // "OK" rebuilt the level list, which forgets its selection.
@@ -396,7 +515,26 @@ void frmEditor::openNgCommands() {
     QStringList levelNames;
     for (int i = 0; i < ui_->lstLevels->count(); ++i)
         levelNames << ui_->lstLevels->item(i)->text();
-    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(), this);
+    const QStringList folders =
+        pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
+    // "Cartella dei plugin...": the folder is remembered, and Carica looks there too.
+    const auto choosePlugins = [this]() -> std::optional<std::vector<ng::PluginNames>> {
+        const auto folder = prompter_.folderPath(QStringLiteral("Cartella dei plugin"),
+                                                 readPluginFolder(places_.settingsFolder));
+        if (!folder)
+            return std::nullopt;
+        if (!writePluginFolder(places_.settingsFolder, *folder))
+            prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
+                              QStringLiteral("La cartella scelta vale per questa volta: non si "
+                                             "può ricordare in %1.")
+                                  .arg(QDir::toNativeSeparators(places_.settingsFolder)));
+        return pluginNamesFor(document_, pluginFolders(*folder, loadedScript_));
+    };
+    dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(),
+                                  pluginNamesFor(document_, folders), choosePlugins, this);
+    // Each command added, changed, moved or removed is an entry of the history.
+    connect(&dialog, &dialogs::frmNgCommands::edited, this,
+            [this](const QString& action) { history_->record(action, shownLevel()); });
     dialog.exec();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QListWidget;
 
 namespace Ui {
@@ -28,6 +29,7 @@ class EntrySizes;
 namespace quillmark::app {
 
 class DiskFaults;
+class EditHistory;
 
 // The main window. It owns the one ScriptDocument of the run and the object
 // clipboard; its handlers gather what the user chose, call one operation and show
@@ -51,12 +53,25 @@ public:
     // Lets a test make chosen steps of the save fail on the disk; the program sets none.
     void setDiskFaults(DiskFaults* faults) { diskFaults_ = faults; }
 
+    // "Annulla" and "Ripeti" (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z): their texts name the
+    // edit they would undo or redo.
+    QAction* undoAction() const { return undoAction_; }
+    QAction* redoAction() const { return redoAction_; }
+    // Whether the pair differs from what was last loaded or saved.
+    bool hasUnsavedChanges() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void loadCommand();
-    void saveCommand();
+    bool saveCommand();
+    bool mayClose();
+    void setUpHistory();
+    void recordEdits();
+    void showCaption();
+    void showDocumentAgain(int level);
+    int shownLevel() const;
     QString titleFileWarning() const;
     bool confirmLosses(const std::vector<FileLoss>& losses);
     void showLoadNotices(const QString& scriptPath, const QString& languagePath);
@@ -93,6 +108,10 @@ private:
     ProgramPlaces places_;
     ScriptDocument document_;
     ObjectClipboard clipboard_;
+    EditHistory* history_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
+    QString captionPath_;                         // the SCRIPT.DAT (or SCRIPT.TXT) of the caption
     panel::LevelPanel* levelPanel_ = nullptr;     // owned by Frame3
     objects::ObjectPanel* objectPanel_ = nullptr; // owned by the level panel's Frame6
     // Set by the first successful load; until then the level panel shows nothing.

@@ -43,7 +43,8 @@ constexpr int kFailure = 1;
 constexpr int kUsage = 2;
 
 constexpr const char* kUsageText =
-    "Usage: quillmark-script build SCRIPT.TXT [-o DIR] [--force]\n"
+    "Usage: quillmark-script build SCRIPT.TXT [-o DIR] [--force] [--engine classic|ng]\n"
+    "                                [--plugins DIR]...\n"
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
     "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--plugins DIR]...\n"
     "       quillmark-script --help | --version\n"
@@ -56,6 +57,12 @@ constexpr const char* kUsageText =
     "       Nor when a file it would replace holds more than the build writes (the\n"
     "       engine extension's block, or levels where the build has none), unless\n"
     "       --force is given.\n"
+    "       --engine ng compiles the engine extension's dialect (#INCLUDE, #DEFINE, '>'\n"
+    "       continuations, its commands, [ExtraNG]) into the files its compiler\n"
+    "       writes, block included; classic compiles as SCRIPT.EXE does. Without it:\n"
+    "       ng when the source uses anything of the extension, else classic. Plugin\n"
+    "       constants come from .script files in SCRIPT.TXT's folder, its parent or a\n"
+    "       folder given with --plugins.\n"
     "check  reads a script pair and tells its levels, strings and extension block\n"
     "       (its layout and chunks, the commands of each section by command word, the\n"
     "       plugins it declares, the language file's extension strings), or why it\n"
@@ -259,7 +266,65 @@ bool replacementsLoseNothing(const fs::path& folder,
     return false;
 }
 
-int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool force) {
+// What follows a command word that takes files: "-o FOLDER", for build "--force" and
+// "--engine", for build and export "--plugins FOLDER".
+struct FileArguments {
+    std::vector<fs::path> files;
+    std::optional<fs::path> outputFolder;
+    bool force = false;
+    std::vector<fs::path> pluginFolders;
+    std::optional<quillmark::text::Engine> engine; // given with --engine
+};
+
+// The text of a plugin's .script file (any case) in the first of the folders that has
+// one: `name` is the plugin's as its Plugin= command gives it.
+std::optional<std::string> pluginScript(const std::vector<fs::path>& folders,
+                                        std::string_view name) {
+    for (const fs::path& folder : folders)
+        if (const auto file = findIgnoringCase(folder, std::string(name) + ".script")) {
+            std::string why; // a plugin file that cannot be read leaves its values as numbers
+            if (const auto bytes = readFile(*file, why))
+                return std::string(bytes->begin(), bytes->end());
+        }
+    return std::nullopt;
+}
+
+// Where plugin files are looked for: the given folders, then the folder of `file` (a
+// builder keeps them in the level editor's folder, beside or above the script's) and
+// its parent.
+std::vector<fs::path> pluginFolders(std::vector<fs::path> given, const fs::path& file) {
+    const fs::path folder = fs::absolute(file).parent_path();
+    given.push_back(folder);
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        given.push_back(folder.parent_path());
+    return given;
+}
+
+// The file a source names relative to `folder` ("Levels\\Cave.txt"), each part found
+// without regard to case, as on the DOS and Windows systems the sources come from.
+std::optional<fs::path> findBelow(const fs::path& folder, std::string_view name) {
+    fs::path at = folder;
+    while (!name.empty()) {
+        const std::size_t cut = std::min(name.find_first_of("/\\"), name.size());
+        const std::string part(name.substr(0, cut));
+        name.remove_prefix(std::min(cut + 1, name.size()));
+        if (part.empty() || part == ".")
+            continue;
+        std::error_code error;
+        std::optional<fs::path> next;
+        for (fs::directory_iterator it(at, error), end; !error && it != end; it.increment(error))
+            if (sameNameIgnoringCase(it->path().filename().string(), part) &&
+                (!next || it->path().filename().string() == part))
+                next = it->path();
+        if (!next)
+            return std::nullopt;
+        at = *next;
+    }
+    std::error_code error;
+    return fs::is_regular_file(at, error) ? std::optional(at) : std::nullopt;
+}
+
+int build(const fs::path& scriptPath, const FileArguments& given) {
     std::string why;
     const auto source = readFile(scriptPath, why);
     if (!source) {
@@ -268,15 +333,20 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool
     }
     const fs::path sourceFolder =
         scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path(".");
-    const auto findLanguage = [&](std::string_view name) -> std::optional<Bytes> {
-        const auto path = findIgnoringCase(sourceFolder, std::string(name));
+    const auto findFile = [&](std::string_view name) -> std::optional<Bytes> {
+        const auto path = findBelow(sourceFolder, name);
         if (!path)
             return std::nullopt;
         std::string ignored;
         return readFile(*path, ignored);
     };
+    const auto folders = pluginFolders(given.pluginFolders, scriptPath);
+    const quillmark::text::SourceFiles files{findFile, findFile, [&](std::string_view name) {
+                                                 return pluginScript(folders, name);
+                                             }};
+    const auto engine = given.engine.value_or(quillmark::text::engineOf(*source, findFile));
     const quillmark::text::CompileResult result =
-        quillmark::text::compileScriptText(*source, findLanguage, scriptPath.filename().string());
+        quillmark::text::compileScriptText(*source, files, engine, scriptPath.filename().string());
     for (const auto& diagnostic : result.diagnostics)
         std::cerr << quillmark::text::formatDiagnostic(diagnostic, quillmark::Language::English)
                   << "\n";
@@ -285,11 +355,11 @@ int build(const fs::path& scriptPath, std::optional<fs::path> outputFolder, bool
         return kFailure;
     }
 
-    const fs::path folder = outputFolder.value_or(sourceFolder);
+    const fs::path folder = given.outputFolder.value_or(sourceFolder);
     std::vector<std::pair<std::string, const Bytes*>> outputs = {{"SCRIPT.DAT", &result.script}};
     for (const auto& language : result.languages)
         outputs.emplace_back(language.fileName, &language.bytes);
-    if (!force && !replacementsLoseNothing(folder, outputs))
+    if (!given.force && !replacementsLoseNothing(folder, outputs))
         return kFailure;
     if (!writeAll(folder, outputs))
         return kFailure;
@@ -522,30 +592,6 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
     return kSuccess;
 }
 
-// The text of a plugin's .script file (any case) in the first of the folders that has
-// one: `name` is the plugin's as its Plugin= command gives it.
-std::optional<std::string> pluginScript(const std::vector<fs::path>& folders,
-                                        std::string_view name) {
-    for (const fs::path& folder : folders)
-        if (const auto file = findIgnoringCase(folder, std::string(name) + ".script")) {
-            std::string why; // a plugin file that cannot be read leaves its values as numbers
-            if (const auto bytes = readFile(*file, why))
-                return std::string(bytes->begin(), bytes->end());
-        }
-    return std::nullopt;
-}
-
-// Where plugin files are looked for: the given folders, then the folder of `file` (a
-// builder keeps them in the level editor's folder, beside or above the script's) and
-// its parent.
-std::vector<fs::path> pluginFolders(std::vector<fs::path> given, const fs::path& file) {
-    const fs::path folder = fs::absolute(file).parent_path();
-    given.push_back(folder);
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        given.push_back(folder.parent_path());
-    return given;
-}
-
 int exportText(const fs::path& scriptPath, const fs::path& languagePath,
                std::optional<fs::path> outputFolder, const std::vector<fs::path>& pluginDirs) {
     const auto document = readPair(scriptPath, languagePath);
@@ -577,21 +623,11 @@ int usage(const std::string& problem) {
     return kUsage;
 }
 
-// What follows a command word that takes files, "-o FOLDER" and, for build, "--force".
-struct FileArguments {
-    std::vector<fs::path> files;
-    std::optional<fs::path> outputFolder;
-    bool force = false;
-    std::vector<fs::path> pluginFolders;
-};
-
 // The `count` files after the command word, the folder after -o if given and --force
 // where `forceAllowed`; or what is wrong with them, `missing` when there are fewer files.
-std::variant<FileArguments, std::string> fileArguments(const std::vector<std::string>& args,
-                                                       std::size_t count,
-                                                       const std::string& missing,
-                                                       bool forceAllowed = false,
-                                                       bool pluginsAllowed = false) {
+std::variant<FileArguments, std::string>
+fileArguments(const std::vector<std::string>& args, std::size_t count, const std::string& missing,
+              bool forceAllowed = false, bool pluginsAllowed = false) {
     FileArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (forceAllowed && args[i] == "--force") {
@@ -600,6 +636,16 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
             read.outputFolder = args[++i];
+        } else if (forceAllowed && args[i] == "--engine") {
+            if (i + 1 == args.size())
+                return std::string("--engine needs classic or ng");
+            const std::string& name = args[++i];
+            if (name == "classic")
+                read.engine = quillmark::text::Engine::Classic;
+            else if (name == "ng")
+                read.engine = quillmark::text::Engine::Extension;
+            else
+                return "--engine takes classic or ng, not '" + name + "'";
         } else if (pluginsAllowed && args[i] == "--plugins") {
             if (i + 1 == args.size())
                 return std::string("--plugins needs a folder");
@@ -639,11 +685,11 @@ int main(int argc, char** argv) {
         return kSuccess;
     }
     if (command == "build") {
-        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT", true);
+        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT", true, true);
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return build(given.files[0], given.outputFolder, given.force);
+        return build(given.files[0], given);
     }
     if (command == "export") {
         const auto read =
@@ -651,8 +697,7 @@ int main(int argc, char** argv) {
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return exportText(given.files[0], given.files[1], given.outputFolder,
-                          given.pluginFolders);
+        return exportText(given.files[0], given.files[1], given.outputFolder, given.pluginFolders);
     }
     if (command == "check") {
         if (args.size() != 3)

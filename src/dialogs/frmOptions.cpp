@@ -3,6 +3,7 @@
 #include "ui/CenterForm.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
+#include "ui/NumberValidator.h"
 #include "ui_frmOptions.h"
 
 #include <cmath>
@@ -93,6 +94,18 @@ frmOptions::frmOptions(ScriptHeader& header, ui::Prompter& prompter, QWidget* pa
     ui::makeRoomFor(*ui_->txtSec, ui::kWidestByte);
     ui_->txtFrameRate->setText(QString::number(header_.FrameRate));
     ui_->txtSec->setText(QString::number(header_.Security));
+    // Each box takes what can become a number of its field and, once left, shows the
+    // whole number "OK" would store; a text "OK" would refuse stays as typed.
+    const auto numberBox = [](QLineEdit* box, const ui::NumberField& field) {
+        box->setValidator(new ui::NumberValidator(field, box));
+        ui::onCommit(*box, [box, field] {
+            const WholeReading reading = readWhole(box->text(), QLocale(), field.min, field.max);
+            if (reading.reading == Reading::Number)
+                box->setText(QString::number(reading.value));
+        });
+    };
+    numberBox(ui_->txtFrameRate, ui::kNumericInt32Field);
+    numberBox(ui_->txtSec, ui::kNumericByteField);
 
     connect(ui_->Command2, &QPushButton::clicked, this, &frmOptions::okCommand);
     connect(ui_->Command1, &QPushButton::clicked, this, &QDialog::reject);

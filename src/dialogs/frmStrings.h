@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -52,6 +53,20 @@ ApplyResult applyString(std::vector<Text>& strings, int index, const QString& te
 // "Stringa non valida" and the refused character, named and numbered.
 QString refusedCharacterMessage(char32_t character);
 
+// The search of the string editor: the first of `texts` that holds `needle` (letter case
+// aside), looking from the entry after `after` on (Forward) or from the one before it
+// back (Backward), round the end of the list, `after` itself last; -1 when none does
+// or `needle` is empty. `after` may be -1: the search then starts at either end.
+enum class FindDirection { Forward, Backward };
+int findString(const QStringList& texts, const QString& needle, int after, FindDirection direction);
+
+// The three groups of the language file, in file order.
+enum class StringGroup { Generic, PSX, PC, None };
+// The group of string `index` by the group sizes of the table; None beyond them.
+StringGroup groupOf(const StringTable& texts, std::size_t index);
+// What the editor says of the string it shows: "Indice 305 – gruppo PSX".
+QString stringLabel(const StringTable& texts, std::size_t index);
+
 class frmStrings final : public QDialog {
     Q_OBJECT
 public:
@@ -66,10 +81,14 @@ signals:
     // "OK" was pressed: the lists that show strings must show them again. Emitted just
     // before the dialog closes; "Annulla" and the close box do not emit it.
     void stringsConfirmed();
+    // "Applica" wrote string `index`: one edit of the pair.
+    void stringApplied(int index);
 
 private:
     void fillList();
     void showSelectedString(int row);
+    void find(int after, FindDirection direction);
+    void showFound();
     void appendAccent(char code);
     void applyCommand();
     void okCommand();
@@ -78,6 +97,7 @@ private:
     std::unique_ptr<Ui::frmStrings> ui_;
     StringTable& texts_;
     ui::Prompter& prompter_;
+    QStringList shown_; // the strings as the list shows them
 };
 
 } // namespace quillmark::dialogs

@@ -485,12 +485,16 @@ constexpr Catalogue kEnglishTable = {{
     {NgBadSwitch, "{1} takes ENABLED or DISABLED, not \"{2}\"", ""},
     {NgUnknownString, "{1} argument {2}: no string of the language file reads \"{3}\"", ""},
     {NgTooManyWords, "{1} would take {2} words; a command holds at most 255", ""},
+    {NgSectionNotEditable,
+     "the commands of this section are not editable: its chunk was kept as read, not decoded", ""},
+    {NgSectionNotStorable, "the section's commands cannot be stored in its chunk", ""},
 
     // (end of the extension commands' messages)
 
     {NgIncludeSyntax, "#INCLUDE takes a file name in double quotes: #INCLUDE \"Levels.txt\"", ""},
     {NgIncludeNotFound, "#INCLUDE \"{1}\": no such file beside the script", ""},
-    {NgIncludeLoop, "#INCLUDE \"{1}\": the file is already being read (it includes itself)", ""},
+    {NgIncludeNested,
+     "#INCLUDE stands only in the script itself: a file it includes includes no other", ""},
     {NgDefineSyntax, "#DEFINE takes a name and a value: #DEFINE NAME 12", ""},
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" is no number, known name or sum of them", ""},
     {NgDefineTwice, "#DEFINE {1} again: the first value, {2}, stays",
@@ -502,6 +506,18 @@ constexpr Catalogue kEnglishTable = {{
     {NgOptionsOnly, "{1} belongs in [Options], not in [{2}]", ""},
     {NgExtraLineSyntax,
      "an [ExtraNG] line is a number from 0 to 32766, a colon and the text: \"{1}\"", ""},
+    {NgImportFileUnsupported,
+     "ImportFile= is not compiled by this program: the file it imports would have to be stored "
+     "in the block",
+     ""},
+    {NgCommandOutsideSection,
+     "{1} stands outside [Options], [Title] and [Level], where the extension's commands belong",
+     ""},
+    {NgExtraFileNotFound, "[ExtraNG]: no file \"{1}\" beside the script", ""},
+    {NgExtraStringsUnstorable,
+     "[ExtraNG]: the strings cannot be stored (a text holds the byte 0xA5, which the file "
+     "stores as a zero, or they are too many)",
+     ""},
 
     // (end of the extension dialect's messages)
 

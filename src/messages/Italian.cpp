@@ -509,13 +509,20 @@ constexpr Catalogue kItalianTable = {{
     {NgBadSwitch, "{1} vuole ENABLED o DISABLED, non \"{2}\".", ""},
     {NgUnknownString, "{1}, argomento {2}: nessuna stringa del file di lingua è \"{3}\".", ""},
     {NgTooManyWords, "{1} occuperebbe {2} parole; un comando ne tiene al massimo 255.", ""},
+    {NgSectionNotEditable,
+     "I comandi di questa sezione non sono modificabili: il suo blocco è stato tenuto com'era, "
+     "non decodificato.",
+     ""},
+    {NgSectionNotStorable, "I comandi della sezione non si possono memorizzare nel suo blocco.",
+     ""},
 
     // (end of the extension commands' messages)
 
     {NgIncludeSyntax, "#INCLUDE vuole il nome di un file tra virgolette: #INCLUDE \"Levels.txt\".",
      ""},
     {NgIncludeNotFound, "#INCLUDE \"{1}\": il file non c'è accanto allo script.", ""},
-    {NgIncludeLoop, "#INCLUDE \"{1}\": il file è già in lettura (include se stesso).", ""},
+    {NgIncludeNested,
+     "#INCLUDE sta solo nello script stesso: un file che esso include non ne include altri.", ""},
     {NgDefineSyntax, "#DEFINE vuole un nome e un valore: #DEFINE NOME 12.", ""},
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" non è un numero, un nome noto né una loro somma.", ""},
     {NgDefineTwice, "#DEFINE {1} di nuovo: resta il primo valore, {2}.",
@@ -528,6 +535,17 @@ constexpr Catalogue kItalianTable = {{
     {NgOptionsOnly, "{1} va in [Options], non in [{2}].", ""},
     {NgExtraLineSyntax,
      "Una riga di [ExtraNG] è un numero da 0 a 32766, due punti e il testo: \"{1}\".", ""},
+    {NgImportFileUnsupported,
+     "ImportFile= non viene compilato da questo programma: il file che importa andrebbe "
+     "memorizzato nel blocco.",
+     ""},
+    {NgCommandOutsideSection,
+     "{1} sta fuori da [Options], [Title] e [Level], dove vanno i comandi dell'estensione.", ""},
+    {NgExtraFileNotFound, "[ExtraNG]: il file \"{1}\" non c'è accanto allo script.", ""},
+    {NgExtraStringsUnstorable,
+     "[ExtraNG]: le stringhe non si possono memorizzare (un testo contiene il byte 0xA5, che il "
+     "file memorizza come zero, oppure sono troppe).",
+     ""},
 
     // (end of the extension dialect's messages)
 

@@ -268,6 +268,8 @@ enum class MessageId : std::uint16_t {
     NgBadSwitch,
     NgUnknownString,
     NgTooManyWords,
+    NgSectionNotEditable,
+    NgSectionNotStorable,
 
     // (end of the extension commands' messages)
 
@@ -276,7 +278,7 @@ enum class MessageId : std::uint16_t {
     // #DEFINE, '>' continuations. {1} the file or name as written.
     NgIncludeSyntax,
     NgIncludeNotFound,
-    NgIncludeLoop,
+    NgIncludeNested,
     NgDefineSyntax,
     NgDefineBadValue,
     NgDefineTwice,
@@ -285,6 +287,10 @@ enum class MessageId : std::uint16_t {
     NgTooManyInSection,
     NgOptionsOnly,
     NgExtraLineSyntax,
+    NgImportFileUnsupported,
+    NgCommandOutsideSection,
+    NgExtraFileNotFound,
+    NgExtraStringsUnstorable,
 
     // (end of the extension dialect's messages)
 

@@ -6,6 +6,7 @@
 #include "ui/Failure.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
+#include "ui/NumberValidator.h"
 #include "ui_ObjectPanel.h"
 
 #include <QEvent>
@@ -144,8 +145,13 @@ ObjectPanel::ObjectPanel(ui::Prompter& prompter, ObjectClipboard& clipboard, QWi
     ui_->setupUi(this);
     values_ = {ui_->txtObj_0, ui_->txtObj_1, ui_->txtObj_2,
                ui_->txtObj_3, ui_->txtObj_4, ui_->txtObj_5};
-    for (QLineEdit* box : values_)
+    // Four hexadecimal digits at most; once left, a box shows the value it gives.
+    for (QLineEdit* box : values_) {
         ui::makeRoomFor(*box, QStringLiteral("DDDD"));
+        box->setValidator(new ui::NumberValidator(ui::kHexWordField, box));
+        ui::onCommit(*box,
+                     [box] { box->setText(ui::FormatHexWord(ui::ParseHexWord(box->text()))); });
+    }
     // Qt's drop-down arrow takes more room than the old toolkit's: at the 81 pixels
     // laid out for it the kind list would show "PuzzleComb". It is as wide as its
     // longest kind.
@@ -285,11 +291,20 @@ void ObjectPanel::connectHandlers() {
     ui_->lstObj->viewport()->installEventFilter(this);
     ui_->lstObj->header()->installEventFilter(this);
 
-    connect(ui_->Command5, &QPushButton::clicked, this, [this] { add(); });
-    connect(ui_->Command12, &QPushButton::clicked, this, [this] { change(); });
-    connect(ui_->Command14, &QPushButton::clicked, this, [this] { remove(); });
-    connect(ui_->Command17, &QPushButton::clicked, this, [this] { copy(); });
-    connect(ui_->Command18, &QPushButton::clicked, this, [this] { paste(); });
+    // Each command that changes the level's objects is told after it ran, by its name.
+    const auto command = [this](QPushButton* button, void (ObjectPanel::*run)(),
+                                const char* action) {
+        connect(button, &QPushButton::clicked, this, [this, run, action] {
+            (this->*run)();
+            if (action != nullptr)
+                emit edited(QString::fromUtf8(action));
+        });
+    };
+    command(ui_->Command5, &ObjectPanel::add, "aggiunta di un oggetto");
+    command(ui_->Command12, &ObjectPanel::change, "modifica di un oggetto");
+    command(ui_->Command14, &ObjectPanel::remove, "rimozione di un oggetto");
+    command(ui_->Command17, &ObjectPanel::copy, nullptr); // the clipboard is not the pair's
+    command(ui_->Command18, &ObjectPanel::paste, "incolla di un oggetto");
 }
 
 bool ObjectPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -63,6 +63,9 @@ public:
 signals:
     // The level's list changed length: the whole level must be shown again.
     void refreshRequested();
+    // A command that may have changed the level's objects ran; `action` names it for
+    // "Annulla" and "Ripeti" ("aggiunta di un oggetto").
+    void edited(const QString& action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

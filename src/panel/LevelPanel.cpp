@@ -3,6 +3,7 @@
 #include "ui/Cp1252.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
+#include "ui/NumberValidator.h"
 #include "ui_LevelPanel.h"
 
 #include <QPainter>
@@ -25,6 +26,64 @@ const QString kNotNumeric = QStringLiteral("Devi inserire un valore numerico");
 const QString kRoomOver255 = QStringLiteral("Il numero massimo di stanze in Tomb Raider è 255");
 const QString kUVRotateZero = QStringLiteral(
     "Inserisci nella casella un valore da 1 a 255: UVRotate 0 non viene scritto nel file");
+
+// What each control's edit is called in "Annulla ..." and "Ripeti ...", by the name of
+// the control or of its array (txtCamera for txtCamera_0 ... txtCamera_6). The tick and
+// the boxes of one attribute make the same edit.
+struct ActionName {
+    const char* control;
+    const char* action;
+};
+constexpr ActionName kActionNames[] = {
+    {"cmbFN", "modifica del file del livello"},
+    {"txtTrack", "modifica della traccia audio"},
+    {"cmbName", "modifica del nome del livello"},
+    {"txtCamera", "modifica della telecamera di caricamento"},
+    {"chkHorizon", "modifica dell'opzione Orizzonte"},
+    {"chkCol", "modifica dell'opzione Alone biancastro sull'orizzonte"},
+    {"chkTrain", "modifica dell'opzione Treno"},
+    {"chkTimer", "modifica dell'opzione Timer"},
+    {"chkY", "modifica dell'opzione Lara giovane"},
+    {"chkLight", "modifica dell'opzione Temporale"},
+    {"chkHorus", "modifica dell'opzione Rimuovi amuleto di Horus dall'inventario"},
+    {"chkPulse", "modifica dell'opzione Pulse"},
+    {"check1", "modifica di ResetHUB"},
+    {"txtResetHUB", "modifica di ResetHUB"},
+    {"chkMirror", "modifica dello specchio"},
+    {"txtMirrorRoom", "modifica dello specchio"},
+    {"txtMirrorValue", "modifica dello specchio"},
+    {"Command10", "modifica dello specchio"},
+    {"chkUV", "modifica di UVRotate"},
+    {"txtUV", "modifica di UVRotate"},
+    {"cmbLegend", "modifica della legenda"},
+    {"chkFog", "modifica della nebbia"},
+    {"txtFog", "modifica della nebbia"},
+    {"chkLayer1", "modifica di Layer1"},
+    {"txtLayer1", "modifica di Layer1"},
+    {"chkLayer2", "modifica di Layer2"},
+    {"txtLayer2", "modifica di Layer2"},
+    {"chkLens", "modifica di LensFlare"},
+    {"txtL", "modifica di LensFlare"},
+    {"cmbCut", "modifica della cutscene all'inizio del livello"},
+    {"cmbFMV", "modifica dell'FMV"},
+    {"Command3", "aggiunta di una cutscene"},
+    {"Command4", "rimozione di una cutscene"},
+};
+
+// The action of a control named `name`, or nothing for a control that edits nothing.
+QString actionOf(const QString& name) {
+    const QString array = name.section(u'_', 0, 0);
+    for (const ActionName& entry : kActionNames)
+        if (array == QLatin1String(entry.control))
+            return QString::fromUtf8(entry.action);
+    return {};
+}
+
+// The text a byte box with a message goes on with: a number above 255 is taken as
+// "255", the number the message says it becomes.
+QString asAtMost255(const QString& text) {
+    return leadingNumber(text) > kMaxByte ? QStringLiteral("255") : text;
+}
 
 // The small film frame shown beside each resident cutscene.
 QIcon cutsceneIcon() {
@@ -149,6 +208,95 @@ LevelPanel::LevelPanel(ui::Prompter& prompter, QWidget* parent)
     ui_->lstCuts->header()->setStretchLastSection(true);
     ui_->lstCuts->setColumnWidth(0, 50);
     connectHandlers();
+    setUpNumberBoxes();
+    reportEdits();
+}
+
+void LevelPanel::setUpNumberBoxes() {
+    using Field = std::function<std::int64_t(const LevelRecord&)>;
+    const auto add = [this](QLineEdit* box, const ui::NumberField& field, Field value) {
+        numberBoxes_.push_back({box, field, std::move(value)});
+    };
+    add(ui_->txtTrack, ui::kByteField, [](const LevelRecord& l) { return l.Info.AudioTrack; });
+    const std::array<std::int32_t LoadCameraInfo::*, 6> camera = {
+        &LoadCameraInfo::SrcX,  &LoadCameraInfo::SrcY,  &LoadCameraInfo::SrcZ,
+        &LoadCameraInfo::DestX, &LoadCameraInfo::DestY, &LoadCameraInfo::DestZ};
+    for (std::size_t i = 0; i < camera.size(); ++i)
+        add(camera_[i], ui::kInt32Field,
+            [member = camera[i]](const LevelRecord& l) { return l.LoadCamera.*member; });
+    add(camera_[6], ui::kByteField, [](const LevelRecord& l) { return l.LoadCamera.Room; });
+    const std::array<std::uint8_t SkyLayer::*, 4> sky = {&SkyLayer::Red, &SkyLayer::Green,
+                                                         &SkyLayer::Blue, &SkyLayer::CloudsSpeed};
+    for (std::size_t i = 0; i < sky.size(); ++i) {
+        add(layer1_[i], ui::kByteField,
+            [member = sky[i]](const LevelRecord& l) { return l.Layer1.*member; });
+        add(layer2_[i], ui::kByteField,
+            [member = sky[i]](const LevelRecord& l) { return l.Layer2.*member; });
+    }
+    const std::array<std::int16_t LensFlareInfo::*, 3> place = {
+        &LensFlareInfo::X, &LensFlareInfo::Y, &LensFlareInfo::Z};
+    const std::array<std::uint8_t LensFlareInfo::*, 3> colour = {
+        &LensFlareInfo::Red, &LensFlareInfo::Green, &LensFlareInfo::Blue};
+    const std::array<std::uint8_t FogColour::*, 3> fog = {&FogColour::Red, &FogColour::Green,
+                                                          &FogColour::Blue};
+    for (std::size_t i = 0; i < 3; ++i) {
+        add(lensFlare_[i], ui::kInt16Field,
+            [member = place[i]](const LevelRecord& l) { return l.LensFlare.*member; });
+        add(lensFlare_[i + 3], ui::kByteField,
+            [member = colour[i]](const LevelRecord& l) { return l.LensFlare.*member; });
+        add(fog_[i], ui::kByteField,
+            [member = fog[i]](const LevelRecord& l) { return l.Fog.*member; });
+    }
+    add(ui_->txtResetHUB, ui::kByteField, [](const LevelRecord& l) { return l.ResetHUB; });
+    add(ui_->txtUV, ui::kByteField, [](const LevelRecord& l) { return l.UVRotate; });
+    add(ui_->txtMirrorRoom, ui::kByteField, [](const LevelRecord& l) { return l.Mirror.Room; });
+    add(ui_->txtMirrorValue, ui::kHex32Field, [](const LevelRecord& l) { return l.Mirror.Value; });
+
+    for (std::size_t i = 0; i < numberBoxes_.size(); ++i) {
+        QLineEdit* box = numberBoxes_[i].box;
+        box->setValidator(new ui::NumberValidator(numberBoxes_[i].field, box));
+        ui::onCommit(*box, [this, i] { commitNumber(numberBoxes_[i]); });
+    }
+}
+
+// Once the user is done with a box: what was wrong with the typed text is said now,
+// not at the keystroke that made it wrong (a message box would take the keys that
+// follow), and the box shows what the level holds.
+void LevelPanel::commitNumber(const NumberBoxField& number) {
+    const LevelRecord* lvl = level();
+    if (lvl == nullptr)
+        return;
+    const QString typed = number.box->text();
+    if (number.box == ui_->txtResetHUB || number.box == ui_->txtUV) {
+        if (leadingNumber(typed) > kMaxByte)
+            refuse(kOver255);
+        else if (!typed.isEmpty() && !numericValue(typed))
+            refuse(kNotNumeric);
+    } else if (number.box == ui_->txtMirrorRoom && leadingNumber(typed) > kMaxByte) {
+        refuse(kRoomOver255);
+    }
+    const std::int64_t value = number.value(*lvl);
+    number.box->setText(number.field.rule == ui::NumberField::Rule::Hex32
+                            ? ui::formatHex32(static_cast<std::int32_t>(value))
+                            : QString::number(value));
+    emit typingDone();
+}
+
+// After each control's own handler (connected before), the panel says what the user did.
+void LevelPanel::reportEdits() {
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString action = actionOf(control->objectName());
+        if (action.isEmpty())
+            continue;
+        if (auto* box = qobject_cast<QLineEdit*>(control))
+            connect(box, &QLineEdit::textEdited, this,
+                    [this, action, box] { emit typed(action, box); });
+        else if (auto* list = qobject_cast<QComboBox*>(control))
+            connect(list, &QComboBox::activated, this, [this, action] { emit edited(action); });
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, action] { emit edited(action); });
+    }
 }
 
 LevelPanel::~LevelPanel() = default;
@@ -357,6 +505,9 @@ void LevelPanel::connectHandlers() {
     connect(ui_->txtUV, &QLineEdit::textEdited, this, [this] { storeUVRotate(); });
     connect(ui_->txtMirrorRoom, &QLineEdit::textEdited, this, [this] { storeMirrorRoom(); });
     connect(ui_->txtMirrorValue, &QLineEdit::textChanged, this, [this] { storeMirrorValue(); });
+    // Qt tells of an edit before the change of text it makes: stored for the edit too, so
+    // that the edit's report (reportEdits) comes after the store.
+    connect(ui_->txtMirrorValue, &QLineEdit::textEdited, this, [this] { storeMirrorValue(); });
 
     connect(ui_->cmbFN, &QComboBox::activated, this, [this](int entry) {
         if (LevelRecord* lvl = level())
@@ -452,23 +603,20 @@ void LevelPanel::pressResetHub() {
     showNumber(ui_->txtResetHUB, lvl->ResetHUB);
 }
 
+// Stored at each keystroke without a word: what is wrong is said when the box is left
+// (commitNumber), and a number above 255 counts as the 255 it is stored as.
 void LevelPanel::storeResetHub() {
     LevelRecord* lvl = level();
-    QLineEdit* box = ui_->txtResetHUB;
-    if (lvl == nullptr || box->text().isEmpty())
+    const QString text = asAtMost255(ui_->txtResetHUB->text());
+    if (lvl == nullptr || text.isEmpty())
         return;
-    if (leadingNumber(box->text()) > kMaxByte) {
-        refuse(kOver255);
-        box->setText(QStringLiteral("255"));
-    }
     // A number turns ResetHUB on with it; 0 turns it off. The typed number decides,
     // not its rounded value: "0.4" turns it on with 0. Text that is no number changes
     // nothing.
-    if (numericValue(box->text())) {
-        const bool on = leadingNumber(box->text()) != 0;
-        setResetHub(*lvl, on, on ? storedValueOf<std::uint8_t>(box) : std::uint8_t{0});
-    } else {
-        refuse(kNotNumeric);
+    if (numericValue(text)) {
+        const double number = leadingNumber(text);
+        setResetHub(*lvl, number != 0,
+                    number != 0 ? ui::wholeNumberOf<std::uint8_t>(number) : std::uint8_t{0});
     }
     showResetHub(*lvl);
 }
@@ -492,30 +640,20 @@ void LevelPanel::pressUVRotate(bool checked) {
 
 void LevelPanel::storeUVRotate() {
     LevelRecord* lvl = level();
-    QLineEdit* box = ui_->txtUV;
     if (lvl == nullptr)
         return;
-    if (leadingNumber(box->text()) > kMaxByte) {
-        refuse(kOver255);
-        box->setText(QStringLiteral("255"));
-    }
-    setUVRotate(*lvl, storedValueOf<std::uint8_t>(box));
-    if (!box->text().isEmpty() && !numericValue(box->text()))
-        refuse(kNotNumeric);
+    setUVRotate(*lvl,
+                ui::wholeNumberOf<std::uint8_t>(leadingNumber(asAtMost255(ui_->txtUV->text()))));
     showUVRotate(*lvl);
 }
 
+// A room above 255 leaves Mirror.Room as it was (said when the box is left).
 void LevelPanel::storeMirrorRoom() {
     LevelRecord* lvl = level();
-    QLineEdit* box = ui_->txtMirrorRoom;
-    if (lvl == nullptr)
+    const double room = leadingNumber(ui_->txtMirrorRoom->text());
+    if (lvl == nullptr || room > kMaxByte)
         return;
-    if (leadingNumber(box->text()) > kMaxByte) {
-        refuse(kRoomOver255);
-        box->setText(QStringLiteral("255"));
-        return;
-    }
-    lvl->Mirror.Room = storedValueOf<std::uint8_t>(box);
+    lvl->Mirror.Room = ui::wholeNumberOf<std::uint8_t>(room);
 }
 
 void LevelPanel::storeMirrorValue() {

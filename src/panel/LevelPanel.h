@@ -1,11 +1,14 @@
 #pragma once
 
 #include "script/ScriptDocument.h"
+#include "ui/NumberValidator.h"
 #include "ui/Prompter.h"
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -51,6 +54,15 @@ public:
     QList<QWidget*> readingOrder() const;
 
 signals:
+    // The user did something to a control of the panel (a press, a choice, a command),
+    // which may have changed the level; `action` names it for "Annulla" and "Ripeti"
+    // ("modifica della nebbia"). Emitted after the control's own handler.
+    void edited(const QString& action);
+    // A keystroke in a text box of the panel, after it was stored. The keystrokes in one
+    // box make one edit, until typingDone().
+    void typed(const QString& action, const QObject* box);
+    // The user is done with the box they typed into (it lost the focus, or Enter).
+    void typingDone();
     // The selected level's name changed: the level list must be rebuilt.
     void levelNameChanged();
     // A command changed the level behind the panel's back: the whole level must be
@@ -58,8 +70,19 @@ signals:
     void refreshRequested();
 
 private:
+    // A box that holds a number of the level: the rule and range of its field, and the
+    // field's value as the box shows it.
+    struct NumberBoxField {
+        QLineEdit* box;
+        ui::NumberField field;
+        std::function<std::int64_t(const LevelRecord&)> value;
+    };
+
     LevelRecord* level();
     void connectHandlers();
+    void reportEdits();
+    void setUpNumberBoxes();
+    void commitNumber(const NumberBoxField& number);
 
     void invertFlag(std::uint16_t bit);
     void storeTrack();
@@ -93,6 +116,7 @@ private:
     std::array<QLineEdit*, 4> layer2_{};
     std::array<QLineEdit*, 6> lensFlare_{};
     std::array<QLineEdit*, 3> fog_{};
+    std::vector<NumberBoxField> numberBoxes_;
 };
 
 } // namespace quillmark::panel

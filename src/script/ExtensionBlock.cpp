@@ -116,6 +116,18 @@ std::uint8_t controlRecordChecksum(std::span<const std::uint8_t> plain) {
     return static_cast<std::uint8_t>(sum & 0xFF);
 }
 
+std::vector<std::uint8_t> makeControlRecord(std::span<const std::uint8_t> filler,
+                                            std::uint8_t levelCount, std::uint8_t options,
+                                            std::uint8_t settings) {
+    std::vector<std::uint8_t> plain(filler.begin(), filler.end());
+    plain.resize(std::max(plain.size(), kMinControlRecordSize));
+    plain[ControlByte::LevelCount] = levelCount;
+    plain[ControlByte::Options] = options;
+    plain[ControlByte::Settings] = settings;
+    plain[ControlByte::Checksum] = controlRecordChecksum(plain);
+    return cipherControlRecord(plain);
+}
+
 std::optional<std::size_t> findControlRecord(const std::vector<ExtensionChunk>& chunks) {
     for (std::size_t i = 0; i < chunks.size(); ++i)
         if (chunks[i].Tag == ExtensionTag::Control &&

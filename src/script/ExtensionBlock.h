@@ -81,6 +81,17 @@ std::vector<std::uint8_t> cipherControlRecord(std::span<const std::uint8_t> reco
 // The checksum byte of a decrypted record.
 std::uint8_t controlRecordChecksum(std::span<const std::uint8_t> plain);
 
+// The sizes a compiler gives the record: 20 to 28 words.
+inline constexpr std::size_t kMinControlRecordBytes = 40;
+inline constexpr std::size_t kMaxControlRecordBytes = 56;
+
+// An encrypted control record: `filler` (its size is the record's, at least
+// kMinControlRecordSize) with the level count, the options byte and the Settings byte in
+// their places and the checksum computed.
+std::vector<std::uint8_t> makeControlRecord(std::span<const std::uint8_t> filler,
+                                            std::uint8_t levelCount, std::uint8_t options,
+                                            std::uint8_t settings);
+
 // The index of the first control record long enough to hold every byte above.
 std::optional<std::size_t> findControlRecord(const std::vector<ExtensionChunk>& chunks);
 

@@ -27,7 +27,7 @@ std::string formatDiagnostic(const Diagnostic& diagnostic, Language language);
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics);
 
-// Collects the diagnostics of one source file.
+// Collects the diagnostics of a source file.
 class DiagnosticSink {
 public:
     DiagnosticSink(std::vector<Diagnostic>& out, std::string file)
@@ -40,6 +40,9 @@ public:
         out_.push_back({file_, line, Severity::Error, std::move(message)});
     }
     const std::string& file() const { return file_; }
+    // For a source whose lines come from more than one file (#INCLUDE): what follows
+    // is about `file`.
+    void setFile(std::string file) { file_ = std::move(file); }
 
 private:
     std::vector<Diagnostic>& out_;

@@ -106,6 +106,10 @@ ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection&
             continue;
         }
         ng::Command& command = *parsed.Parsed;
+        if (command.Row->Code == ng::kImportFileCode) {
+            fail(line, Message{MessageId::NgImportFileUnsupported, {}});
+            continue;
+        }
         const ng::CommandRow* named =
             ng::rowForWord(command.Row->Word, ng::Layout::Newer); // 21 and 46 count as one
         if (named->OptionsOnly && !options) {
@@ -137,6 +141,98 @@ ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection&
             chunk.Commands.push_back({row, {{ng::ArgKind::Bool, it->second ? 1u : 0u, {}}}});
     }
     return chunk;
+}
+
+namespace {
+
+// A small generator of the control record's filler: the same seed, the same bytes.
+class Filler {
+public:
+    explicit Filler(std::uint64_t seed) : state_(seed | 1) {}
+    std::uint8_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<std::uint8_t>(state_ >> 24);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+std::vector<std::uint8_t> controlRecordFor(std::uint64_t seed, std::uint8_t levelCount,
+                                           std::uint8_t options, std::uint8_t settings) {
+    Filler filler(seed);
+    const std::size_t words = (kMaxControlRecordBytes - kMinControlRecordBytes) / 2 + 1;
+    std::vector<std::uint8_t> bytes(kMinControlRecordBytes + 2 * (filler.next() % words));
+    for (std::uint8_t& byte : bytes)
+        byte = filler.next();
+    return makeControlRecord(bytes, levelCount, options, settings);
+}
+
+// The low byte of the Settings= value of the options chunk (0 without one).
+std::uint8_t settingsOf(const ng::CommandChunk& options) {
+    for (const ng::Command& command : options.Commands)
+        if (command.Row->Word == "Settings=" && !command.Arguments.empty())
+            return static_cast<std::uint8_t>(command.Arguments.front().Value & 0xFF);
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
+                                             const SectionLines& sections,
+                                             const ng::DialectContext& context,
+                                             std::uint8_t options, std::uint64_t seed,
+                                             std::vector<Diagnostic>& diagnostics) {
+    const auto chunkOf = [&](std::string name, const std::vector<DialectLine>& lines) {
+        const DialectSection section{std::move(name), {}, 0, lines};
+        const ng::CommandChunk chunk = sectionChunk(source, section, context, diagnostics);
+        return std::pair(chunk, ng::encodeCommandChunk(chunk));
+    };
+    std::vector<ExtensionChunk> chunks;
+    const auto [optionsChunk, optionsBytes] = chunkOf("Options", sections.Options);
+    if (!optionsBytes)
+        return {};
+    chunks.push_back(*optionsBytes);
+    chunks.push_back({ExtensionTag::Control, false,
+                      controlRecordFor(seed, static_cast<std::uint8_t>(sections.Levels.size()),
+                                       options, settingsOf(optionsChunk))});
+    for (const std::vector<DialectLine>& lines : sections.Levels) {
+        const auto [levelChunk, levelBytes] = chunkOf("Level", lines);
+        if (!levelBytes)
+            return {};
+        chunks.push_back(*levelBytes);
+    }
+    return joinExtensionBlock(chunks);
+}
+
+std::vector<std::uint8_t> compileLanguageBlock(std::span<const ExtraNgLine> lines,
+                                               const IncludeLookup& findFile,
+                                               DiagnosticSink& sink) {
+    if (lines.empty())
+        return {};
+    std::vector<ng::ExtraString> strings;
+    for (const ExtraNgLine& line : lines) {
+        std::string text = line.Text;
+        if (text.starts_with('@')) {
+            const std::string name = text.substr(1);
+            const auto bytes = findFile ? findFile(name) : std::nullopt;
+            if (!bytes) {
+                sink.error(line.Line, Message{MessageId::NgExtraFileNotFound, {name}});
+                continue;
+            }
+            text.assign(bytes->begin(), bytes->end());
+            std::erase(text, '\r'); // CR LF is stored as LF
+        }
+        strings.push_back({line.Index, text, ng::standardPadding(text)});
+    }
+    const auto chunk = ng::encodeExtraStrings(strings);
+    if (!chunk) {
+        sink.error(0, Message{MessageId::NgExtraStringsUnstorable, {}});
+        return {};
+    }
+    return joinExtensionBlock({*chunk});
 }
 
 } // namespace quillmark::text

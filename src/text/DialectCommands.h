@@ -12,6 +12,7 @@
 #include "ng/CommandText.h"
 #include "script/ScriptDocument.h"
 #include "text/DialectSource.h"
+#include "text/LanguageText.h"
 
 #include <functional>
 #include <optional>
@@ -57,5 +58,28 @@ bool isExtensionLine(std::string_view text);
 ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection& section,
                               const ng::DialectContext& context,
                               std::vector<Diagnostic>& diagnostics);
+
+// The lines of the extension's commands that a compile found in each section: those of
+// [Options], then the title's and each level's, in the order of the pair's levels.
+struct SectionLines {
+    std::vector<DialectLine> Options;
+    std::vector<std::vector<DialectLine>> Levels;
+};
+
+// SCRIPT.DAT's extension block as the extension's compiler writes it: the options
+// chunk, the control record, one level chunk per level. The record's filler, random in
+// that compiler, is drawn from `seed` here, so that the same sources give the same bytes;
+// its level count, options byte (`options`) and Settings byte are the pair's.
+std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
+                                             const SectionLines& sections,
+                                             const ng::DialectContext& context,
+                                             std::uint8_t options, std::uint64_t seed,
+                                             std::vector<Diagnostic>& diagnostics);
+
+// The language file's extension block for the [ExtraNG] lines of its source: a "@file"
+// line's text is that file's (read through `findFile`, its CR LF as LF). Empty when
+// there are no lines.
+std::vector<std::uint8_t> compileLanguageBlock(std::span<const ExtraNgLine> lines,
+                                               const IncludeLookup& findFile, DiagnosticSink& sink);
 
 } // namespace quillmark::text

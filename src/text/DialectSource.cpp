@@ -4,6 +4,7 @@
 #include "text/SourceLines.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quillmark::text {
 namespace {
@@ -27,6 +28,12 @@ public:
         : findInclude_(findInclude), plugins_(plugins), diagnostics_(diagnostics) {}
 
     void readFile(std::span<const std::uint8_t> bytes, const std::string& file) {
+        // Editors of Windows may start a file with UTF-8's byte-order mark, which the
+        // extension's compiler reads past.
+        constexpr std::array<std::uint8_t, 3> kByteOrderMark = {0xEF, 0xBB, 0xBF};
+        if (bytes.size() >= 3 &&
+            std::equal(kByteOrderMark.begin(), kByteOrderMark.end(), bytes.begin()))
+            bytes = bytes.subspan(3);
         source_.Files.push_back(file);
         reading_.push_back(file);
         DiagnosticSink sink(diagnostics_, file);
@@ -83,11 +90,11 @@ private:
     void include(std::string_view rest, int number, DiagnosticSink& sink) {
         if (rest.size() < 3 || rest.front() != '"' || rest.find('"', 1) != rest.size() - 1)
             return sink.error(number, Message{MessageId::NgIncludeSyntax, {}});
+        // As in the extension's compiler, only SCRIPT.TXT itself includes files: an
+        // included file that includes could include itself, or without end.
+        if (reading_.size() > 1)
+            return sink.error(number, Message{MessageId::NgIncludeNested, {}});
         const std::string name(rest.substr(1, rest.size() - 2));
-        const bool open = std::ranges::any_of(
-            reading_, [&](const std::string& file) { return equalsIgnoringCase(file, name); });
-        if (open)
-            return sink.error(number, Message{MessageId::NgIncludeLoop, {name}});
         const auto bytes = findInclude_ ? findInclude_(name) : std::nullopt;
         if (!bytes)
             return sink.error(number, Message{MessageId::NgIncludeNotFound, {name}});
@@ -118,7 +125,7 @@ private:
     std::span<const ng::PluginNames> plugins_;
     std::vector<Diagnostic>& diagnostics_;
     DialectSource source_;
-    std::vector<std::string> reading_; // the files being read, outermost first
+    std::vector<std::string> reading_; // the files being read: SCRIPT.TXT, an included one
 };
 
 } // namespace

@@ -10,16 +10,16 @@
 //   - ';' starts a comment, to the end of the line;
 //   - a line whose text (without its comment) ends in '>' goes on with the next line,
 //     the '>' dropped; the joined line is placed at its first line;
-//   - "#INCLUDE "file"" reads the file in place (names are relative to SCRIPT.TXT's
-//     folder, whichever file includes them, and matched without regard to case by the
-//     caller's lookup); a file may include others, but not one it is being read from;
+//   - "#INCLUDE "file"" reads the file in place (its name relative to SCRIPT.TXT's
+//     folder, matched without regard to case by the caller's lookup); only SCRIPT.TXT
+//     itself includes files, as in the extension's compiler;
 //   - "#DEFINE NAME value" names a value (a number, a name or a sum of them) for the
 //     lines after it; a name defined twice keeps its first value;
 //   - "#FIRST_ID ..." guides only the extension's own editor and is skipped;
 //   - "[Name]" starts a section; lines before the first one belong to a section with an
 //     empty name.
 // Lines are split as the classic compiler splits them (splitLines()): CRs dropped, and
-// 0x1A or a zero byte end a line.
+// 0x1A or a zero byte end a line; a UTF-8 byte-order mark that starts a file is skipped.
 
 #include "ng/Names.h"
 #include "text/Diagnostic.h"
@@ -66,8 +66,8 @@ struct DialectSource {
     }
 };
 
-// Errors (a file not found, an #INCLUDE loop, a #DEFINE that cannot be read, an unknown
-// directive) and warnings go to `diagnostics`; the source is read as far as it can be.
+// Errors (a file not found, an #INCLUDE in an included file, a #DEFINE that cannot be read, an
+// unknown directive) and warnings go to `diagnostics`; the source is read as far as it can be.
 // `context` gives the names a #DEFINE's value may use (the plugins' constants).
 DialectSource readDialectSource(std::span<const std::uint8_t> script, std::string_view fileName,
                                 const IncludeLookup& findInclude,

@@ -63,28 +63,37 @@ std::uint8_t hexRun(std::string_view body, std::size_t& at, bool& clean) {
 }
 
 // One string line -> its bytes (without the terminating zero), or nothing on error.
-std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink& sink) {
-    // The tag runs to the first colon of the raw line, before comments and TABs count.
+std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink& sink,
+                                 Engine engine) {
+    const bool extension = engine == Engine::Extension;
+    // SCRIPT.EXE: the tag runs to the first colon of the raw line, before comments and
+    // TABs count. The extension's compiler: only when no blank comes before the colon,
+    // and it trims what follows.
     std::string_view body = raw;
     const std::size_t colon = raw.find(':');
-    const bool tagged = colon != std::string_view::npos;
+    const bool tagged =
+        colon != std::string_view::npos &&
+        (!extension || raw.substr(0, colon).find_first_of(" \t") == std::string_view::npos);
     if (tagged) {
         body = raw.substr(colon + 1);
-        // What SCRIPT.EXE writes for an empty tag or a tag with nothing after it.
-        if (colon == 0 || body.empty()) {
+        if (extension) {
+            body = trimBlanks(body);
+        } else if (colon == 0 || body.empty()) {
+            // What SCRIPT.EXE writes for an empty tag or a tag with nothing after it.
             sink.warning(line, Message{MessageId::EmptyTag, {}});
             return Text("\x60\x10");
         }
     }
-    while (!body.empty() && body.front() == '\t')
-        body.remove_prefix(1);
-    if (!tagged && firstWordHangsTheReference(body))
+    if (!extension)
+        while (!body.empty() && body.front() == '\t')
+            body.remove_prefix(1);
+    if (!extension && !tagged && firstWordHangsTheReference(body))
         sink.warning(line, Message{MessageId::LongFirstWord, {}});
 
     Text bytes;
     for (std::size_t at = 0; at < body.size();) {
         const char c = body[at];
-        if (c == ';' || c == '\t')
+        if (c == ';' || (c == '\t' && !extension))
             break;
         if (c != '\\') {
             bytes.push_back(c);
@@ -119,7 +128,8 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
 
 } // namespace
 
-StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink) {
+StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink,
+                                Engine engine) {
     std::array<std::vector<Text>, 3> groups;
     std::optional<Group> group;
     bool extraNGTold = false;
@@ -127,7 +137,8 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
         warnAboutLineEnds(line, sink);
         if (const auto header = groupHeader(line.text)) {
             group = header;
-            if (*header == Group::ExtraNG && !extraNGTold) {
+            // The extension's compile reads [ExtraNG] into the language file's block.
+            if (*header == Group::ExtraNG && !extraNGTold && engine == Engine::Classic) {
                 sink.warning(line.number, Message{MessageId::ExtraNGLeftOut, {}});
                 extraNGTold = true;
             }
@@ -143,7 +154,7 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
             sink.warning(line.number, Message{MessageId::TextBeforeStrings, {}});
             continue;
         }
-        auto bytes = decodeString(line.text, line.number, sink);
+        auto bytes = decodeString(line.text, line.number, sink, engine);
         if (!bytes)
             continue;
         bytes->push_back('\0');
@@ -188,8 +199,12 @@ std::vector<ExtraNgLine> extraNgLines(std::span<const std::uint8_t> source, Diag
             sink.error(line.number, Message{MessageId::NgExtraLineSyntax, {std::string(text)}});
             continue;
         }
-        lines.push_back({static_cast<std::uint16_t>(index),
-                         std::string(trimBlanks(text.substr(colon + 1))), line.number});
+        // The number is the string's tag: the rest reads as a string of the extension's
+        // (escapes, a ';' comment, the blanks around it trimmed).
+        auto decoded = decodeString(line.text, line.number, sink, Engine::Extension);
+        if (!decoded)
+            continue;
+        lines.push_back({static_cast<std::uint16_t>(index), std::move(*decoded), line.number});
     }
     return lines;
 }

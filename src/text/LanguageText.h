@@ -12,14 +12,22 @@
 
 namespace quillmark::text {
 
+// Which compiler's reading a source gets: SCRIPT.EXE's, or the engine extension's
+// compiler's (see README.md).
+enum class Engine { Classic, Extension };
+
 // Compiles the three groups ([Strings], [PSXStrings], [PCStrings]) into a table whose
 // strings end with their zero, ready for writeLanguageFile. Faults go to `sink`; the
-// table is meaningful only when no error was reported.
-StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink);
+// table is meaningful only when no error was reported. The extension's compiler reads a
+// string otherwise: a tag is dropped only when no blank stands before its colon, and
+// what follows it is trimmed; a TAB is part of the string.
+StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink,
+                                Engine engine = Engine::Classic);
 
 // One "N: text" line of the source's [ExtraNG] section (the engine extension's own
-// strings, which SCRIPT.DAT addresses as 0x8000 + N), as written: the text after the
-// colon without the blanks around it; "@page1.txt" names a file whose text it stands for.
+// strings, which SCRIPT.DAT addresses as 0x8000 + N): the text after the colon read as
+// the extension reads a string (escapes such as \n, a ';' comment, the blanks around it
+// trimmed); "@page1.txt" names a file whose text it stands for.
 struct ExtraNgLine {
     std::uint16_t Index = 0;
     std::string Text;

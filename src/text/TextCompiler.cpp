@@ -1,5 +1,6 @@
 #include "text/TextCompiler.h"
 
+#include "ng/CommandTable.h"
 #include "script/LanguageFile.h"
 #include "script/LevelBlock.h"
 #include "script/ObjectList.h"
@@ -183,59 +184,10 @@ bool isForgottenByTheReference(Command command) {
     }
 }
 
-// Commands of the engine extension's compiler: their data lives in the extension
-// block, which this text form cannot build.
-constexpr std::array<std::string_view, 45> kExtensionCommands = {
-    "AddEffect",
-    "Animation",
-    "AssignSlot",
-    "ColorRGB",
-    "CombineItems",
-    "CRS",
-    "Customize",
-    "DefaultWindowsFont",
-    "Detector",
-    "Diagnostic",
-    "DiagnosticType",
-    "Diary",
-    "DistanceFog",
-    "Elevator",
-    "Enemy",
-    "Equipment",
-    "FogRange",
-    "ForceBumpMapping",
-    "ForceVolumetricFX",
-    "GlobalTrigger",
-    "Image",
-    "ItemGroup",
-    "KeyPad",
-    "LevelFarView",
-    "LogItem",
-    "MirrorEffect",
-    "MultEnvCondition",
-    "NewSoundEngine",
-    "Organizer",
-    "Parameters",
-    "Plugin",
-    "Rain",
-    "Settings",
-    "ShowLaraInTitle",
-    "Snow",
-    "SoundSettings",
-    "StandBy",
-    "Switch",
-    "TestPosition",
-    "TextFormat",
-    "TextureSequence",
-    "TriggerGroup",
-    "WindowsFont",
-    "WindowTitle",
-    "WorldFarView",
-};
-
+// A command of the engine extension's compiler (its table, data/ng): SCRIPT.EXE's
+// reading skips it, its data belonging in the extension's block.
 bool isExtensionCommand(std::string_view word) {
-    return std::any_of(kExtensionCommands.begin(), kExtensionCommands.end(),
-                       [&](std::string_view known) { return equalsIgnoringCase(word, known); });
+    return ng::rowForWord(std::string(word) + "=", ng::Layout::Newer) != nullptr;
 }
 
 // ---------------------------------------------------------------- sections
@@ -243,6 +195,7 @@ bool isExtensionCommand(std::string_view word) {
 struct NamedText {
     std::string text;
     int line = 0;
+    std::string file; // of the line: SCRIPT.TXT, or a file it includes
 };
 
 struct ItemLine {
@@ -261,6 +214,7 @@ LevelRecord emptyRecord() {
 
 struct LevelSection {
     int line = 0; // of the header
+    std::string file;
     bool title = false;
     std::uint16_t flags = 0;
     LevelRecord record = emptyRecord();
@@ -272,7 +226,8 @@ struct LevelSection {
     std::map<ItemKey, ItemLine> items;
     std::array<std::optional<std::uint8_t>, 16> mips;
     std::array<std::uint8_t, 4> residentCuts{};
-    int lastForgettableLine = 0; // the last line an FMV= line would wipe in SCRIPT.EXE
+    int lastForgettableLine = 0;             // the last line an FMV= line would wipe in SCRIPT.EXE
+    std::vector<DialectLine> extensionLines; // the engine extension's commands
 };
 
 enum class Section { None, PSXExtensions, PCExtensions, Language, Options, Title, Level, Unknown };
@@ -306,20 +261,42 @@ struct Options {
 struct LanguageSlot {
     std::string name; // as written
     int line = 0;
+    std::string file;
 };
 
 class ScriptCompiler {
 public:
-    ScriptCompiler(std::vector<Diagnostic>& diagnostics, std::string_view fileName)
-        : diagnostics_(diagnostics), sink_(diagnostics, std::string(fileName)) {}
+    ScriptCompiler(std::vector<Diagnostic>& diagnostics, std::string_view fileName,
+                   Engine engine = Engine::Classic)
+        : diagnostics_(diagnostics), sink_(diagnostics, std::string(fileName)),
+          scriptFile_(fileName), engine_(engine) {
+        // The extension's compiler writes 0 where no InputTimeout= line says otherwise.
+        if (extension())
+            options_.inputTimeout = 0;
+    }
 
-    CompileResult compile(std::span<const std::uint8_t> source,
-                          const LanguageSourceLookup& findLanguageSource);
+    CompileResult compile(std::span<const std::uint8_t> source, const SourceFiles& files);
     // The language source of slot 0, reading [Language] as compile() does.
     std::optional<std::string> firstLanguage(std::span<const std::uint8_t> source);
 
 private:
+    bool extension() const { return engine_ == Engine::Extension; }
+    // A message about a line read earlier, in whichever file it stands.
+    void warnAt(const std::string& file, int line, Message message) {
+        diagnostics_.push_back({file, line, Severity::Warning, std::move(message)});
+    }
+    void errorAt(const std::string& file, int line, Message message) {
+        diagnostics_.push_back({file, line, Severity::Error, std::move(message)});
+    }
+    void readClassic(std::span<const std::uint8_t> source);
+    void readDialect(std::span<const std::uint8_t> source, const SourceFiles& files);
     void readLine(const SourceLine& line);
+    std::optional<StringTable> compileLanguage(const std::string& name,
+                                               std::span<const std::uint8_t> bytes,
+                                               const SourceFiles& files,
+                                               std::vector<ExtraNgLine>& extraLines);
+    void addExtensionBlock(ScriptDocument& document, const std::vector<LevelSection*>& sections,
+                           std::span<const ng::ExtraString> extra, const SourceFiles& files);
     void levelCommand(LevelSection& level, const LevelCommand& command, std::string_view args,
                       bool glued, int line);
     void optionCommand(std::string_view word, std::string_view args, bool glued, int line);
@@ -351,6 +328,19 @@ private:
     LevelSection* current_ = nullptr;
     // The #INCLUDE lines, each skipped: line number and the file as written.
     std::vector<std::pair<int, std::string>> includes_;
+
+    // The engine extension's dialect: the source as read, the commands of [Options],
+    // and every byte read, from which the control record's filler is drawn.
+    std::string scriptFile_;
+    Engine engine_;
+    DialectSource dialect_;
+    std::vector<DialectLine> optionsExtensionLines_;
+    std::vector<ng::PluginNames> plugins_;
+    std::uint64_t sourceHash_ = 14695981039346656037ull; // FNV-1a's offset basis
+    void hash(std::span<const std::uint8_t> bytes) {
+        for (const std::uint8_t byte : bytes)
+            sourceHash_ = (sourceHash_ ^ byte) * 1099511628211ull;
+    }
 };
 
 // The engine extension's compiler reads the files #INCLUDE names, which may hold the
@@ -413,6 +403,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
             }
             title_.emplace();
             title_->line = line;
+            title_->file = sink_.file();
             title_->title = true;
             current_ = &*title_;
         } else if (*section == Section::Level) {
@@ -422,6 +413,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
             }
             levels_.emplace_back();
             levels_.back().line = line;
+            levels_.back().file = sink_.file();
             current_ = &levels_.back();
         }
         return;
@@ -431,21 +423,27 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
     // compiler: "Legend= Beta>" names the string "Beta>", and the next line is a command
     // of its own.
 
-    // The command word runs to the first blank or TAB; exactly one of them is skipped
-    // before the arguments.
+    // SCRIPT.EXE: the command word runs to the first blank or TAB; exactly one of them
+    // is skipped before the arguments. The extension's compiler: the word runs to the
+    // '=', and the blanks around both are no part of either.
     std::size_t wordEnd = 0;
     while (wordEnd < text.size() && !isBlank(text[wordEnd]))
         ++wordEnd;
-    const std::string_view fullWord = text.substr(0, wordEnd);
-    const std::string_view args =
-        wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
+    std::string_view fullWord = text.substr(0, wordEnd);
+    std::string_view args = wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
+    if (extension()) {
+        const std::size_t at = text.find('=');
+        fullWord = trimBlanks(text.substr(0, at == std::string_view::npos ? text.size() : at + 1));
+        args = at == std::string_view::npos ? std::string_view{} : trimBlanks(text.substr(at + 1));
+    }
     const std::size_t equals = fullWord.find('=');
-    const std::string_view word = fullWord.substr(0, equals);
+    const std::string_view word = trimBlanks(fullWord.substr(0, equals));
     // "Fog=1,2,3": the arguments glued to the word, which SCRIPT.EXE does not read.
-    const bool glued = equals != std::string_view::npos && equals + 1 < fullWord.size();
+    const bool glued =
+        !extension() && equals != std::string_view::npos && equals + 1 < fullWord.size();
     if (equalsIgnoringCase(word, "#INCLUDE"))
         includes_.emplace_back(line, std::string(trimBlanks(args)));
-    if (equals == std::string_view::npos && section_ != Section::Unknown &&
+    if (!extension() && equals == std::string_view::npos && section_ != Section::Unknown &&
         section_ != Section::None && !word.empty() && word.front() != '#')
         sink_.warning(line, Message{MessageId::BlankBeforeEquals, {word}});
 
@@ -526,7 +524,7 @@ void ScriptCompiler::languageCommand(std::string_view word, std::string_view arg
     if (const auto earlier = languages_.find(static_cast<int>(slot)); earlier != languages_.end())
         sink_.warning(line,
                       Message{MessageId::LanguageSlotGivenAgain, {slot, earlier->second.line}});
-    languages_[static_cast<int>(slot)] = {name, line};
+    languages_[static_cast<int>(slot)] = {name, line, sink_.file()};
 }
 
 void ScriptCompiler::optionCommand(std::string_view word, std::string_view args, bool glued,
@@ -542,14 +540,17 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
         if (equalsIgnoringCase(word, name)) {
             if (glued)
                 sink_.warning(line, Message{MessageId::OptionGlued, {}});
-            // The last line wins: any word but ENABLED clears the option.
+            // SCRIPT.EXE: the last line wins, any word but ENABLED clears the option. The
+            // extension's compiler: ENABLED sets it, and nothing clears it.
             const std::string_view value = trimBlanks(args);
             const bool enabled =
                 !glued &&
                 equalsIgnoringCase(
                     value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
-            options_.flags =
-                static_cast<std::uint16_t>(enabled ? options_.flags | bit : options_.flags & ~bit);
+            const bool cleared = !enabled && !extension();
+            options_.flags = static_cast<std::uint16_t>(enabled   ? options_.flags | bit
+                                                        : cleared ? options_.flags & ~bit
+                                                                  : options_.flags);
             return;
         }
     const bool timeout = equalsIgnoringCase(word, "InputTimeout");
@@ -596,14 +597,17 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return;
         }
         if (const auto name = nameArgument(args, kMaxNameBytes, "Name=", line))
-            level.name = NamedText{std::string(*name), line};
+            level.name = NamedText{std::string(*name), line, sink_.file()};
         return;
     case Command::Legend:
         if (const auto legend = nameArgument(args, kMaxLegendBytes, "Legend=", line))
-            level.legend = NamedText{std::string(*legend), line};
+            level.legend = NamedText{std::string(*legend), line, sink_.file()};
         return;
     case Command::Level: {
-        const std::string path = upperCase(in.textUntil(","));
+        // The extension's compiler keeps the path as written, without the blanks around it.
+        const std::string_view written = in.textUntil(",");
+        const std::string path =
+            extension() ? std::string(trimBlanks(written)) : upperCase(written);
         if (!numbers(1))
             return;
         if (!path.empty() && isBlank(path.front())) {
@@ -613,7 +617,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         }
         if (level.path)
             sink_.warning(line, Message{MessageId::SecondLevelLine, {level.levelLine}});
-        level.path = NamedText{path, line};
+        level.path = NamedText{path, line, sink_.file()};
         level.levelLine = line;
         r.Info.AudioTrack = toByte(n[0], line, sink_);
         return;
@@ -764,7 +768,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         const std::string_view name = splitName(in.textUntil(",."));
         if (name.empty())
             return sink_.error(line, Message{MessageId::EmptyItemName, {}});
-        item.name = {std::string(name), line};
+        item.name = {std::string(name), line, sink_.file()};
         if (!numbers(6))
             return;
         for (std::size_t i = 0; i < 6; ++i)
@@ -778,7 +782,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
 std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
                                                              std::size_t maxBytes,
                                                              std::string_view command, int line) {
-    const std::string_view name = splitName(args);
+    const std::string_view name = extension() ? trimBlanks(args) : splitName(args);
     if (name.empty()) {
         sink_.error(line, Message{MessageId::EmptyNameText, {command}});
         return std::nullopt;
@@ -806,10 +810,11 @@ std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
     const std::string_view trimmed = trimBlanks(name.text);
     if (trimmed != name.text)
         if (const auto index = find(trimmed)) {
-            sink_.warning(name.line, Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
+            warnAt(name.file, name.line,
+                   Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
             return index;
         }
-    sink_.error(name.line, Message{MessageId::NameNotInStrings, {name.text, languageFile}});
+    errorAt(name.file, name.line, Message{MessageId::NameNotInStrings, {name.text, languageFile}});
     return std::nullopt;
 }
 
@@ -820,8 +825,9 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     LevelRecord record = section.record;
     if (!section.path) {
         if (section.line > 0) // a missing [Title] has had its warning
-            sink_.warning(section.line, Message{MessageId::SectionWithoutLevelLine,
-                                                {section.title ? "[Title]" : "[Level]"}});
+            warnAt(section.file, section.line,
+                   Message{MessageId::SectionWithoutLevelLine,
+                           {section.title ? "[Title]" : "[Level]"}});
         LevelRecord empty = emptyRecord();
         empty.InfoEx = false;
         return empty;
@@ -829,11 +835,12 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     bool ok = true;
     if (!section.title) {
         if (!section.name) {
-            sink_.error(section.line, Message{MessageId::LevelWithoutName, {}});
+            errorAt(section.file, section.line, Message{MessageId::LevelWithoutName, {}});
             ok = false;
         } else if (const auto index = lookUp(*section.name, strings, languageFile)) {
             if (*index > 255) {
-                sink_.error(section.name->line, Message{MessageId::NamePastFirst256, {*index}});
+                errorAt(section.name->file, section.name->line,
+                        Message{MessageId::NamePastFirst256, {*index}});
                 ok = false;
             }
             record.Info.StringID = static_cast<std::uint8_t>(*index);
@@ -844,7 +851,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     if (section.legend) {
         if (const auto index = lookUp(*section.legend, strings, languageFile)) {
             if (*index > 255) {
-                sink_.error(section.legend->line, Message{MessageId::LegendPastFirst256, {*index}});
+                errorAt(section.legend->file, section.legend->line,
+                        Message{MessageId::LegendPastFirst256, {*index}});
                 ok = false;
             }
             record.Legend = static_cast<std::uint8_t>(*index);
@@ -885,8 +893,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
     auto known = std::find(fileNames.begin(), fileNames.end(), path);
     if (known == fileNames.end()) {
         if (fileNames.size() >= kMaxFileNames) {
-            sink_.error(section.path->line,
-                        Message{MessageId::LevelFileNamesOverLimit, {kMaxFileNames}});
+            errorAt(section.path->file, section.path->line,
+                    Message{MessageId::LevelFileNamesOverLimit, {kMaxFileNames}});
             return std::nullopt;
         }
         known = fileNames.insert(fileNames.end(), std::move(path));
@@ -907,7 +915,9 @@ std::size_t encodedSize(const LevelRecord& level, std::size_t levelIndex) {
     }
 }
 
-std::string datName(std::string_view sourceName) {
+// The .DAT name of a language source: SCRIPT.EXE upper-cases its base name, the
+// extension's compiler keeps it as written.
+std::string datName(std::string_view sourceName, Engine engine) {
     std::string base(sourceName);
     const std::size_t slash = base.find_last_of("/\\");
     if (slash != std::string::npos)
@@ -915,7 +925,7 @@ std::string datName(std::string_view sourceName) {
     const std::size_t dot = base.rfind('.');
     if (dot != std::string::npos)
         base.erase(dot);
-    return upperCase(base) + ".DAT";
+    return (engine == Engine::Extension ? base : upperCase(base)) + ".DAT";
 }
 
 Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
@@ -924,9 +934,7 @@ Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
     return out;
 }
 
-CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
-                                      const LanguageSourceLookup& findLanguageSource) {
-    CompileResult result;
+void ScriptCompiler::readClassic(std::span<const std::uint8_t> source) {
     for (const SourceLine& line : splitLines(source)) {
         warnAboutLineEnds(line, sink_);
         if (line.text.size() > kMaxLineBytes)
@@ -935,27 +943,116 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
         readLine(line);
     }
     checkLevelsOutsideIncludes();
+}
+
+// The extension's dialect: the whole source as its front end reads it, each line then
+// read here as a classic line would be, but for the extension's commands, which are kept
+// with their section for the block.
+void ScriptCompiler::readDialect(std::span<const std::uint8_t> source, const SourceFiles& files) {
+    const IncludeLookup findFile = [&](std::string_view name) {
+        auto bytes = files.findFile ? files.findFile(name) : std::nullopt;
+        if (bytes)
+            hash(*bytes);
+        return bytes;
+    };
+    hash(source);
+    // Plugin constants may stand in #DEFINE values; the declarations are read first.
+    std::vector<Diagnostic> firstReading;
+    const DialectSource declarations =
+        readDialectSource(source, scriptFile_, findFile, {}, firstReading);
+    plugins_ = pluginNamesOf(declaredPlugins(declarations), files.findPluginScript);
+    dialect_ = readDialectSource(source, scriptFile_, findFile, plugins_, diagnostics_);
+    for (const DialectSection& section : dialect_.Sections) {
+        sink_.setFile(section.File);
+        if (!section.Name.empty())
+            readLine({section.Line, "[" + section.Name + "]"});
+        for (const DialectLine& line : section.Lines) {
+            sink_.setFile(line.File);
+            if (!isExtensionLine(line.Text)) {
+                readLine({line.Line, line.Text});
+            } else if (section_ == Section::Options) {
+                optionsExtensionLines_.push_back(line);
+            } else if (current_) {
+                current_->extensionLines.push_back(line);
+            } else {
+                const std::string word = line.Text.substr(0, line.Text.find('=') + 1);
+                sink_.error(line.Line, Message{MessageId::NgCommandOutsideSection, {word}});
+            }
+        }
+    }
+    sink_.setFile(scriptFile_);
+}
+
+std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& name,
+                                                           std::span<const std::uint8_t> bytes,
+                                                           const SourceFiles& files,
+                                                           std::vector<ExtraNgLine>& extraLines) {
+    DiagnosticSink languageSink(diagnostics_, name);
+    StringTable table = compileLanguageText(bytes, languageSink, engine_);
+    if (extension()) {
+        hash(bytes);
+        const IncludeLookup findFile = [&](std::string_view file) {
+            auto read = files.findFile ? files.findFile(file) : std::nullopt;
+            if (read)
+                hash(*read);
+            return read;
+        };
+        extraLines = extraNgLines(bytes, languageSink);
+        table.ExtensionBlock = compileLanguageBlock(extraLines, findFile, languageSink);
+    }
+    return table;
+}
+
+void ScriptCompiler::addExtensionBlock(ScriptDocument& document,
+                                       const std::vector<LevelSection*>& sections,
+                                       std::span<const ng::ExtraString> extra,
+                                       const SourceFiles& files) {
+    (void)files;
+    SectionLines lines;
+    lines.Options = optionsExtensionLines_;
+    for (const LevelSection* section : sections)
+        lines.Levels.push_back(section->extensionLines);
+    ng::DialectContext context;
+    context.Strings = document.Texts.Strings;
+    context.ExtraStrings = extra;
+    context.Plugins = plugins_;
+    document.ExtensionBlock = compileScriptBlock(
+        dialect_, lines, context, static_cast<std::uint8_t>(document.Header.Flags & 0xFF),
+        sourceHash_, diagnostics_);
+}
+
+CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
+                                      const SourceFiles& files) {
+    CompileResult result;
+    if (extension())
+        readDialect(source, files);
+    else
+        readClassic(source);
 
     // The language files, in slot order; names are looked up in the one of slot 0.
     std::vector<std::pair<std::string, StringTable>> languages;
     std::vector<Text> languageNames;
+    std::vector<ExtraNgLine> firstExtraLines;
     if (!languages_.contains(0))
         sink_.error(0, Message{MessageId::NoLanguageSourceInSlotZero, {}});
     for (const auto& [slot, language] : languages_) {
-        languageNames.push_back(datName(language.name) + '\0');
-        const auto bytes = findLanguageSource ? findLanguageSource(language.name) : std::nullopt;
+        languageNames.push_back(datName(language.name, engine_) + '\0');
+        const auto bytes =
+            files.findLanguageSource ? files.findLanguageSource(language.name) : std::nullopt;
         if (!bytes) {
             if (slot == 0)
-                sink_.error(language.line,
-                            Message{MessageId::LanguageSourceNotFound, {language.name}});
+                errorAt(language.file, language.line,
+                        Message{MessageId::LanguageSourceNotFound, {language.name}});
             else
-                sink_.warning(language.line,
-                              Message{MessageId::LanguageSourceNotFoundNameKept, {language.name}});
+                warnAt(language.file, language.line,
+                       Message{MessageId::LanguageSourceNotFoundNameKept, {language.name}});
             continue;
         }
-        DiagnosticSink languageSink(diagnostics_, language.name);
-        StringTable table = compileLanguageText(*bytes, languageSink);
-        languages.emplace_back(datName(language.name), std::move(table));
+        std::vector<ExtraNgLine> extraLines;
+        auto table = compileLanguage(language.name, *bytes, files, extraLines);
+        if (slot == 0)
+            firstExtraLines = std::move(extraLines);
+        languages.emplace_back(datName(language.name, engine_), std::move(*table));
     }
     if (hasErrors(diagnostics_))
         return result;
@@ -967,7 +1064,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
 
     // DemoDisc keeps the title and the first level only.
     if ((options_.flags & 0x0080) != 0 && levels_.size() > 1) {
-        sink_.warning(levels_[1].line, Message{MessageId::DemoDiscKeepsFirstLevel, {}});
+        warnAt(levels_[1].file, levels_[1].line, Message{MessageId::DemoDiscKeepsFirstLevel, {}});
         levels_.resize(1);
     }
 
@@ -992,8 +1089,8 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
         // The game reads a level's block into a buffer of 1025 bytes; said here, at the
         // section, before the writer refuses the whole pair.
         if (record && encodedSize(*record, document.Levels.size()) > kMaxLevelBlockBytes) {
-            sink_.error(section->line,
-                        Message{MessageId::LevelSectionTooLong, {kMaxLevelBlockBytes}});
+            errorAt(section->file, section->line,
+                    Message{MessageId::LevelSectionTooLong, {kMaxLevelBlockBytes}});
             ok = false;
         }
         document.Levels.push_back(record.value_or(LevelRecord{}));
@@ -1001,14 +1098,23 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     if (!ok)
         return result;
     // SCRIPT.EXE pads the file-name block to an even length with one more zero, which
-    // the last name keeps.
+    // the last name keeps; the extension's compiler does not.
     std::size_t namesLength = 0;
     for (const Text& name : document.FileNames)
         namesLength += name.size();
-    if (namesLength % 2 != 0)
+    if (namesLength % 2 != 0 && !extension())
         document.FileNames.back().push_back('\0');
     document.LanguageFiles = std::move(languageNames);
     document.Texts = languages.front().second;
+
+    if (extension()) {
+        std::vector<ng::ExtraString> extra;
+        for (const ExtraNgLine& line : firstExtraLines)
+            extra.push_back({line.Index, line.Text, 0});
+        addExtensionBlock(document, sections, extra, files);
+        if (hasErrors(diagnostics_))
+            return result;
+    }
 
     try {
         ScriptPairBytes bytes = writeScriptPair(document);
@@ -1045,13 +1151,39 @@ std::optional<std::string> firstLanguageSource(std::span<const std::uint8_t> scr
 }
 
 CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
-                                const LanguageSourceLookup& findLanguageSource,
+                                const SourceFiles& files, Engine engine,
                                 std::string_view scriptFileName) {
     std::vector<Diagnostic> diagnostics;
     CompileResult result =
-        ScriptCompiler(diagnostics, scriptFileName).compile(scriptSource, findLanguageSource);
+        ScriptCompiler(diagnostics, scriptFileName, engine).compile(scriptSource, files);
     result.diagnostics = std::move(diagnostics);
     return result;
+}
+
+CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
+                                const LanguageSourceLookup& findLanguageSource,
+                                std::string_view scriptFileName) {
+    return compileScriptText(scriptSource, SourceFiles{findLanguageSource, {}, {}}, Engine::Classic,
+                             scriptFileName);
+}
+
+Engine engineOf(std::span<const std::uint8_t> scriptSource,
+                const LanguageSourceLookup& findLanguageSource) {
+    for (const SourceLine& line : splitLines(scriptSource)) {
+        const std::string_view whole = line.text;
+        const std::string_view text = trimBlanks(whole.substr(0, whole.find(';')));
+        const std::string_view word =
+            text.substr(0, std::min(text.find_first_of(" \t"), text.size()));
+        if (isExtensionLine(text) || equalsIgnoringCase(word, "#INCLUDE") ||
+            equalsIgnoringCase(word, "#DEFINE"))
+            return Engine::Extension;
+    }
+    if (const auto language = firstLanguageSource(scriptSource); language && findLanguageSource)
+        if (const auto bytes = findLanguageSource(*language))
+            for (const SourceLine& line : splitLines(*bytes))
+                if (equalsIgnoringCase(trimBlanks(line.text), "[ExtraNG]"))
+                    return Engine::Extension;
+    return Engine::Classic;
 }
 
 } // namespace quillmark::text

@@ -3,6 +3,7 @@
 #include "ng/BlockText.h"
 #include "ng/Dialect.h"
 #include "script/ObjectList.h"
+#include "text/LanguageText.h"
 #include "text/SourceLines.h"
 
 #include <algorithm>
@@ -69,7 +70,10 @@ std::string hexByte(std::uint8_t value) {
 // it spares SCRIPT.EXE its hang on a long first word. After a \x escape SCRIPT.EXE
 // reads every character up to the next blank or backslash as a hex digit, so until a
 // blank comes every byte is escaped too.
-std::string stringLine(std::size_t index, std::string_view body) {
+//
+// The extension's compiler trims what follows a tag, so for it a blank at either end is
+// escaped too.
+std::string stringLine(std::size_t index, std::string_view body, Engine engine) {
     // Appended piece by piece: GCC 12 at -O2 warns wrongly about `"S" + std::string`.
     std::string line = "S";
     line += std::to_string(index);
@@ -77,15 +81,18 @@ std::string stringLine(std::size_t index, std::string_view body) {
     if (body.empty())
         return line + "\\x00"; // nothing after the tag would give the bytes 60 10
     bool inHexRun = false;
-    for (const char c : body) {
-        if (c == ' ') {
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        const bool atAnEnd = i == 0 || i + 1 == body.size();
+        if (c == ' ' && (engine == Engine::Classic || !atAnEnd)) {
             line += c;
             inHexRun = false;
         } else if (c == '\n') {
             line += "\\n"; // ends a hex run with its backslash
         } else if (c == '\t') {
             line += "\\t";
-        } else if (inHexRun || c == ';' || c == '\\' || isControl(c) || isOutsideCp1252(c)) {
+        } else if (inHexRun || c == ';' || c == '\\' || c == ' ' || isControl(c) ||
+                   isOutsideCp1252(c)) {
             line += "\\x" + hexByte(static_cast<std::uint8_t>(c));
             inHexRun = true;
         } else {
@@ -95,11 +102,15 @@ std::string stringLine(std::size_t index, std::string_view body) {
     return line;
 }
 
-std::string upperBase(std::string_view fileName) {
+std::string baseName(std::string_view fileName) {
     const std::size_t slash = fileName.find_last_of("/\\");
     if (slash != std::string_view::npos)
         fileName.remove_prefix(slash + 1);
-    return upperCase(fileName.substr(0, std::min(fileName.rfind('.'), fileName.size())));
+    return std::string(fileName.substr(0, std::min(fileName.rfind('.'), fileName.size())));
+}
+
+std::string upperBase(std::string_view fileName) {
+    return upperCase(baseName(fileName));
 }
 
 // Sanitised for a ';' comment line: no control bytes, and no ':' (a language file
@@ -167,7 +178,12 @@ class Exporter {
 public:
     Exporter(const ScriptDocument& document, std::string_view scriptFileName,
              std::string_view languageFileName, std::span<const ng::PluginNames> plugins)
-        : doc_(document), scriptFileName_(scriptFileName), languageFileName_(languageFileName) {
+        : doc_(document), scriptFileName_(scriptFileName), languageFileName_(languageFileName),
+          // A pair with an extension block is written for the extension's compiler,
+          // which keeps the case of names as they are.
+          engine_(document.ExtensionBlock.empty() && document.Texts.ExtensionBlock.empty()
+                      ? Engine::Classic
+                      : Engine::Extension) {
         genericCount_ =
             std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(doc_.Texts.NumGeneric, 0)),
                                   doc_.Texts.Strings.size());
@@ -299,7 +315,7 @@ private:
         commentLine(out, "; " + std::to_string(doc_.Levels.size()) +
                              " levels (the title included), " +
                              std::to_string(doc_.Texts.Strings.size()) + " strings");
-        if (upperBase(languageFileName_) + ".TXT" != languageTextName_)
+        if (!equalsIgnoringCase(baseName(languageFileName_) + ".TXT", languageTextName_))
             commentLine(out, "; the strings of " + commentText(languageFileName_) + " are in " +
                                  languageTextName_ +
                                  ", the language file of slot 0, where names are "
@@ -346,7 +362,7 @@ private:
         bool changed = false;
         for (std::size_t slot = 0; slot < doc_.LanguageFiles.size(); ++slot) {
             const std::string_view name = bodyOf(doc_.LanguageFiles[slot]);
-            const std::string base = upperBase(name);
+            const std::string base = engine_ == Engine::Classic ? upperBase(name) : baseName(name);
             if (!isWritableWord(base)) {
                 changed = true;
                 if (slot != 0)
@@ -665,12 +681,15 @@ private:
             warn(ExportLoss::FileNameTable, level, "Level=", {ExportFileNameCut, {path}});
             path = path.substr(0, std::min(path.find_first_of(",;"), path.size()));
         }
-        usedPaths_.push_back(upperCase(path));
-        return upperCase(path);
+        if (engine_ == Engine::Classic)
+            path = upperCase(path);
+        usedPaths_.push_back(path);
+        return path;
     }
 
-    // The compiler builds the table from the Level= lines: upper-cased, identical paths
-    // shared, in order of first use, padded with one zero to an even length.
+    // The compiler builds the table from the Level= lines: identical paths shared, in
+    // order of first use; SCRIPT.EXE upper-cases them and pads the table with one zero
+    // to an even length.
     void fileNameTable() {
         std::vector<Text> back;
         for (const std::string& path : usedPaths_) {
@@ -681,7 +700,7 @@ private:
         std::size_t length = 0;
         for (const Text& name : back)
             length += name.size();
-        if (length % 2 != 0)
+        if (length % 2 != 0 && engine_ == Engine::Classic)
             back.back().push_back('\0');
         if (back != doc_.FileNames)
             warn(ExportLoss::FileNameTable, -1, part(ExportPartFileNames),
@@ -721,7 +740,7 @@ private:
                 if (body.size() + 1 < text.size())
                     warn(ExportLoss::StringCut, -1, header, {ExportStringCut, {index}},
                          static_cast<int>(index));
-                line(strings, stringLine(index, body));
+                line(strings, stringLine(index, body, engine_));
             }
         }
         if (!extraText_.Lines.empty()) {
@@ -737,6 +756,7 @@ private:
     std::size_t genericCount_ = 0;
     std::string languageTextName_;
     std::vector<std::string> usedPaths_;
+    Engine engine_;
     ng::LanguageBlockText extraText_;
     ng::ScriptBlockText blockText_;
     std::vector<ExportWarning> warnings_;

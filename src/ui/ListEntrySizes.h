@@ -27,19 +27,29 @@ private:
     QHash<QString, QSize> sizes_;
 };
 
+// Whether each entry shows its row number before its text, in a column of its own: the
+// index by which the file refers to the text.
+enum class EntryNumbers { Hidden, Shown };
+
 // Draws entries as the view's default delegate does; measures each text once.
 class MeasureOnceDelegate final : public QStyledItemDelegate {
 public:
-    MeasureOnceDelegate(std::shared_ptr<EntrySizes> sizes, QObject* parent);
+    MeasureOnceDelegate(std::shared_ptr<EntrySizes> sizes, EntryNumbers numbers, QObject* parent);
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 private:
+    int numberWidth(const QStyleOptionViewItem& option) const;
+
     std::shared_ptr<EntrySizes> sizes_;
+    EntryNumbers numbers_;
 };
 
 // Gives `list`, a list of plain texts without icons, a delegate that measures each text
 // once with `sizes`.
-void measureEntriesOnce(QAbstractItemView& list, std::shared_ptr<EntrySizes> sizes);
+void measureEntriesOnce(QAbstractItemView& list, std::shared_ptr<EntrySizes> sizes,
+                        EntryNumbers numbers = EntryNumbers::Hidden);
 
 } // namespace quillmark::ui

@@ -1,11 +1,55 @@
 #include "ui/NumberBox.h"
 
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace quillmark::ui {
+namespace {
+
+class CommitWatcher final : public QObject {
+public:
+    CommitWatcher(QLineEdit& box, std::function<void()> commit)
+        : QObject(&box), commit_(std::move(commit)) {
+        connect(&box, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        box.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                commitEdits();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                commitEdits();
+        }
+        return false;
+    }
+
+private:
+    void commitEdits() {
+        if (!edited_)
+            return;
+        // Cleared first: a message the commit shows takes the focus away again.
+        edited_ = false;
+        commit_();
+    }
+
+    std::function<void()> commit_;
+    bool edited_ = false;
+};
+
+} // namespace
+
+void onCommit(QLineEdit& box, std::function<void()> commit) {
+    new CommitWatcher(box, std::move(commit));
+}
 
 void makeRoomFor(QLineEdit& box, const QString& widest) {
     box.ensurePolished();

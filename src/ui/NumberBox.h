@@ -6,6 +6,7 @@
 // its field can show, in the font it has.
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 
@@ -20,5 +21,11 @@ inline const QString kWidestHex32 =
 
 // Widens `box` (never narrows it) so that `widest` shows whole, without scrolling.
 void makeRoomFor(QLineEdit& box, const QString& widest);
+
+// Runs `commit` when the user is done with what they typed into `box`: when the box
+// loses the focus to another control, or on Enter, once after each run of edits. A
+// message box that opens, or another window taking the focus, is no such end. The box
+// stores as it is typed into; the commit shows what was stored and says what is wrong.
+void onCommit(QLineEdit& box, std::function<void()> commit);
 
 } // namespace quillmark::ui

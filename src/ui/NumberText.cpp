@@ -105,11 +105,24 @@ QString upperHex(std::uint32_t bits) {
     return QString::number(bits, 16).toUpper();
 }
 
+bool isHexPrefix(const std::string& s) {
+    return s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h');
+}
+
 } // namespace
+
+bool isLeadingNumberText(QStringView text) {
+    const std::string s = withoutBlanks(text);
+    if (isHexPrefix(s))
+        return s.size() > 2 && std::all_of(s.begin() + 2, s.end(), [](char c) {
+                   return hexDigit(QChar(static_cast<char16_t>(c))) >= 0;
+               });
+    return !s.empty() && numberPrefixLength(s) == s.size();
+}
 
 double leadingNumber(QStringView text) {
     const std::string s = withoutBlanks(text);
-    if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) {
+    if (isHexPrefix(s)) {
         double value = 0;
         for (std::size_t i = 2; i < s.size(); ++i) {
             const int digit = hexDigit(QChar(static_cast<char16_t>(s[i])));

@@ -21,6 +21,10 @@ namespace quillmark::ui {
 // that does not begin with a number reads as 0.
 double leadingNumber(QStringView text);
 
+// Whether the whole text, blanks aside, is one number by the leading-number rule:
+// "12", "-3.5", "1e2", "&H1F" are; "", "12abc", "1e", "&H" are not.
+bool isLeadingNumberText(QStringView text);
+
 // `value` rounded to the nearest whole number (halves to the even neighbour) and
 // clamped to [min, max]; NaN gives 0 clamped. The bounds are those of a field of at
 // most 32 bits, which a double holds exactly.

@@ -12,6 +12,9 @@ namespace quillmark::ui {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
 
+// The answers of a question that can also be called off.
+enum class Answer { Yes, No, Cancel };
+
 // Messages of one kind in a report: "37 comandi dell'estensione ignorati" and the 37
 // lines. Without a caption the lines stand alone.
 struct MessageGroup {
@@ -43,6 +46,9 @@ public:
     // Yes and No with the warning icon and No as the default button, for a step that
     // would lose data the user may not know about: Enter alone never takes it.
     virtual bool askRisky(const QString& title, const QString& text) = 0;
+    // "Sì", "No" and "Annulla" with the question icon; "Sì" is the default button and
+    // Escape (or the close box) answers "Annulla".
+    virtual Answer askYesNoCancel(const QString& title, const QString& text) = 0;
     // A one-line input box; "" when the user cancels.
     virtual QString askText(const QString& title, const QString& prompt,
                             const QString& proposed) = 0;
@@ -50,6 +56,8 @@ public:
     // (may be empty); nothing when cancelled.
     virtual std::optional<QString> openPath(const QString& title, const QString& proposed) = 0;
     virtual std::optional<QString> savePath(const QString& title, const QString& proposed) = 0;
+    // A folder, starting at `proposed`; nothing when the user cancels.
+    virtual std::optional<QString> folderPath(const QString& title, const QString& proposed) = 0;
 };
 
 } // namespace quillmark::ui

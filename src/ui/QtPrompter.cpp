@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quillmark::ui {
 namespace {
@@ -69,6 +70,25 @@ bool QtPrompter::askRisky(const QString& title, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtPrompter::askYesNoCancel(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
+    // The program's own words, whether or not Qt's Italian translation is installed.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 QString QtPrompter::askText(const QString& title, const QString& prompt, const QString& proposed) {
     bool accepted = false;
     QString answer = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal,
@@ -78,6 +98,13 @@ QString QtPrompter::askText(const QString& title, const QString& prompt, const Q
 
 std::optional<QString> QtPrompter::openPath(const QString& title, const QString& proposed) {
     const QString path = QFileDialog::getOpenFileName(dialogParent(), title, proposed, kOpenFilter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtPrompter::folderPath(const QString& title, const QString& proposed) {
+    const QString path = QFileDialog::getExistingDirectory(dialogParent(), title, proposed);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -13,9 +13,11 @@ public:
                 const std::vector<MessageGroup>& groups) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
+    Answer askYesNoCancel(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 };
 
 } // namespace quillmark::ui

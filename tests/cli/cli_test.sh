@@ -236,6 +236,21 @@ else
     ! grep -qwFf "$work/plugin-names" "$work/ng-plain/SCRIPT.TXT" || fail "the export names plugin constants without their files"
     expect_status 2 "--plugins with a file" run export "$ng_pair" "$ng_language" -o "$work/ng-export" --plugins "$ng_pair"
 
+    # Build: the extension's dialect by default for a source that uses it, with the
+    # pair's plugins; the language file as committed, SCRIPT.DAT with its block.
+    ng_source=$(dirname "$ng_plugins")/text
+    ng_script=$(find "$ng_source" -iname script.txt | sort | head -1)
+    mkdir "$work/ng-built" "$work/ng-classic"
+    expect_status 0 "build an extension source" run build "$ng_script" -o "$work/ng-built" --plugins "$ng_plugins"
+    cmp -s "$work/ng-built/ENGLISH.DAT" "$ng_language" || fail "the built language file differs from the committed one"
+    expect_status 0 "check the built extension pair" run check "$work/ng-built/SCRIPT.DAT" "$work/ng-built/ENGLISH.DAT"
+    grep -Eq '^extension block: [0-9]+ bytes, newer layout' "$work/out" || fail "the build wrote no extension block: $(cat "$work/out")"
+    expect_status 0 "build an extension source as SCRIPT.EXE would" run build "$ng_script" -o "$work/ng-classic" --engine classic
+    grep -q "extension command .* skipped" "$work/err" || fail "--engine classic does not skip the extension's commands: $(cat "$work/err")"
+    expect_status 0 "check the classic build" run check "$work/ng-classic/SCRIPT.DAT" "$work/ng-classic/ENGLISH.DAT"
+    grep -q '^extension block: none' "$work/out" || fail "--engine classic wrote an extension block: $(cat "$work/out")"
+    expect_status 2 "an unknown engine" run build "$ng_script" --engine tr5
+
     expect_status 0 "check an older-layout extension pair" run check "$ng_older" "$ng_older_language"
     grep -q '^extension block: [0-9]* bytes, older layout' "$work/out" || fail "check does not tell the older layout: $(cat "$work/out")"
 fi

@@ -40,6 +40,13 @@ bool RandomPrompter::askRisky(const QString& title, const QString& text) {
     return std::bernoulli_distribution(0.7)(random_);
 }
 
+ui::Answer RandomPrompter::askYesNoCancel(const QString& title, const QString& text) {
+    prompts_.push_back(threeWayQuestion(title, text));
+    constexpr std::array<ui::Answer, 3> answers = {ui::Answer::Yes, ui::Answer::No,
+                                                   ui::Answer::Cancel};
+    return answers[std::uniform_int_distribution<std::size_t>(0, answers.size() - 1)(random_)];
+}
+
 QString RandomPrompter::askText(const QString& title, const QString& prompt,
                                 const QString& proposed) {
     prompts_.push_back(input(title, prompt, proposed));
@@ -62,6 +69,11 @@ std::optional<QString> RandomPrompter::openPath(const QString& title, const QStr
 
 std::optional<QString> RandomPrompter::savePath(const QString& title, const QString& proposed) {
     prompts_.push_back(saveDialog(title, proposed));
+    return nextPath();
+}
+
+std::optional<QString> RandomPrompter::folderPath(const QString& title, const QString& proposed) {
+    prompts_.push_back(folderDialog(title, proposed));
     return nextPath();
 }
 

@@ -27,9 +27,11 @@ public:
     void message(ui::MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
+    ui::Answer askYesNoCancel(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:
     std::optional<QString> nextPath();

@@ -20,6 +20,10 @@ Prompt riskyQuestion(const QString& title, const QString& text) {
     return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}};
 }
 
+Prompt threeWayQuestion(const QString& title, const QString& text) {
+    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}};
+}
+
 Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
     return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
 }
@@ -32,8 +36,13 @@ Prompt saveDialog(const QString& title, const QString& proposed) {
     return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed};
 }
 
+Prompt folderDialog(const QString& title, const QString& proposed) {
+    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed};
+}
+
 void PrintTo(const Prompt& prompt, std::ostream* out) {
-    static const char* const kinds[] = {"message", "yes/no", "text", "open", "save"};
+    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel", "text",
+                                        "open",    "save",   "folder"};
     static const char* const icons[] = {"none", "information", "question", "warning", "error"};
     *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
          << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
@@ -82,6 +91,10 @@ bool ScriptedPrompter::askRisky(const QString& title, const QString& text) {
     return next<bool>(riskyQuestion(title, text)).value_or(false);
 }
 
+ui::Answer ScriptedPrompter::askYesNoCancel(const QString& title, const QString& text) {
+    return next<ui::Answer>(threeWayQuestion(title, text)).value_or(ui::Answer::Cancel);
+}
+
 QString ScriptedPrompter::askText(const QString& title, const QString& prompt,
                                   const QString& proposed) {
     return next<QString>(input(title, prompt, proposed)).value_or(QString());
@@ -93,6 +106,10 @@ std::optional<QString> ScriptedPrompter::openPath(const QString& title, const QS
 
 std::optional<QString> ScriptedPrompter::savePath(const QString& title, const QString& proposed) {
     return next<std::optional<QString>>(saveDialog(title, proposed)).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedPrompter::folderPath(const QString& title, const QString& proposed) {
+    return next<std::optional<QString>>(folderDialog(title, proposed)).value_or(std::nullopt);
 }
 
 } // namespace quillmark::test

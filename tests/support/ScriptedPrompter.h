@@ -16,7 +16,7 @@
 
 namespace quillmark::test {
 
-enum class PromptKind { Message, YesNo, Text, OpenPath, SavePath };
+enum class PromptKind { Message, YesNo, YesNoCancel, Text, OpenPath, SavePath, FolderPath };
 
 struct Prompt {
     PromptKind kind = PromptKind::Message;
@@ -33,9 +33,12 @@ Prompt error(const QString& text); // error icon, title "Errore"
 Prompt question(const QString& title, const QString& text);
 // A question about losing data: Yes/No, warning icon, No by default.
 Prompt riskyQuestion(const QString& title, const QString& text);
+// A question with "Sì", "No" and "Annulla".
+Prompt threeWayQuestion(const QString& title, const QString& text);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
 Prompt openDialog(const QString& title, const QString& proposed = {});
 Prompt saveDialog(const QString& title, const QString& proposed = {});
+Prompt folderDialog(const QString& title, const QString& proposed = {});
 
 void PrintTo(const Prompt& prompt, std::ostream* out);
 
@@ -46,6 +49,8 @@ public:
     void answerYes() { answers_.emplace_back(true); }
     void answerNo() { answers_.emplace_back(false); }
     void answerText(const QString& text) { answers_.emplace_back(text); }
+    // The answer to a question with "Sì", "No" and "Annulla".
+    void answerChoice(ui::Answer answer) { answers_.emplace_back(answer); }
     void answerPath(const QString& path) { answers_.emplace_back(std::optional<QString>(path)); }
     void cancelPath() { answers_.emplace_back(std::optional<QString>()); }
 
@@ -58,12 +63,14 @@ public:
     void message(ui::MessageIcon icon, const QString& title, const QString& text) override;
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
+    ui::Answer askYesNoCancel(const QString& title, const QString& text) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:
-    using Answer = std::variant<bool, QString, std::optional<QString>>;
+    using Answer = std::variant<bool, ui::Answer, QString, std::optional<QString>>;
     template <typename T> std::optional<T> next(const Prompt& prompt);
 
     std::deque<Answer> answers_;

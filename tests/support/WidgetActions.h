@@ -24,6 +24,11 @@ inline void typeInto(QLineEdit* box, const QString& text) {
         QTest::keyClicks(box, text);
 }
 
+// Enter in the box: the user is done with what they typed, as when they leave the box.
+inline void finishTyping(QLineEdit* box) {
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
 // Replaces the box's text in one edit, as a paste does.
 inline void pasteInto(QLineEdit* box, const QString& text) {
     box->selectAll();

@@ -99,7 +99,7 @@ TEST(DialectSource, FaultsAreErrorsAtTheirLine) {
     const Case cases[] = {
         {"[Level]\n#INCLUDE \"missing.txt\"\n", MessageId::NgIncludeNotFound, "SCRIPT.TXT", 2},
         {"#INCLUDE missing.txt\n", MessageId::NgIncludeSyntax, "SCRIPT.TXT", 1},
-        {"#INCLUDE \"self.txt\"\n", MessageId::NgIncludeLoop, "self.txt", 2},
+        {"#INCLUDE \"self.txt\"\n", MessageId::NgIncludeNested, "self.txt", 2},
         {"\n#DEFINE ONLY_A_NAME\n", MessageId::NgDefineSyntax, "SCRIPT.TXT", 2},
         {"#DEFINE X NOT_A_NAME\n", MessageId::NgDefineBadValue, "SCRIPT.TXT", 1},
         {"#PRAGMA once\n", MessageId::NgUnknownDirective, "SCRIPT.TXT", 1},

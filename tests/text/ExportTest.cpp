@@ -50,21 +50,46 @@ std::string diagnosticsOf(const CompileResult& result) {
 }
 
 // The exported SCRIPT.TXT compiled with the exported language file as the source of the
-// language it names for slot 0; the other slots have no source (their names are kept).
+// language it names for slot 0 (the other slots have no source: their names are kept)
+// and the files its [ExtraNG] names, by the compiler the text is written for.
 CompileResult compileExport(const ExportedText& exported) {
-    return compileScriptText(exported.script, [&](std::string_view name) -> std::optional<Bytes> {
+    const auto exportedFile = [&](std::string_view name) -> std::optional<Bytes> {
         if (equalsIgnoringCase(name, exported.languageFileName))
             return exported.language;
+        for (const ExportedFile& file : exported.extraFiles)
+            if (equalsIgnoringCase(name, file.name))
+                return file.bytes;
         return std::nullopt;
-    });
+    };
+    return compileScriptText(exported.script, {exportedFile, exportedFile, {}},
+                             engineOf(exported.script, exportedFile));
 }
 
-std::string upperBaseOf(std::string_view name) {
+// `block` with the control record of `compiled` in place of its own: the one part of an
+// extension block that a compile draws anew (random filler in the extension's compiler).
+std::vector<std::uint8_t> withControlRecordOf(std::span<const std::uint8_t> block,
+                                              std::span<const std::uint8_t> compiled) {
+    auto chunks = splitExtensionBlock(block);
+    const auto compiledChunks = splitExtensionBlock(compiled);
+    if (!chunks || !compiledChunks)
+        return {block.begin(), block.end()};
+    const auto record = findControlRecord(*compiledChunks);
+    for (ExtensionChunk& chunk : *chunks)
+        if (chunk.Tag == ExtensionTag::Control && record)
+            chunk = (*compiledChunks)[*record];
+    return joinExtensionBlock(*chunks);
+}
+
+std::string baseOf(std::string_view name) {
     name = name.substr(0, std::min(name.find('\0'), name.size()));
     const std::size_t slash = name.find_last_of("/\\");
     if (slash != std::string_view::npos)
         name.remove_prefix(slash + 1);
-    return upperCase(name.substr(0, std::min(name.rfind('.'), name.size())));
+    return std::string(name.substr(0, std::min(name.rfind('.'), name.size())));
+}
+
+std::string upperBaseOf(std::string_view name) {
+    return upperCase(baseOf(name));
 }
 
 bool plainWord(std::string_view text) {
@@ -78,6 +103,12 @@ bool plainWord(std::string_view text) {
 // What each announced difference does to the pair, applied to `doc`.
 void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warnings,
                     std::string_view languageFileName) {
+    // A pair with an extension block is exported for the extension's compiler, which
+    // keeps the case of file names and does not pad their table.
+    const bool extension = !doc.ExtensionBlock.empty() || !doc.Texts.ExtensionBlock.empty();
+    const auto asCompiled = [&](std::string_view name) {
+        return extension ? std::string(name) : upperCase(name);
+    };
     std::set<ExportLoss> pairWide;
     std::map<int, std::set<std::size_t>> droppedItems;
     for (const ExportWarning& w : warnings) {
@@ -194,9 +225,10 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
     if (pairWide.contains(ExportLoss::LanguageFileNames)) {
         std::vector<Text> names;
         for (std::size_t slot = 0; slot < doc.LanguageFiles.size(); ++slot) {
-            std::string base = upperBaseOf(doc.LanguageFiles[slot]);
+            std::string base =
+                extension ? baseOf(doc.LanguageFiles[slot]) : upperBaseOf(doc.LanguageFiles[slot]);
             if (!plainWord(base) && slot == 0)
-                base = upperBaseOf(languageFileName);
+                base = extension ? baseOf(languageFileName) : upperBaseOf(languageFileName);
             if (plainWord(base))
                 names.push_back(base + ".DAT" + '\0');
         }
@@ -217,7 +249,7 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
                     continue;
             }
             const Text& old = doc.FileNames.at(level.Info.FileNameID);
-            const Text name = upperCase(old.substr(0, old.find('\0'))) + '\0';
+            const Text name = asCompiled(old.substr(0, old.find('\0'))) + '\0';
             auto found = std::find(table.begin(), table.end(), name);
             if (found == table.end())
                 found = table.insert(table.end(), name);
@@ -226,7 +258,7 @@ void applyAnnounced(ScriptDocument& doc, const std::vector<ExportWarning>& warni
         std::size_t length = 0;
         for (const Text& name : table)
             length += name.size();
-        if (length % 2 != 0)
+        if (length % 2 != 0 && !extension)
             table.back().push_back('\0');
         doc.FileNames = table;
     }
@@ -266,16 +298,23 @@ bool isExtensionLoss(ExportLoss loss) {
 void expectRoundTrip(const ScriptDocument& original, std::string_view languageFileName) {
     const ExportedText exported = exportScriptText(original, "SCRIPT.DAT", languageFileName);
     SCOPED_TRACE(warningsOf(exported));
+    // Commands of the extension's releases before 1.3 come back only as the newer
+    // releases read them, which may refuse them (two DiagnosticType= in a section).
+    if (std::ranges::any_of(exported.warnings, [](const ExportWarning& w) {
+            return w.loss == ExportLoss::ExtensionOlderLayout;
+        }))
+        return;
     const CompileResult compiled = compileExport(exported);
     ASSERT_TRUE(compiled.ok()) << diagnosticsOf(compiled) << "\n"
                                << std::string(exported.script.begin(), exported.script.end());
 
     ScriptDocument expected = original;
     applyAnnounced(expected, exported.warnings, languageFileName);
-    // The classic compiler writes no extension block: the extension's commands and
-    // strings of the text are read back in ExtensionCommandsReadBackFromTheText.
-    expected.ExtensionBlock.clear();
-    expected.Texts.ExtensionBlock.clear();
+    // The extension's compiler writes the block again but for its control record's
+    // random filler; the announced differences of the block are checked by the corpus
+    // tests of the extension's dialect (NgSourcesTest).
+    expected.ExtensionBlock =
+        withControlRecordOf(expected.ExtensionBlock, compiled.document->ExtensionBlock);
     const ScriptPairBytes bytes = writeScriptPair(expected);
     const auto parted = std::mismatch(compiled.script.begin(), compiled.script.end(),
                                       bytes.script.begin(), bytes.script.end());
@@ -330,16 +369,13 @@ TEST(Export, EveryRealPairCompilesBackToItsBytesButForTheAnnouncedDifferences) {
             const bool languageAnnounced =
                 std::any_of(exported.warnings.begin(), exported.warnings.end(), [](const auto& w) {
                     return w.loss == ExportLoss::StringCut ||
-                           w.loss == ExportLoss::LanguageExtensionBlock;
+                           w.loss == ExportLoss::LanguageExtensionBlock ||
+                           w.loss == ExportLoss::ExtensionOlderLayout; // see expectRoundTrip
                 });
             if (!languageAnnounced) {
                 const CompileResult compiled = compileExport(exported);
                 ASSERT_TRUE(compiled.ok());
-                // Without its extension block, which the classic compiler does not write.
-                const Bytes classic(language.begin(),
-                                    language.end() -
-                                        static_cast<std::ptrdiff_t>(extensionBlockSize(language)));
-                EXPECT_EQ(compiled.languages.front().bytes, classic);
+                EXPECT_EQ(compiled.languages.front().bytes, language);
             }
         }
 }

@@ -17,6 +17,7 @@
 #include "text/DialectSource.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
+#include "text/TextCompiler.h"
 #include "text/TextExporter.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,147 @@ TEST_P(NgSources, TheExportedTextHoldsTheCommandsOfTheBlock) {
     context.Strings = strings.Strings;
     context.ExtraStrings = extra;
     expectSectionsMatchChunks(source, chunks, context);
+}
+
+// The files of a pair's compile: the sources in SCRIPT.TXT's folder, the plugins in the
+// pair's plugins/ folder, all found without regard to case.
+SourceFiles sourceFilesOf(const NgSourcePair& pair) {
+    const fs::path folder = pair.ScriptText.parent_path();
+    const auto inFolder =
+        [folder](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        const auto found = test::findIgnoringCase(folder, name);
+        return found ? std::optional(test::readFileBytes(*found)) : std::nullopt;
+    };
+    const fs::path plugins = pair.Plugins;
+    return {inFolder, inFolder, [plugins](std::string_view name) -> std::optional<std::string> {
+                const auto found = test::findIgnoringCase(plugins, std::string(name) + ".script");
+                if (!found)
+                    return std::nullopt;
+                const auto bytes = test::readFileBytes(*found);
+                return std::string(bytes.begin(), bytes.end());
+            }};
+}
+
+// The first byte where two files part, and the bytes there, for a failure's message.
+std::string whereTheyPart(const std::vector<std::uint8_t>& ours,
+                          const std::vector<std::uint8_t>& theirs) {
+    std::size_t at = 0;
+    while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at])
+        ++at;
+    return "sizes " + std::to_string(ours.size()) + " and " + std::to_string(theirs.size()) +
+           ", first difference at byte " + std::to_string(at);
+}
+
+// The source compiled with the pair's own plugins gives the committed SCRIPT.DAT and
+// language DATs, byte for byte but for the control record's random filler: its level
+// count, options and Settings bytes are the committed ones, and its checksum holds.
+TEST_P(NgSources, CompilesToTheCommittedFiles) {
+    const NgSourcePair& pair = GetParam();
+    const Committed committed = committedOf(pair);
+    if (committed.BlockLayout == ng::Layout::Older)
+        GTEST_SKIP() << "the older layout is read, never written";
+    const CompileResult compiled =
+        compileScriptText(test::readFileBytes(pair.ScriptText), sourceFilesOf(pair),
+                          Engine::Extension, pair.ScriptText.filename().string());
+    for (const Diagnostic& d : compiled.diagnostics)
+        if (d.severity == Severity::Error)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+    ASSERT_TRUE(compiled.ok());
+
+    const auto theirs = test::readFileBytes(pair.ScriptDat);
+    const std::size_t theirBlock = extensionBlockSize(theirs);
+    const std::size_t ourBlock = extensionBlockSize(compiled.script);
+    const std::vector<std::uint8_t> ourClassic(
+        compiled.script.begin(), compiled.script.end() - static_cast<std::ptrdiff_t>(ourBlock));
+    const std::vector<std::uint8_t> theirClassic(
+        theirs.begin(), theirs.end() - static_cast<std::ptrdiff_t>(theirBlock));
+    EXPECT_TRUE(ourClassic == theirClassic)
+        << "SCRIPT.DAT before the block: " << whereTheyPart(ourClassic, theirClassic);
+
+    const auto ourChunks = splitExtensionBlock(blockOf(compiled.script));
+    ASSERT_TRUE(ourChunks.has_value());
+    ASSERT_EQ(ourChunks->size(), committed.Chunks.size());
+    for (std::size_t i = 0; i < ourChunks->size(); ++i) {
+        const ExtensionChunk& ours = (*ourChunks)[i];
+        const ExtensionChunk& their = committed.Chunks[i];
+        ASSERT_EQ(ours.Tag, their.Tag) << "chunk " << i;
+        if (ours.Tag != ExtensionTag::Control) {
+            EXPECT_TRUE(ours == their)
+                << "chunk " << i << ": " << whereTheyPart(ours.Data, their.Data);
+            continue;
+        }
+        const auto plain = cipherControlRecord(ours.Data);
+        const auto theirPlain = cipherControlRecord(their.Data);
+        EXPECT_GE(plain.size(), kMinControlRecordBytes);
+        EXPECT_LE(plain.size(), kMaxControlRecordBytes);
+        EXPECT_EQ(plain[ControlByte::Checksum], controlRecordChecksum(plain));
+        for (const std::size_t at :
+             {ControlByte::LevelCount, ControlByte::Options, ControlByte::Settings})
+            EXPECT_EQ(plain[at], theirPlain[at]) << "control record byte " << at;
+    }
+
+    // Every language DAT the project committed (some did not commit all they compile).
+    for (const fs::path& dat : pair.LanguageDats) {
+        const auto ours = std::ranges::find_if(compiled.languages, [&](const CompiledLanguage& l) {
+            return test::sameNameIgnoringCase(l.fileName, dat.filename().string());
+        });
+        ASSERT_NE(ours, compiled.languages.end()) << dat.filename();
+        const auto bytes = test::readFileBytes(dat);
+        EXPECT_TRUE(ours->bytes == bytes)
+            << dat.filename() << ": " << whereTheyPart(ours->bytes, bytes);
+    }
+}
+
+// The export of the committed pair, compiled in the extension's dialect with the pair's
+// plugins, gives back the committed files: the same bytes but for the control record's
+// filler, which a compile draws anew.
+TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
+    const NgSourcePair& pair = GetParam();
+    const Committed committed = committedOf(pair);
+    if (committed.BlockLayout == ng::Layout::Older)
+        GTEST_SKIP() << "the older layout is read, never written";
+    const ScriptDocument document = readScriptPair(test::readFileBytes(pair.ScriptDat),
+                                                   test::readFileBytes(pair.LanguageDats.at(0)));
+    const SourceFiles pairFiles = sourceFilesOf(pair);
+    const auto plugins = pluginNamesOfBlock(document, pairFiles.findPluginScript);
+    const ExportedText exported = exportScriptText(
+        document, "SCRIPT.DAT", pair.LanguageDats.at(0).filename().string(), plugins);
+
+    const auto exportedFile =
+        [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+        if (test::sameNameIgnoringCase(name, exported.languageFileName))
+            return exported.language;
+        for (const ExportedFile& file : exported.extraFiles)
+            if (test::sameNameIgnoringCase(name, file.name))
+                return file.bytes;
+        return std::nullopt;
+    };
+    const CompileResult compiled =
+        compileScriptText(exported.script, {exportedFile, exportedFile, pairFiles.findPluginScript},
+                          Engine::Extension);
+    for (const Diagnostic& d : compiled.diagnostics)
+        if (d.severity == Severity::Error)
+            ADD_FAILURE() << formatDiagnostic(d, Language::English);
+    ASSERT_TRUE(compiled.ok()) << std::string(exported.script.begin(), exported.script.end());
+
+    const auto theirs = test::readFileBytes(pair.ScriptDat);
+    const auto classicOf = [](const std::vector<std::uint8_t>& file) {
+        return std::vector<std::uint8_t>(
+            file.begin(), file.end() - static_cast<std::ptrdiff_t>(extensionBlockSize(file)));
+    };
+    EXPECT_TRUE(classicOf(compiled.script) == classicOf(theirs))
+        << "SCRIPT.DAT before the block: "
+        << whereTheyPart(classicOf(compiled.script), classicOf(theirs));
+    const auto ourChunks = splitExtensionBlock(blockOf(compiled.script)).value();
+    ASSERT_EQ(ourChunks.size(), committed.Chunks.size());
+    for (std::size_t i = 0; i < ourChunks.size(); ++i) {
+        if (ourChunks[i].Tag != ExtensionTag::Control) {
+            EXPECT_TRUE(ourChunks[i] == committed.Chunks[i]) << "chunk " << i;
+        }
+    }
+    const auto language = test::readFileBytes(pair.LanguageDats.at(0));
+    EXPECT_TRUE(compiled.languages.at(0).bytes == language)
+        << "language file: " << whereTheyPart(compiled.languages.at(0).bytes, language);
 }
 
 std::string pairName(const testing::TestParamInfo<NgSourcePair>& pair) {

@@ -102,8 +102,8 @@ TEST(TextRules, EachRuleGivesItsDiagnosticAndBytes) {
          "Name= Level One\r\nFogRange= 1,2\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
          MessageId::ExtensionCommandSkipped, "extension command FogRange= skipped", plainLevel},
         {"a longer word is another command, not the shorter one",
-         "Name= Level One\r\nCutScene= 3\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
-         MessageId::UnknownCommand, "unknown command 'CutScene'", plainLevel},
+         "Name= Level One\r\nCutOff= 3\r\nLevel= DATA\\L1,2\r\n", Severity::Warning, 2,
+         MessageId::UnknownCommand, "unknown command 'CutOff'", plainLevel},
         {"a '>' at the end of a skipped command continues nothing: the next line is read",
          "Name= Level One\r\nOrganizer= 1,2, >\r\nCut= 3\r\nLevel= DATA\\L1,2\r\n",
          Severity::Warning, 2, MessageId::ExtensionCommandSkipped,
@@ -400,7 +400,7 @@ TEST(TextRules, EveryDiagnosticTellsTheSameInItalian) {
          "[Options]\r\nLoadSave=ENABLED\r\nSecurity= 300\r\n"
          "[Title]\r\nName= Level One\r\nLevel= DATA\\TITLE,1\r\n"
          "[Level]\r\nName=  Level One\r\nHorizon=ENABLED\r\nUVRotate= 0x10\r\nCut = 3\r\n"
-         "FogRange= 1,2\r\n#INCLUDE \"more.txt\"\r\nCutScene= 3\r\nResidentCut= 5,2\r\n"
+         "FogRange= 1,2\r\n#INCLUDE \"more.txt\"\r\nCutOff= 3\r\nResidentCut= 5,2\r\n"
          "ResidentCut= 6,1\r\nLensFlare= 16777472,0,0,1,2,3\r\nFMV= 1,0\r\n"
          "Level=  DATA\\L1,2\r\nLevel=\t\tDATA\\L1,2\r\nLevel= DATA\\L1,2\r\nFog= 1,2,3\r\n"
          "FMV= 2,0\r\n[Level]\r\nName= Level One\r\n[Extra]\r\nCut= 1\r\n",

@@ -19,6 +19,7 @@
 #include "support/WidgetActions.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 namespace quillmark::test {
 namespace {
@@ -93,6 +95,17 @@ ScriptDocument editedContent(ScriptDocument document) {
     document.Texts.Offsets.clear();
     for (LevelRecord& level : document.Levels)
         static_cast<ItemTables&>(level) = {};
+    return document;
+}
+
+// The edited content but for the mirror value of a level without a mirror, which the
+// mirror box stores as it shows it (0) whenever such a level is shown, and no save
+// writes.
+ScriptDocument withoutHiddenMirrors(ScriptDocument document) {
+    document = editedContent(std::move(document));
+    for (LevelRecord& level : document.Levels)
+        if (!level.MirrorEx)
+            level.Mirror.Value = 0;
     return document;
 }
 
@@ -186,16 +199,20 @@ protected:
         document.Levels[1].MirrorEx = true;
         document.Levels[1].Mirror = {3, 4096};
         const PairFiles start = writePair(work.path(), document);
-        scriptPath = QDir(work.path()).filePath("OUT_SCRIPT.DAT");
-        languagePath = QDir(work.path()).filePath("OUT_ENGLISH.DAT");
+        open(start, work.path());
+        ASSERT_EQ(window->document().Levels.size(), 3u);
+    }
 
+    // A new main window with `pair` loaded; saves go to `saveFolder`.
+    void open(const PairFiles& pair, const QString& saveFolder) {
+        scriptPath = QDir(saveFolder).filePath("OUT_SCRIPT.DAT");
+        languagePath = QDir(saveFolder).filePath("OUT_ENGLISH.DAT");
         window = std::make_unique<app::frmEditor>(prompter, programFolder.path());
         window->show();
-        prompter.queuePath(start.script);
-        prompter.queuePath(start.language);
+        prompter.queuePath(pair.script);
+        prompter.queuePath(pair.language);
         button("Command7")->click();
         prompter.take();
-        ASSERT_EQ(window->document().Levels.size(), 3u);
         stringCount = window->document().Texts.Strings.size();
     }
 
@@ -373,7 +390,7 @@ protected:
             EXPECT_EQ(reread.Levels[i], expected.Levels[i]);
         }
 
-        if (chance(0.5)) {
+        if (mayReload && chance(0.5)) {
             prompter.queuePath(scriptPath);
             prompter.queuePath(languagePath);
             button("Command7")->click();
@@ -559,6 +576,7 @@ protected:
     std::unique_ptr<app::frmEditor> window;
     std::size_t stringCount = 0;
     int saves = 0, refusedSaves = 0, reloads = 0;
+    bool mayReload = true; // a load starts the history afresh
 };
 
 TEST_F(EditingSessionTest, RandomActionsKeepTheDocumentWithinItsLimitsAndSaveFaithfully) {
@@ -592,6 +610,132 @@ TEST_F(EditingSessionTest, RandomActionsKeepTheDocumentWithinItsLimitsAndSaveFai
     for (std::size_t i = 0; i < all.size(); ++i)
         std::cout << ' ' << all[i].name << ' ' << counts[i] << ';';
     std::cout << '\n';
+}
+
+// "Annulla" and "Ripeti" over long random sessions on the real pairs: undoing every
+// edit gives back the loaded files byte for byte, and redoing every edit gives back the
+// files saved before the undoing. The session saves now and then (which moves the
+// point the caption's "*" counts from) but never loads, which would start the history
+// afresh; among its actions are undos and redos, after which new edits drop what could
+// have been redone.
+class UndoEditingSessionTest : public EditingSessionTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programFolder.isValid() && work.isValid());
+        mayReload = false;
+    }
+
+    // "Salva" to the session's files; whatever the outcome, the session goes on.
+    void save(const QString& script, const QString& language) {
+        prompter.queuePath(script);
+        prompter.queuePath(language);
+        button("Command15")->click();
+        prompter.take();
+        ASSERT_FALSE(prompter.pathsLeft());
+    }
+    // True when the save into new files named `name` succeeded, with both in `saved`.
+    bool saveTo(const QString& name, std::pair<QByteArray, QByteArray>& saved) {
+        const QString script = QFileInfo(scriptPath).dir().filePath(name + "_SCRIPT.DAT");
+        const QString language = QFileInfo(scriptPath).dir().filePath(name + "_LANGUAGE.DAT");
+        EXPECT_FALSE(QFileInfo::exists(script) || QFileInfo::exists(language));
+        save(script, language);
+        if (!QFileInfo(script).isFile() || !QFileInfo(language).isFile())
+            return false;
+        saved = {readBytes(script), readBytes(language)};
+        return true;
+    }
+
+    std::vector<Action> undoActions() {
+        std::vector<Action> all = actions();
+        for (Action& action : all)
+            if (std::string_view(action.name) == "save")
+                action.run = [this] {
+                    save(scriptPath, languagePath);
+                };
+        all.push_back({"undo", 6, [this] {
+                           window->undoAction()->trigger();
+                       }});
+        all.push_back({"redo", 3, [this] {
+                           window->redoAction()->trigger();
+                       }});
+        return all;
+    }
+};
+
+TEST_F(UndoEditingSessionTest, UndoingEveryEditGivesBackTheLoadedFilesAndRedoingGivesBackTheEdits) {
+    const auto pairs = realPairs();
+    if (pairs.empty())
+        GTEST_SKIP() << "no real pairs at " << realScriptsFolder().toStdString();
+    const int length = environmentNumber("QUILLMARK_LONG_SESSION", 300);
+    const int baseSeed = environmentNumber("QUILLMARK_SESSION_SEED", 4);
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        const PairFiles& pair = pairs[p];
+        const auto seed = static_cast<std::uint32_t>(baseSeed) + static_cast<std::uint32_t>(p);
+        // Pair p runs with QUILLMARK_SESSION_SEED + p.
+        SCOPED_TRACE(pair.script.toStdString() + ", seed " + std::to_string(seed));
+        random.seed(seed);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        open(pair, folder.path());
+        const ScriptDocument loaded = window->document();
+        const QByteArray loadedScript = readBytes(pair.script);
+        const QByteArray loadedLanguage = readBytes(pair.language);
+
+        const std::vector<Action> all = undoActions();
+        std::vector<int> weights;
+        for (const Action& action : all)
+            weights.push_back(action.weight);
+        std::discrete_distribution<std::size_t> choose(weights.begin(), weights.end());
+        for (int done = 0; done < length && !HasFailure(); ++done) {
+            const std::size_t which = choose(random);
+            SCOPED_TRACE("action " + std::to_string(done) + ": " + all[which].name);
+            all[which].run();
+            checkInvariants();
+            prompter.take();
+        }
+        ASSERT_FALSE(HasFailure());
+        // What redo could still bring back belongs to the session's end.
+        while (window->redoAction()->isEnabled())
+            window->redoAction()->trigger();
+        std::pair<QByteArray, QByteArray> before;
+        const bool editedSaves = saveTo("EDITED", before);
+        // As the save left it: a save brings the extension block's control record up to
+        // date with the level count and the options word.
+        const ScriptDocument edited = window->document();
+
+        int undone = 0;
+        while (window->undoAction()->isEnabled()) {
+            window->undoAction()->trigger();
+            ++undone;
+            ASSERT_LT(undone, 100000);
+        }
+        EXPECT_GT(undone, 0);
+        EXPECT_TRUE(editedContent(window->document()) == editedContent(loaded));
+        std::pair<QByteArray, QByteArray> undoneFiles;
+        ASSERT_TRUE(saveTo("UNDONE", undoneFiles));
+        EXPECT_TRUE(undoneFiles.first == loadedScript) << "SCRIPT.DAT differs after undoing";
+        EXPECT_TRUE(undoneFiles.second == loadedLanguage) << "the language file differs";
+
+        int redone = 0;
+        while (window->redoAction()->isEnabled()) {
+            window->redoAction()->trigger();
+            ++redone;
+        }
+        EXPECT_EQ(redone, undone);
+        EXPECT_TRUE(withoutHiddenMirrors(window->document()) == withoutHiddenMirrors(edited));
+        std::pair<QByteArray, QByteArray> redoneFiles;
+        EXPECT_EQ(saveTo("REDONE", redoneFiles), editedSaves);
+        if (editedSaves) {
+            EXPECT_TRUE(redoneFiles.first == before.first) << "SCRIPT.DAT differs after redoing";
+
+            EXPECT_TRUE(redoneFiles.second == before.second) << "the language file differs";
+        }
+        std::cout << "[ undo ] " << pair.script.toStdString() << ", seed " << seed << ": " << undone
+                  << " edits undone and redone; the edited pair "
+                  << (editedSaves ? "saved" : "refused by the save") << "\n";
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace

@@ -76,6 +76,7 @@ protected:
 
     static void type(QLineEdit* edit, const QString& text) { test::typeInto(edit, text); }
     static void paste(QLineEdit* edit, const QString& text) { test::pasteInto(edit, text); }
+    static void finish(QLineEdit* edit) { test::finishTyping(edit); }
     static void choose(QComboBox* list, int n) {
         test::chooseEntry(list, n);
         ASSERT_EQ(list->currentIndex(), n);
@@ -212,36 +213,50 @@ TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
     EXPECT_TRUE(prompter.prompts().empty());
 }
 
+// Each key stores; what the box's field cannot hold is shown clamped at once, and once
+// the user is done with the box it shows the whole number stored. A key that no typing
+// can turn into a number of the field (a letter, a minus sign in a byte) does not get in.
 TEST_F(LevelPanelTest, PlainBoxesStoreWholeNumbersClampedToTheirWidth) {
     struct Case {
         const char* box;
         const char* typed;
-        const char* shown;
+        const char* held; // the box's text once typed into
         std::function<std::int64_t(const LevelRecord&)> field;
         std::int64_t expected;
+        const char* shown; // once the user is done with the box
     };
     const auto track = [](const LevelRecord& l) {
         return l.Info.AudioTrack;
     };
     const Case cases[] = {
-        {"txtTrack", "12abc", "12abc", track, 12},
-        {"txtTrack", "", "", track, 0},
-        {"txtTrack", "2.5", "2.5", track, 2},
-        {"txtTrack", "3.5", "3.5", track, 4},
-        {"txtTrack", "&H1F", "&H1F", track, 31},
-        {"txtTrack", "300", "255", track, 255},
-        {"txtTrack", "-5", "0", track, 0},
+        {"txtTrack", "12abc", "12", track, 12, "12"},
+        {"txtTrack", "", "", track, 0, "0"},
+        {"txtTrack", "2.5", "2.5", track, 2, "2"},
+        {"txtTrack", "3.5", "3.5", track, 4, "4"},
+        {"txtTrack", "&H1F", "&H1F", track, 31, "31"},
+        {"txtTrack", "300", "255", track, 255, "255"},
+        {"txtTrack", "-5", "5", track, 5, "5"},
         {"txtCamera_0", "-2147483649", "-2147483648",
-         [](const LevelRecord& l) { return l.LoadCamera.SrcX; }, INT32_MIN},
-        {"txtCamera_6", "256", "255", [](const LevelRecord& l) { return l.LoadCamera.Room; }, 255},
-        {"txtL_1", "40000", "32767", [](const LevelRecord& l) { return l.LensFlare.Y; }, 32767},
-        {"txtL_2", "-40000", "-32768", [](const LevelRecord& l) { return l.LensFlare.Z; }, -32768},
-        {"txtL_4", "1e2", "1e2", [](const LevelRecord& l) { return l.LensFlare.Green; }, 100},
-        {"txtLayer2_3", "-1", "0", [](const LevelRecord& l) { return l.Layer2.CloudsSpeed; }, 0},
+         [](const LevelRecord& l) { return l.LoadCamera.SrcX; }, INT32_MIN, "-2147483648"},
+        {"txtCamera_1", "4294967296", "2147483647",
+         [](const LevelRecord& l) { return l.LoadCamera.SrcY; }, INT32_MAX, "2147483647"},
+        {"txtCamera_6", "256", "255", [](const LevelRecord& l) { return l.LoadCamera.Room; }, 255,
+         "255"},
+        {"txtL_1", "40000", "32767", [](const LevelRecord& l) { return l.LensFlare.Y; }, 32767,
+         "32767"},
+        {"txtL_2", "-40000", "-32768", [](const LevelRecord& l) { return l.LensFlare.Z; }, -32768,
+         "-32768"},
+        {"txtL_4", "1e2", "1e2", [](const LevelRecord& l) { return l.LensFlare.Green; }, 100,
+         "100"},
+        {"txtLayer2_3", "-1", "1", [](const LevelRecord& l) { return l.Layer2.CloudsSpeed; }, 1,
+         "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " <- " + c.typed);
         type(box(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.field(level()), c.expected);
+        EXPECT_EQ(box(c.box)->text(), QString::fromUtf8(c.held));
+        finish(box(c.box));
         EXPECT_EQ(c.field(level()), c.expected);
         EXPECT_EQ(box(c.box)->text(), QString::fromUtf8(c.shown));
     }
@@ -272,9 +287,10 @@ TEST_F(LevelPanelTest, FogBoxesClampSilentlyAndStoreTogether) {
     type(box("txtFog_1"), "400");
     EXPECT_EQ(box("txtFog_1")->text(), "255");
     EXPECT_EQ(level().Fog, (FogColour{1, 255, 3}));
+    // A byte takes no minus sign.
     type(box("txtFog_0"), "-4");
-    EXPECT_EQ(box("txtFog_0")->text(), "0");
-    EXPECT_EQ(level().Fog, (FogColour{0, 255, 3}));
+    EXPECT_EQ(box("txtFog_0")->text(), "4");
+    EXPECT_EQ(level().Fog, (FogColour{4, 255, 3}));
     EXPECT_FALSE(level().FogEx);
     EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -306,70 +322,113 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateBoxesWithTheirMessages) {
     EXPECT_FALSE(resetHubBit());
     EXPECT_EQ(check("check1")->checkState(), Qt::Unchecked);
 
+    // What is wrong is said once the user is done with the box, not at the key that
+    // made it wrong; meanwhile the level holds what the written rules store.
     paste(box("txtResetHUB"), "300");
+    EXPECT_EQ(box("txtResetHUB")->text(), "300");
+    EXPECT_EQ(level().ResetHUB, 255);
+    EXPECT_TRUE(prompter.prompts().empty());
+    finish(box("txtResetHUB"));
     EXPECT_EQ(box("txtResetHUB")->text(), "255");
     EXPECT_EQ(level().ResetHUB, 255);
     EXPECT_TRUE(resetHubBit());
     EXPECT_EQ(check("check1")->checkState(), Qt::Checked);
 
-    // Text that is no number is refused and changes nothing.
-    paste(box("txtResetHUB"), "4x");
+    // Text that is no number in the numeric sense ("&H4" is one only to the leading-number
+    // rule) is refused and changes nothing.
+    paste(box("txtResetHUB"), "&H4");
+    finish(box("txtResetHUB"));
+    EXPECT_EQ(box("txtResetHUB")->text(), "255");
     EXPECT_EQ(level().ResetHUB, 255);
     EXPECT_TRUE(resetHubBit());
     EXPECT_EQ(check("check1")->checkState(), Qt::Checked);
 
     paste(box("txtUV"), "300");
+    EXPECT_EQ(level().UVRotate, 255);
+    finish(box("txtUV"));
     EXPECT_EQ(box("txtUV")->text(), "255");
     EXPECT_EQ(level().UVRotate, 255);
     EXPECT_TRUE(check("chkUV")->isChecked());
 
     type(box("txtUV"), "");
+    finish(box("txtUV"));
     EXPECT_EQ(level().UVRotate, 0);
     EXPECT_FALSE(level().UVRotateEx);
     EXPECT_FALSE(check("chkUV")->isChecked());
+    EXPECT_EQ(box("txtUV")->text(), "0");
 
     // The leading number is stored, and the tick shows that it is.
-    paste(box("txtUV"), "7q");
+    paste(box("txtUV"), "7e");
+    finish(box("txtUV"));
     EXPECT_EQ(level().UVRotate, 7);
     EXPECT_TRUE(level().UVRotateEx);
     EXPECT_TRUE(check("chkUV")->isChecked());
+    EXPECT_EQ(box("txtUV")->text(), "7");
 
     EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(over255), error(notNumeric),
                                                           error(over255), error(notNumeric)}));
 }
 
+// Typing a number key by key into ResetHUB or UVRotate shows no message on the way: every
+// key gets in, and the one message comes when the user is done with the box.
+TEST_F(LevelPanelTest, ResetHubAndUVRotateTakeEveryKeyOfALongNumber) {
+    const QString over255 = "Impossibile impostare un numero maggiore di 255";
+    for (const char* name : {"txtResetHUB", "txtUV"}) {
+        SCOPED_TRACE(name);
+        SetUp();
+        box(name)->selectAll();
+        QTest::keyClicks(box(name), "70000");
+        EXPECT_EQ(box(name)->text(), "70000");
+        EXPECT_TRUE(prompter.prompts().empty());
+        EXPECT_EQ(std::string_view(name) == "txtUV" ? level().UVRotate : level().ResetHUB, 255);
+        finish(box(name));
+        EXPECT_EQ(box(name)->text(), "255");
+        EXPECT_EQ(prompter.take(), std::vector<test::Prompt>{error(over255)});
+        // Enter again, or leaving the box, says nothing more.
+        finish(box(name));
+        EXPECT_TRUE(prompter.prompts().empty());
+    }
+}
+
 // Fractions and words are read by the rules of the boxes; whatever they store, the
-// tick shows it. Words that a locale reads as numbers ("nan", "inf") are not numbers.
+// tick shows it, and a text that is no number is said to be so once the user is done
+// with the box. Words that a locale reads as numbers ("nan", "inf") do not get in.
 TEST_F(LevelPanelTest, ResetHubAndUVRotateReadFractionsAndWordsByTheRules) {
     const QString notNumeric = "Devi inserire un valore numerico";
     struct Case {
         const char* box;
         const char* typed;
+        const char* held;    // the box's text once pasted into
         std::uint8_t stored; // ResetHUB or UVRotate afterwards
         Qt::CheckState tick;
         bool refused;
     };
     const Case cases[] = {
         // "0.4" is a number other than 0: ResetHUB with the number 0, which the file holds.
-        {"txtResetHUB", "0.4", 0, Qt::Checked, false},
-        {"txtResetHUB", "-0.4", 0, Qt::Checked, false},
-        {"txtResetHUB", "0", 0, Qt::Unchecked, false},
-        {"txtResetHUB", "nan", 3, Qt::PartiallyChecked, true},
-        {"txtResetHUB", "inf", 3, Qt::PartiallyChecked, true},
-        {"txtResetHUB", "-Infinity", 3, Qt::PartiallyChecked, true},
+        {"txtResetHUB", "0.4", "0.4", 0, Qt::Checked, false},
+        {"txtResetHUB", "-0.4", "3", 3, Qt::PartiallyChecked, false}, // a byte has no sign
+        {"txtResetHUB", "0", "0", 0, Qt::Unchecked, false},
+        {"txtResetHUB", "nan", "3", 3, Qt::PartiallyChecked, false},
+        {"txtResetHUB", "-Infinity", "3", 3, Qt::PartiallyChecked, false},
+        {"txtResetHUB", "1e", "1e", 3, Qt::PartiallyChecked, true},
+        {"txtResetHUB", "&H7", "&H7", 3, Qt::PartiallyChecked, true},
         // UVRotate 0 is no UVRotate.
-        {"txtUV", "0.4", 0, Qt::Unchecked, false},
-        {"txtUV", "NaN", 0, Qt::Unchecked, true},
-        {"txtUV", "INF", 0, Qt::Unchecked, true},
-        {"txtUV", "infinity", 0, Qt::Unchecked, true},
+        {"txtUV", "0.4", "0.4", 0, Qt::Unchecked, false},
+        {"txtUV", "NaN", "8", 8, Qt::Checked, false},
+        {"txtUV", "infinity", "8", 8, Qt::Checked, false},
+        {"txtUV", "1e", "1e", 1, Qt::Checked, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
         SetUp();
         const bool isResetHub = std::string_view(c.box) == "txtResetHUB";
         paste(box(c.box), c.typed);
+        EXPECT_EQ(box(c.box)->text(), QString::fromUtf8(c.held));
         EXPECT_EQ(isResetHub ? level().ResetHUB : level().UVRotate, c.stored);
         EXPECT_EQ(check(isResetHub ? "check1" : "chkUV")->checkState(), c.tick);
+        EXPECT_TRUE(prompter.prompts().empty());
+        finish(box(c.box));
+        EXPECT_EQ(box(c.box)->text(), QString::number(c.stored));
         EXPECT_EQ(prompter.take(), c.refused ? std::vector<test::Prompt>{error(notNumeric)}
                                              : std::vector<test::Prompt>{});
     }
@@ -410,7 +469,7 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateShowWhatTheFileHolds) {
         {"the tick twice", 2, {hubTick, hubTick}, Qt::Unchecked, "0", {}},
         {"the tick, then a number", 2, {hubTick, hub("9")}, Qt::Checked, "9", {}},
         {"a number, then 0", 2, {hub("5"), hub("0")}, Qt::Unchecked, "0", {}},
-        {"a number, then a word", 2, {hub("7"), hub("x")}, Qt::Checked, "7", {notNumeric}},
+        {"a number, then no number", 2, {hub("7"), hub("&H9")}, Qt::Checked, "7", {notNumeric}},
         {"a number too large", 2, {hub("300")}, Qt::Checked, "255", {over255}},
         {"the number without its bit", 1, {}, Qt::PartiallyChecked, "3", {}},
         {"the tick on the half state", 1, {hubTick}, Qt::Checked, "3", {}},
@@ -424,7 +483,7 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateShowWhatTheFileHolds) {
         {"the tick, then a number", 2, {uvTick, uv("12")}, Qt::Checked, "12", {uvZero}},
         {"a number, then 0", 2, {uv("7"), uv("0")}, Qt::Unchecked, "0", {}},
         {"a fraction under 1", 2, {uv("0.4")}, Qt::Unchecked, "0", {}},
-        {"a number and a letter", 2, {uv("7q")}, Qt::Checked, "7", {notNumeric}},
+        {"a number and an exponent", 2, {uv("7e")}, Qt::Checked, "7", {notNumeric}},
         {"a number, then nothing", 2, {uv("7"), uv("")}, Qt::Unchecked, "0", {}},
         {"the tick on a level with it", 1, {uvTick}, Qt::Unchecked, "0", {}},
         {"the tick twice on a level with it", 1, {uvTick, uvTick}, Qt::Unchecked, "0", {uvZero}},
@@ -434,10 +493,12 @@ TEST_F(LevelPanelTest, ResetHubAndUVRotateShowWhatTheFileHolds) {
         SetUp();
         panel->showLevel(c.level);
         for (const Step& step : c.steps) {
-            if (step.text == nullptr)
+            if (step.text == nullptr) {
                 check(step.control)->click();
-            else
+            } else {
                 type(box(step.control), step.text);
+                finish(box(step.control));
+            }
         }
         const Qt::CheckState tickBefore = check(tickName)->checkState();
         std::vector<QString> messages;
@@ -576,8 +637,13 @@ TEST_F(LevelPanelTest, CutsceneAndMirrorRoomAnswersAreLeadingNumbers) {
 
 TEST_F(LevelPanelTest, MirrorBoxes) {
     const QString roomMessage = "Il numero massimo di stanze in Tomb Raider è 255";
+    // A room above 255 is not stored; the message comes once the user is done with the
+    // box, which then shows the room the level still has.
     paste(box("txtMirrorRoom"), "300");
-    EXPECT_EQ(box("txtMirrorRoom")->text(), "255");
+    EXPECT_EQ(level().Mirror.Room, 9);
+    EXPECT_TRUE(prompter.prompts().empty());
+    finish(box("txtMirrorRoom"));
+    EXPECT_EQ(box("txtMirrorRoom")->text(), "9");
     EXPECT_EQ(level().Mirror.Room, 9);
     EXPECT_EQ(prompter.take(), (std::vector<test::Prompt>{error(roomMessage)}));
     type(box("txtMirrorRoom"), "12");
@@ -586,15 +652,20 @@ TEST_F(LevelPanelTest, MirrorBoxes) {
     struct Case {
         const char* typed;
         std::int32_t value;
-        const char* shown;
+        const char* held;  // the box's text once typed into: hexadecimal digits and blanks
+        const char* shown; // once the user is done with the box
     };
     const Case cases[] = {
-        {"8000", 32768, "8000"}, {"FFFFF000", -4096, "FFFFF000"}, {"ff zz", 255, "ff zz"},
-        {"zz", 0, "zz"},         {"123456789", -1, "FFFFFFFF"},
+        {"8000", 32768, "8000", "8000"}, {"FFFFF000", -4096, "FFFFF000", "FFFFF000"},
+        {"ff zz", 255, "ff ", "FF"},     {"", 0, "", "0"},
+        {"00a", 10, "00a", "A"},         {"123456789", -1, "FFFFFFFF", "FFFFFFFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         type(box("txtMirrorValue"), c.typed);
+        EXPECT_EQ(level().Mirror.Value, c.value);
+        EXPECT_EQ(box("txtMirrorValue")->text(), c.held);
+        finish(box("txtMirrorValue"));
         EXPECT_EQ(level().Mirror.Value, c.value);
         EXPECT_EQ(box("txtMirrorValue")->text(), c.shown);
     }

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <span>
 
@@ -184,7 +186,155 @@ TEST_F(NgCommandsTest, ARawLevelChunkShowsOneLineSayingSo) {
             shownSection(dialog, 2),
             QStringList{QStringLiteral("Blocco non decodificato: %1 byte conservati come sono")
                             .arg(level->Data.size())});
+        EXPECT_FALSE(control<QLineEdit>(dialog, "txtCommand")->isEnabled()); // not editable
+        EXPECT_FALSE(control<QAbstractButton>(dialog, "cmdAdd")->isEnabled());
         EXPECT_GT(shownSection(dialog, 1).size(), 1); // the title's chunk still decodes
+        EXPECT_TRUE(control<QLineEdit>(dialog, "txtCommand")->isEnabled());
+    });
+}
+
+// Lines typed in the dialect add, change, move and remove the commands of the section
+// shown, straight in the document's block: only that section's chunk changes, a line
+// that does not read says why and changes nothing, undone edits give back the very
+// bytes, and the edits are saved with the pair.
+TEST_F(NgCommandsTest, TypedLinesEditTheSectionsCommandsInTheBlock) {
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
+    QStringList actions;
+    QStringList levelOne;
+
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        QObject::connect(&dialog, &dialogs::frmNgCommands::edited,
+                         [&](const QString& action) { actions << action; });
+        auto* line = control<QLineEdit>(dialog, "txtCommand");
+        auto* commands = control<QListWidget>(dialog, "lstCommands");
+        auto* error = control<QLabel>(dialog, "lblError");
+        const auto press = [&](const char* button) {
+            control<QAbstractButton>(dialog, button)->click();
+        };
+        const QStringList before = shownSection(dialog, 2);
+        ASSERT_GE(before.size(), 2);
+
+        // A line that does not read: its reason, and nothing changed.
+        commands->setCurrentRow(0);
+        line->setText(QStringLiteral("Customize= NOT_A_NAME, 1"));
+        press("cmdAdd");
+        EXPECT_TRUE(error->text().contains(QStringLiteral("NOT_A_NAME")))
+            << error->text().toStdString();
+        EXPECT_EQ(window->document().ExtensionBlock, original);
+        EXPECT_TRUE(actions.isEmpty());
+
+        // Added after the selected line, in the dialect's own text.
+        line->setText(QStringLiteral("colorrgb= 150, 1,2, $3"));
+        press("cmdAdd");
+        EXPECT_TRUE(error->text().isEmpty());
+        QStringList expected = before;
+        expected.insert(1, QStringLiteral("ColorRGB= 150, 1, 2, 3"));
+        EXPECT_EQ(shownSection(dialog, 2), expected);
+        EXPECT_EQ(commands->currentRow(), 1);
+        const auto oldChunks = splitExtensionBlock(original).value();
+        const auto newChunks = splitExtensionBlock(window->document().ExtensionBlock).value();
+        ASSERT_EQ(oldChunks.size(), newChunks.size());
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < oldChunks.size(); ++i)
+            changed += oldChunks[i] == newChunks[i] ? 0u : 1u;
+        EXPECT_EQ(changed, 1u);
+
+        // Changed in place, moved up, then removed: the block is the very one it was.
+        commands->setCurrentRow(1);
+        line->setText(QStringLiteral("ColorRGB= 150, 9, 9, 9"));
+        press("cmdChange");
+        EXPECT_EQ(commands->item(1)->text(), QStringLiteral("ColorRGB= 150, 9, 9, 9"));
+        press("cmdUp");
+        EXPECT_EQ(commands->currentRow(), 0);
+        EXPECT_EQ(commands->item(0)->text(), QStringLiteral("ColorRGB= 150, 9, 9, 9"));
+        press("cmdDown");
+        EXPECT_EQ(commands->item(1)->text(), QStringLiteral("ColorRGB= 150, 9, 9, 9"));
+        press("cmdRemove");
+        EXPECT_EQ(shownSection(dialog, 2), before);
+        EXPECT_EQ(window->document().ExtensionBlock, original);
+
+        // One kept for the save.
+        line->setText(QStringLiteral("ColorRGB= 151, 4, 5, 6"));
+        press("cmdAdd");
+        levelOne = shownSection(dialog, 2);
+    });
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("aggiunta di un comando NG"),
+                                    QStringLiteral("modifica di un comando NG"),
+                                    QStringLiteral("spostamento di un comando NG"),
+                                    QStringLiteral("spostamento di un comando NG"),
+                                    QStringLiteral("rimozione di un comando NG"),
+                                    QStringLiteral("aggiunta di un comando NG")}));
+
+    const auto messages = save(real.script, real.language);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().title, QStringLiteral("Salvataggio completato"));
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    whileOpen(
+        [&](dialogs::frmNgCommands& dialog) { EXPECT_EQ(shownSection(dialog, 2), levelOne); });
+}
+
+// A command added in the dialog is one edit of the window's history: undone, the block
+// is the very one it was; redone, the command is back.
+TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
+    const PairFiles real = copyExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
+        control<QLineEdit>(dialog, "txtCommand")->setText(QStringLiteral("ColorRGB= 152, 1, 2, 3"));
+        control<QAbstractButton>(dialog, "cmdAdd")->click();
+    });
+    const std::vector<std::uint8_t> edited = window->document().ExtensionBlock;
+    ASSERT_NE(edited, original);
+    EXPECT_EQ(window->undoAction()->text(), QStringLiteral("Annulla aggiunta di un comando NG"));
+    EXPECT_TRUE(window->windowTitle().endsWith(u'*'));
+    window->undoAction()->trigger();
+    EXPECT_EQ(window->document().ExtensionBlock, original);
+    EXPECT_FALSE(window->windowTitle().endsWith(u'*'));
+    window->redoAction()->trigger();
+    EXPECT_EQ(window->document().ExtensionBlock, edited);
+}
+
+// The plugins' constants name their values once their folder is chosen with "Cartella
+// dei plugin...", which is remembered beside settings.dat for the next time.
+TEST_F(NgCommandsTest, AChosenPluginFolderNamesThePluginsConstants) {
+    const PairFiles real = copyExtensionPair();
+    const QString plugins = QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77/plugins");
+    if (real.script.isEmpty() || !QDir(plugins).exists())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    load(real);
+    ASSERT_TRUE(loadMessages.empty());
+    const auto allLines = [](dialogs::frmNgCommands& dialog) {
+        QStringList lines;
+        const int sections = control<QComboBox>(dialog, "cmbSection")->count();
+        for (int section = 0; section < sections; ++section)
+            lines << shownSection(dialog, section);
+        return lines.join(u'\n');
+    };
+    const QStringList constants = {QStringLiteral("CUST_TSU_"), QStringLiteral("TSU_")};
+    const auto namesAPluginConstant = [&](const QString& lines) {
+        return std::ranges::any_of(constants, [&](const QString& c) { return lines.contains(c); });
+    };
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_FALSE(namesAPluginConstant(allLines(dialog)));
+        prompter.answerPath(plugins);
+        control<QAbstractButton>(dialog, "cmdPluginFolder")->click();
+        EXPECT_EQ(prompter.take(),
+                  std::vector<Prompt>{folderDialog(QStringLiteral("Cartella dei plugin"))});
+        EXPECT_TRUE(namesAPluginConstant(allLines(dialog)));
+    });
+    // Remembered: the next opening names them without asking.
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        EXPECT_TRUE(namesAPluginConstant(allLines(dialog)));
     });
 }
 

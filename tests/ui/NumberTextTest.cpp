@@ -26,6 +26,20 @@ TEST(NumberText, LeadingNumberReadsTheLongestNumberAtTheStart) {
     }
 }
 
+// Whether a text is one number by the leading-number rule, with nothing after it: what
+// a number box lets through.
+TEST(NumberText, IsLeadingNumberTextTakesTheWholeTextOnly) {
+    const std::pair<const char*, bool> cases[] = {
+        {"12", true},    {" 1 2 ", true}, {"-3.5", true},   {"+7", true},   {".5", true},
+        {"1e2", true},   {"1E-2", true},  {"&H1F", true},   {"&hff", true}, {"", false},
+        {" ", false},    {"-", false},    {".", false},     {"1e", false},  {"1e+", false},
+        {"&H", false},   {"&", false},    {"12abc", false}, {"1,5", false}, {"1.2.3", false},
+        {"&H1G", false}, {"x1", false},   {"--1", false},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(isLeadingNumberText(QString::fromLatin1(text)), number) << text;
+}
+
 // A number too large for a double reads as the infinity of its sign, which every
 // width clamps; one too close to 0 reads as 0.
 TEST(NumberText, LeadingNumberOutOfTheRangeOfADouble) {

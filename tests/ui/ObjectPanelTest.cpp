@@ -344,30 +344,37 @@ TEST_F(ObjectPanelTest, AddingToAnEmptyLevelEnablesTheObjectButtons) {
 
 TEST_F(ObjectPanelTest, ValueBoxesReadAndShowHexadecimalWords) {
     load(1);
+    // A box takes hexadecimal digits only, four at most; once the user is done with it,
+    // it shows the word it gives.
     struct Case {
         const char* typed;
+        const char* held; // the box's text once typed into
         std::int16_t stored;
-        const char* shown; // when the row is selected again
+        const char* shown; // once the user is done with the box, and when the row is
+                           // selected again
     };
     const Case cases[] = {
-        {"", 0, "0"},
-        {"G1", 0, "0"},
-        {"1G", 1, "1"},
-        {"ff", 255, "FF"},
-        {"FFFF", -1, "FFFF"},
-        {"8000", -32768, "8000"},
-        {"7fff", 32767, "7FFF"},
-        {"12345", 0x1234, "1234"}, // a box takes four characters
-        {"0000", 0, "0"},
-        {"a", 10, "A"},
-        {" 1", 0, "0"},
-        {"1F4", 500, "1F4"},
+        {"", "", 0, "0"},
+        {"G1", "1", 1, "1"},
+        {"1G", "1", 1, "1"},
+        {"ff", "ff", 255, "FF"},
+        {"FFFF", "FFFF", -1, "FFFF"},
+        {"8000", "8000", -32768, "8000"},
+        {"7fff", "7fff", 32767, "7FFF"},
+        {"12345", "1234", 0x1234, "1234"},
+        {"0000", "0000", 0, "0"},
+        {"a", "a", 10, "A"},
+        {" 1", "1", 1, "1"},
+        {"1F4", "1F4", 500, "1F4"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.typed);
         const std::size_t k = i % 6;
         type(valueBox(k), QString::fromLatin1(c.typed));
+        EXPECT_EQ(valueBox(k)->text(), c.held);
+        test::finishTyping(valueBox(k));
+        EXPECT_EQ(valueBox(k)->text(), c.shown);
         addButton()->click();
         ASSERT_EQ(objects().size(), i + 1);
         EXPECT_EQ(objects().back().Values[k], c.stored);

@@ -5,6 +5,7 @@
 // the command-line test over the same files.
 
 #include "app/PairFiles.h"
+#include "app/PluginFolders.h"
 #include "script/PairMessages.h"
 #include "script/ScriptIo.h"
 #include "support/RealPairs.h"
@@ -82,7 +83,8 @@ TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {
         const QString language = app::languageBeside(script);
         if (language.endsWith(u'/'))
             continue; // names no language source that is there
-        const auto compiled = app::compileTextPair(script, language);
+        const auto compiled =
+            app::compileTextPair(script, language, app::pluginFolders({}, script));
         const std::string where = script.toStdString();
         if (const auto* failure = std::get_if<ui::Failure>(&compiled)) {
             ++refusals;
@@ -94,9 +96,11 @@ TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {
             expectItalian(line.text, where);
         }
     }
-    // The corpus holds sources that are refused and many more that warn.
+    // The corpus holds sources that are refused and many more that warn (the extension's
+    // projects compile in its dialect, with far fewer warnings than when SCRIPT.EXE's
+    // reading skipped each of their commands).
     EXPECT_GT(refusals, 5u);
-    EXPECT_GT(warnings, 1000u);
+    EXPECT_GT(warnings, 150u);
 }
 
 TEST(OneLanguageTest, FaultsNoticesAndExportsOfRealPairsSpeakItalian) {

@@ -135,27 +135,33 @@ TEST_F(OptionsDialogTest, TheBoxesSetTheirFourBitsAndLeaveTheOthers) {
     }
 }
 
+// The box takes no key that cannot lead to a number of its field (a letter, a minus
+// sign), so "-1" is typed as 1 and "abc" as nothing.
 TEST_F(OptionsDialogTest, SecurityIsAWholeNumberFrom0To255) {
     struct Case {
         const char* typed;
-        int stored; // -1: refused
+        const char* held; // what the box holds once typed into
+        int stored;       // -1: refused
     };
     for (const QLocale& locale : kLocales) {
         const LocaleScope scope(locale);
-        for (const Case c : {Case{"255", 255}, Case{"256", -1}, Case{"-1", -1}, Case{"254.6", 255},
-                             Case{"0", 0}, Case{" 12 ", 12}, Case{"-0.4", 0}, Case{"255.5", -1},
-                             Case{"", -1}, Case{"abc", -1}, Case{"1e2", 100}}) {
+        for (const Case c :
+             {Case{"255", "255", 255}, Case{"256", "256", -1}, Case{"-1", "1", 1},
+              Case{"254.6", "254.6", 255}, Case{"0", "0", 0}, Case{" 12 ", " 12 ", 12},
+              Case{"-0.4", "0.4", 0}, Case{"255.5", "255.5", -1}, Case{"", "", -1},
+              Case{"abc", "", -1}, Case{"1e2", "1e2", 100}, Case{"1e", "1e", -1}}) {
             SCOPED_TRACE(locale.name().toStdString() + " " + c.typed);
             SetUp();
             open();
             type("txtSec", local(c.typed));
+            EXPECT_EQ(box("txtSec")->text(), local(c.held));
             click("Command2");
             if (c.stored < 0) {
                 EXPECT_EQ(prompter.take(), std::vector<Prompt>{error(kSecurityMessage)});
                 EXPECT_EQ(header.Security, 0x55);
                 EXPECT_EQ(header.Flags, 0x0089);
                 EXPECT_TRUE(dialog->isVisible());
-                EXPECT_EQ(box("txtSec")->text(), local(c.typed));
+                EXPECT_EQ(box("txtSec")->text(), local(c.held));
             } else {
                 EXPECT_EQ(header.Security, c.stored);
                 EXPECT_FALSE(dialog->isVisible());
@@ -187,25 +193,28 @@ TEST_F(OptionsDialogTest, FrameRateRoundsHalvesToTheEvenNeighbour) {
 }
 
 // A frame rate that is not a number, or one beyond the 32 bits of its field, is
-// refused with its message, and nothing changes.
+// refused with its message, and nothing changes. The box takes no key that cannot lead
+// to a number: letters, and the words a locale reads ("nan", "inf"), never get in.
 TEST_F(OptionsDialogTest, AFrameRateThatCannotBeStoredChangesNothing) {
     struct Case {
         const char* typed;
+        const char* held; // what the box holds once typed into
         QString message;
     };
     const Case cases[] = {
-        {"abc", kFrameRateMessage},
-        {"", kFrameRateMessage},
-        {"12abc", kFrameRateMessage},
-        {"nan", kFrameRateMessage},
-        {"inf", kFrameRateMessage}, // words the locale reads, but not numbers
-        {"-Infinity", kFrameRateMessage},
-        {" +INF ", kFrameRateMessage},
-        {"2147483648", kFrameRateRangeMessage},
-        {"-2147483649", kFrameRateRangeMessage},
-        {"2147483647.5", kFrameRateRangeMessage},
-        {"1e20", kFrameRateRangeMessage},
-        {"-1e300", kFrameRateRangeMessage},
+        {"abc", "", kFrameRateMessage},
+        {"", "", kFrameRateMessage},
+        {"1e", "1e", kFrameRateMessage},
+        {"-", "-", kFrameRateMessage},
+        {"nan", "", kFrameRateMessage},
+        {"inf", "", kFrameRateMessage},
+        {"-Infinity", "-", kFrameRateMessage},
+        {" +INF ", " +", kFrameRateMessage},
+        {"2147483648", "2147483648", kFrameRateRangeMessage},
+        {"-2147483649", "-2147483649", kFrameRateRangeMessage},
+        {"2147483647.5", "2147483647.5", kFrameRateRangeMessage},
+        {"1e20", "1e20", kFrameRateRangeMessage},
+        {"-1e300", "-1e300", kFrameRateRangeMessage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -213,6 +222,7 @@ TEST_F(OptionsDialogTest, AFrameRateThatCannotBeStoredChangesNothing) {
         open();
         flag(1)->click();
         type("txtFrameRate", QString::fromLatin1(c.typed));
+        EXPECT_EQ(box("txtFrameRate")->text(), QString::fromLatin1(c.held));
         type("txtSec", QStringLiteral("7"));
         click("Command2");
         EXPECT_EQ(prompter.take(), std::vector<Prompt>{error(c.message)});
@@ -220,7 +230,7 @@ TEST_F(OptionsDialogTest, AFrameRateThatCannotBeStoredChangesNothing) {
         EXPECT_EQ(header.Security, 0x55);
         EXPECT_EQ(header.Flags, 0x0089);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(box("txtFrameRate")->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box("txtFrameRate")->text(), QString::fromLatin1(c.held));
     }
 }
 

@@ -46,6 +46,12 @@ protected:
 // With project A loaded, choosing B's SCRIPT.DAT proposes B's language file: the one
 // its first language slot names, in B's folder, whatever the case of its name there;
 // B's folder alone when B names no file that is there.
+// The size of the extension block that ends `file` (its trailer's last word).
+qsizetype blockSize(const QByteArray& file) {
+    const auto* end = reinterpret_cast<const unsigned char*>(file.constEnd());
+    return static_cast<qsizetype>(end[-4] | end[-3] << 8 | end[-2] << 16 | end[-1] << 24);
+}
+
 TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile) {
     load(writeSmallPair()); // project A: SCRIPT.DAT and ENGLISH.DAT in the work folder
     ASSERT_TRUE(loadMessages.empty());
@@ -93,10 +99,6 @@ TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
     load(writeSmallPair());
     ASSERT_TRUE(loadMessages.empty());
 
-    const auto blockSize = [](const QByteArray& file) {
-        const auto* end = reinterpret_cast<const unsigned char*>(file.constEnd());
-        return static_cast<unsigned>(end[-4] | end[-3] << 8 | end[-2] << 16 | end[-1] << 24);
-    };
     ASSERT_TRUE(oldScript.chopped(4).endsWith("NGLE"));
     const Prompt question = riskyQuestion(
         QStringLiteral("Conferma"),
@@ -126,9 +128,12 @@ TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
 }
 
 // The steps a user took on a real project: its SCRIPT.TXT (written in the extension's
-// dialect) loaded with "Carica", then "Salva" with the proposed names, which are the
-// project's own DATs. The question comes before anything is written; No keeps them.
-TEST_F(PairSafetyTest, LoadingAProjectsScriptTxtAndSavingOverItsDatsAsksFirst) {
+// dialect, with its plugins' files beside it) loaded with "Carica", then "Salva" with
+// the proposed names, which are the project's own DATs. The source compiles as the
+// extension's compiler compiles it, block included, so the save loses nothing and asks
+// nothing: the DATs it writes are the committed ones but for the control record's
+// random filler.
+TEST_F(PairSafetyTest, AProjectsScriptTxtLoadsWithItsBlockAndSavesOverItsDats) {
     const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77"));
     if (!from.exists())
         GTEST_SKIP() << "no extension projects beside the repository";
@@ -143,6 +148,8 @@ TEST_F(PairSafetyTest, LoadingAProjectsScriptTxtAndSavingOverItsDatsAsksFirst) {
     const QString languageTxt = copy("text/Script/English.txt", "English.txt");
     const QString scriptDat = copy("dat/Engine/Script.dat", "Script.dat");
     const QString languageDat = copy("dat/Engine/English.dat", "English.dat");
+    for (const QString& plugin : QDir(from.filePath("plugins")).entryList(QDir::Files))
+        copy("plugins/" + plugin, plugin);
     const QByteArray oldScript = readBytes(scriptDat);
     const QByteArray oldLanguage = readBytes(languageDat);
 
@@ -153,23 +160,20 @@ TEST_F(PairSafetyTest, LoadingAProjectsScriptTxtAndSavingOverItsDatsAsksFirst) {
     ASSERT_GE(prompts.size(), 2u);
     EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), languageTxt));
     for (std::size_t i = 2; i < prompts.size(); ++i) // the compiler's warnings, if any
-        EXPECT_EQ(prompts[i].title, QStringLiteral("Avvisi del compilatore"));
+        EXPECT_EQ(prompts[i].title, QStringLiteral("Avvisi del compilatore"))
+            << prompts[i].text.toStdString();
     ASSERT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + scriptTxt);
+    EXPECT_FALSE(window->document().ExtensionBlock.empty());
 
     proposedScript = scriptDat;
     proposedLanguage = languageDat;
-    const auto declined = save(scriptDat, languageDat, false);
-    ASSERT_EQ(declined.size(), 1u);
-    EXPECT_EQ(declined[0].kind, PromptKind::YesNo);
-    EXPECT_EQ(declined[0].icon, ui::MessageIcon::Warning);
-    EXPECT_TRUE(declined[0].text.contains(QDir::toNativeSeparators(scriptDat) +
-                                          QStringLiteral(" contiene il blocco dell'estensione NG")))
-        << declined[0].text.toStdString();
-    EXPECT_TRUE(declined[0].text.contains(QDir::toNativeSeparators(languageDat) +
-                                          QStringLiteral(" contiene il blocco dell'estensione NG")))
-        << declined[0].text.toStdString();
-    EXPECT_EQ(readBytes(scriptDat), oldScript);
+    EXPECT_EQ(save(scriptDat, languageDat),
+              std::vector<Prompt>{savedMessage(scriptDat, languageDat)});
     EXPECT_EQ(readBytes(languageDat), oldLanguage);
+    const QByteArray newScript = readBytes(scriptDat);
+    ASSERT_EQ(newScript.size() - blockSize(newScript), oldScript.size() - blockSize(oldScript));
+    EXPECT_EQ(newScript.first(newScript.size() - blockSize(newScript)),
+              oldScript.first(oldScript.size() - blockSize(oldScript)));
 }
 
 // The extension's own pair saved over itself keeps its block: nothing to ask.

@@ -6,6 +6,8 @@
 #include "ui/Cp1252.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -272,6 +274,137 @@ TEST_F(StringEditorTest, TabMovesOnFromTheTextBoxAndTypesNothing) {
     QTest::keyClick(box(), Qt::Key_Tab);
     EXPECT_EQ(box()->toPlainText(), QStringLiteral("Quillmark"));
     EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>("Command4")); // the first accent
+}
+
+// The search: the first string holding the text, letter case aside, after (or before)
+// the one given, round the end of the list; the one given is tried last.
+TEST(FindString, LooksOnFromTheGivenStringRoundTheEnd) {
+    const QStringList texts = {"Tomb Key", "Gemstone", "Kitchen key", "Scroll", "KEYS"};
+    using dialogs::FindDirection;
+    struct Case {
+        const char* needle;
+        int after;
+        FindDirection direction;
+        int found;
+    };
+    const Case cases[] = {
+        {"key", -1, FindDirection::Forward, 0},  {"key", 0, FindDirection::Forward, 2},
+        {"key", 2, FindDirection::Forward, 4},   {"key", 4, FindDirection::Forward, 0},
+        {"key", -1, FindDirection::Backward, 4}, {"key", 0, FindDirection::Backward, 4},
+        {"key", 4, FindDirection::Backward, 2},  {"STONE", 1, FindDirection::Forward, 1},
+        {"roll", 3, FindDirection::Backward, 3}, {"chen k", 0, FindDirection::Forward, 2},
+        {"lava", 0, FindDirection::Forward, -1}, {"", 0, FindDirection::Forward, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.needle) + " after " + std::to_string(c.after));
+        EXPECT_EQ(dialogs::findString(texts, QString::fromLatin1(c.needle), c.after, c.direction),
+                  c.found);
+    }
+    EXPECT_EQ(dialogs::findString({}, "key", -1, FindDirection::Forward), -1);
+}
+
+// Each string is told by the index SCRIPT.DAT refers to it by and by its group.
+TEST(StringLabel, NamesTheIndexAndTheGroup) {
+    StringTable texts;
+    texts.Strings.resize(9);
+    texts.NumGeneric = 4;
+    texts.NumPSX = 2;
+    texts.NumPC = 2;
+    const std::pair<std::size_t, const char*> cases[] = {
+        {0, "Indice 0 – gruppo generico"},
+        {3, "Indice 3 – gruppo generico"},
+        {4, "Indice 4 – gruppo PSX"},
+        {5, "Indice 5 – gruppo PSX"},
+        {6, "Indice 6 – gruppo PC"},
+        {7, "Indice 7 – gruppo PC"},
+        {8, "Indice 8"}, // beyond the groups the file announces
+    };
+    for (const auto& [index, label] : cases)
+        EXPECT_EQ(dialogs::stringLabel(texts, index), QString::fromUtf8(label)) << index;
+}
+
+// Typing in "Cerca" selects the first string that holds the text, from the one shown
+// on; Enter and "Successiva" go on to the next, "Precedente" back, round the end. The
+// editor says which string it shows, and where among those found.
+TEST_F(StringEditorTest, TheSearchFindsAsYouTypeAndGoesOnAndBack) {
+    texts.Strings = {"Quillmark\0"s, "Livello uno\0"s, "Citt\xE0 perduta\0"s,
+                     "Leggenda\0"s,  "Livello due\0"s, "Fine\0"s};
+    texts.NumGeneric = 4;
+    texts.NumPC = 2;
+    open();
+    auto* search = find<QLineEdit>("txtFind");
+    auto* found = find<QLabel>("lblFound");
+    auto* label = find<QLabel>("lblString");
+    EXPECT_EQ(label->text(), QStringLiteral("Indice 0 – gruppo generico"));
+    EXPECT_EQ(found->text(), QString());
+
+    QTest::keyClicks(search, "liv");
+    EXPECT_EQ(list()->currentRow(), 1);
+    EXPECT_EQ(box()->toPlainText(), QStringLiteral("Livello uno"));
+    EXPECT_EQ(found->text(), QStringLiteral("1 di 2"));
+    // "livello d": the shown string no longer holds it, the next one that does is shown.
+    QTest::keyClicks(search, "ello d");
+    EXPECT_EQ(list()->currentRow(), 4);
+    EXPECT_EQ(label->text(), QStringLiteral("Indice 4 – gruppo PC"));
+    EXPECT_EQ(found->text(), QStringLiteral("1 di 1"));
+
+    search->clear();
+    QTest::keyClicks(search, "LL");
+    EXPECT_EQ(list()->currentRow(), 4); // the shown string holds it: it stays
+    EXPECT_EQ(found->text(), QStringLiteral("3 di 3"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(list()->currentRow(), 0); // round the end
+    click("cmdFindNext");
+    EXPECT_EQ(list()->currentRow(), 1);
+    click("cmdFindPrevious");
+    EXPECT_EQ(list()->currentRow(), 0);
+    click("cmdFindPrevious");
+    EXPECT_EQ(list()->currentRow(), 4);
+    EXPECT_EQ(found->text(), QStringLiteral("3 di 3"));
+
+    QTest::keyClicks(search, "zzz");
+    EXPECT_EQ(list()->currentRow(), 4); // nothing found: the shown string stays
+    EXPECT_EQ(found->text(), QStringLiteral("Nessuna stringa contiene il testo cercato"));
+    click("cmdFindNext");
+    EXPECT_EQ(list()->currentRow(), 4);
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+// After "Applica" no string is selected: the search starts from the top, and the editor
+// names no string until one is chosen.
+TEST_F(StringEditorTest, TheSearchAfterApplyStartsFromTheTop) {
+    open();
+    clickRow(2);
+    click("Command1");
+    EXPECT_EQ(find<QLabel>("lblString")->text(), QString());
+    QTest::keyClicks(find<QLineEdit>("txtFind"), "l");
+    EXPECT_EQ(list()->currentRow(), 0);
+    EXPECT_EQ(find<QLabel>("lblString")->text(), QStringLiteral("Indice 0 – gruppo generico"));
+}
+
+// Each entry shows its index beside the text: it is wider than the text by a column
+// that holds four digits, and its text stays the string's own.
+TEST_F(StringEditorTest, EachEntryLeavesRoomForItsIndex) {
+    open();
+    QListWidget plain;
+    plain.setFont(list()->font());
+    plain.addItem(list()->item(2)->text());
+    const QSize numbered = list()->sizeHintForIndex(list()->model()->index(2, 0));
+    const QSize bare = plain.sizeHintForIndex(plain.model()->index(0, 0));
+    EXPECT_GT(numbered.width(), bare.width() + list()->fontMetrics().horizontalAdvance("0000"));
+    EXPECT_EQ(list()->item(2)->text(), QStringLiteral("Città perduta"));
+}
+
+// "Applica" tells the main window which string it wrote, one edit of the pair each.
+TEST_F(StringEditorTest, ApplyTellsWhichStringItWrote) {
+    open();
+    QSignalSpy applied(dialog.get(), &dialogs::frmStrings::stringApplied);
+    clickRow(3);
+    typeText(QStringLiteral("Nuova"));
+    click("Command1");
+    click("Command1"); // nothing selected any more: no string written
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_EQ(applied.at(0).at(0).toInt(), 3);
 }
 
 } // namespace

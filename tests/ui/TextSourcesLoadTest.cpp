@@ -5,6 +5,7 @@
 
 #include "EditorFixture.h"
 #include "app/PairFiles.h"
+#include "app/PluginFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
     // Level= lines: each level names the same file, maybe at another index.
     EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("\n\nnomi file: ")))
         << prompts[2].text.toStdString();
-    const auto compiled = app::compileTextPair(script, language);
+    const auto compiled = app::compileTextPair(script, language, app::pluginFolders({}, script));
     ASSERT_TRUE(std::holds_alternative<app::CompiledPair>(compiled));
     const ScriptDocument& back = std::get<app::CompiledPair>(compiled).document;
     EXPECT_EQ(back.Texts.Strings, loaded.Texts.Strings);

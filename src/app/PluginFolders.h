@@ -1,0 +1,36 @@
+#pragma once
+
+// Where the editor looks for the engine extension's plugin files (`<plugin>.script`,
+// which give the plugins' constants their names): the folder the user chose, remembered
+// across starts in quillmark-plugins.ini beside settings.dat (whose own format has no
+// room for it), then the folder of the loaded script and the folder above it, where a
+// builder keeps them with the level editor.
+
+#include "ng/Names.h"
+#include "script/ScriptDocument.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace quillmark::app {
+
+// The chosen folder; empty when none was chosen (or the file cannot be read).
+QString readPluginFolder(const QString& settingsFolder);
+
+// Remembers `folder` (empty: none). False when the file cannot be written.
+bool writePluginFolder(const QString& settingsFolder, const QString& folder);
+
+// The folders to search for a script at `scriptPath`, in order: `chosen` (when set), the
+// script's folder and the one above it.
+QStringList pluginFolders(const QString& chosen, const QString& scriptPath);
+
+// The constants of the plugins that `document`'s block declares, from the first of
+// `folders` that has each plugin's .script file (its name in any case).
+std::vector<ng::PluginNames> pluginNamesFor(const ScriptDocument& document,
+                                            const QStringList& folders);
+
+// The text of `<name>.script` in the first of `folders` that has it, any case.
+std::optional<std::string> pluginScript(const QStringList& folders, std::string_view name);
+
+} // namespace quillmark::app
