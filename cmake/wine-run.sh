@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a prefix of its own, quietly and without a
 # display: wine-run.sh PREFIX PROGRAM.exe ARGUMENTS...
-# Without a program it only prepares the prefix. QUILLMARK_WINE_DLL_PATH names the
+# Without a program it only prepares the prefix. Wine hands a program every variable of
+# the environment but those whose names start with QT_. QUILLMARK_WINE_DLL_PATH names the
 # folders (Unix paths, separated by ':') where the program finds its DLLs, such as Qt's
 # and the MinGW runtime's.
 # The first run creates the prefix (once, under a lock, so parallel tests wait for it).
@@ -25,6 +26,10 @@ if [ ! -f "$prefix/system.reg" ]; then
         if [ ! -f "$prefix/system.reg" ]; then
             "$wine" wineboot -i >/dev/null 2>&1
             "$(dirname "$wine")/wineserver" -w 2>/dev/null || true
+            # Windows has Tahoma, the font the windows are laid out for. Debian's Wine
+            # does not find its own copy (fonts-wine), so the prefix gets it where
+            # Windows keeps its fonts.
+            cp /usr/share/wine/fonts/tahoma*.ttf "$prefix/drive_c/windows/Fonts/"
         fi
     ) 9>"$prefix.lock"
 fi

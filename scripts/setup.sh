@@ -5,8 +5,9 @@
 #   test     build and run every test of the Linux build
 #   ci       what continuous integration runs besides: the fuzzers (clang), the
 #            formatting check, the checks of the Debian package
-#   windows  the Windows build: MinGW-w64, Wine, what the Qt for MinGW is built with
-#            (its source package's tools) and from (the host Qt's tools)
+#   windows  the Windows build: MinGW-w64, Wine (and a virtual display to start the
+#            zip's program on), what the Qt for MinGW is built with (its source
+#            package's tools) and from (the host Qt's tools)
 set -euo pipefail
 
 editor=(
@@ -21,7 +22,8 @@ ci=(
 )
 windows=(
     g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    fonts-dejavu-core libgtest-dev g++-mingw-w64-x86-64-posix wine64 unzip
+    fonts-wine fonts-dejavu-core libgtest-dev g++-mingw-w64-x86-64-posix wine64 unzip
+    xvfb xdotool
     ninja-build dpkg-dev xz-utils perl patch
 )
 

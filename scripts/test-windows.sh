@@ -44,7 +44,7 @@ listing=$(unzip -Z1 "$zip" | grep -v '/$')
 echo "$listing"
 expected=(
     quillmark.exe quillmark-script.exe Manuale.pdf LEGGIMI.txt LICENSE.txt
-    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll
+    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll translations/qtbase_it.qm
     licenze/Qt-LGPL-3.0.txt licenze/Qt-GPL-3.0.txt licenze/Qt-SORGENTE.txt
     licenze/Qt-copyright.txt licenze/MinGW-GCC-copyright.txt licenze/MinGW-w64-copyright.txt
@@ -66,6 +66,41 @@ trap 'rm -rf "$unpacked"' EXIT
 unzip -q "$zip" -d "$unpacked"
 root=$unpacked/$(basename "$zip" .zip)
 shipped=$(cd "$root" && ls ./*.dll | sed 's|^\./||; s/\.dll$//' | paste -sd'|' | sed 's/+/\\+/g')
-for binary in "$root"/*.exe "$root"/*.dll "$root"/platforms/*.dll "$root"/styles/*.dll; do
+for binary in "$root"/*.exe "$root"/*.dll "$root"/platforms/*.dll; do
     check_imports "$binary" "$shipped|gdi32|ole32|comdlg32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|oleaut32|uuid|netapi32|userenv|wtsapi32|d3d9|d3d11|dxgi|dwrite|setupapi|mpr|winspool"
 done
+
+# quillmark.exe from the zip starts on a clean Wine prefix with nothing but the zip
+# (no Qt, no MinGW runtime on the path): its main window opens after the splash.
+exec 3>"$unpacked/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$unpacked"' EXIT
+for _ in $(seq 50); do [ -s "$unpacked/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$unpacked/display") WINEPREFIX=$unpacked/wine-prefix WINEDEBUG=-all
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+"$wine" wineboot -i >/dev/null 2>&1
+(cd "$root" && exec "$wine" quillmark.exe >/dev/null 2>&1) &
+# The splash has the same caption; the main window is the one of 884 x 711 pixels.
+main_window_open() {
+    local id
+    for id in $(xdotool search --name '^Quillmark$' 2>/dev/null); do
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 884x711' && return 0
+    done
+    return 1
+}
+status=1
+for _ in $(seq 120); do
+    if main_window_open; then
+        status=0
+        break
+    fi
+    sleep 1
+done
+if ((status == 0)); then
+    echo "quillmark.exe from the zip opened its main window under Wine"
+else
+    echo "quillmark.exe from the zip did not open its main window under Wine" >&2
+fi
+"$(dirname "$wine")/wineserver" -k 2>/dev/null || true
+exit $status

@@ -7,9 +7,10 @@ class QApplication;
 
 namespace quillmark::app {
 
-// The program's name, its font, its icon, and Qt's own Italian texts for the standard
-// dialogs and buttons ("Sì", "Annulla", "Nome file:"), so that every word the user
-// reads is Italian. A missing translation leaves those texts in English.
+// The program's name, its font, its icon, its style (Fusion, on Windows too), and Qt's
+// own Italian texts for the standard dialogs and buttons ("Sì", "Annulla", "Nome
+// file:"), so that every word the user reads is Italian. A missing translation leaves
+// those texts in English.
 void setUpApplication(QApplication& application);
 
 } // namespace quillmark::app

@@ -193,11 +193,12 @@ int frmEditor::shownLevel() const {
     return ui_->lstLevels->currentRow();
 }
 
-// "Quillmark - " and the pair's SCRIPT.DAT, with "*" after it while edits are unsaved.
+// "Quillmark - " and the pair's SCRIPT.DAT (as the system writes paths), with "*" after
+// it while edits are unsaved.
 void frmEditor::showCaption() {
     if (!loaded_)
         return;
-    setWindowTitle(QStringLiteral("Quillmark - ") + captionPath_ +
+    setWindowTitle(QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(captionPath_) +
                    (hasUnsavedChanges() ? QStringLiteral("*") : QString()));
 }
 

@@ -247,9 +247,11 @@ TEST(RealScripts, AnEncryptedHeaderReadsAsThePlainFileAndSavesBackScrambled) {
         // the offsets after it in bytes 56..63).
         const auto edit = [](ScriptDocument& d) {
             Text& name = d.Texts.Strings[d.Levels.back().Info.StringID];
-            name.insert(name.empty() ? 0 : name.size() - 1, "!"); // before its zero
+            // Characters, not strings, inserted: GCC 12 for MinGW misreads inserting a
+            // string literal as an overlapping copy (-Wrestrict).
+            name.insert(name.empty() ? name.end() : name.end() - 1, '!'); // before its zero
             d.Header.Flags = static_cast<std::int16_t>(d.Header.Flags ^ 0x0002);
-            d.FileNames.front().insert(0, "X");
+            d.FileNames.front().insert(d.FileNames.front().begin(), 'X');
         };
         edit(document);
         edit(plainDocument);

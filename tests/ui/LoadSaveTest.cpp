@@ -93,7 +93,8 @@ TEST_F(LoadSaveTest, LoadShowsListsCaptionAndTitleLevelAndEnablesTheEditor) {
     load(pair);
     EXPECT_TRUE(loadMessages.empty());
 
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script));
     EXPECT_EQ(entries(list("lstLevels")),
               (QStringList{"Titoli di testa", QStringLiteral("Città perduta"), "Tempio"}));
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
@@ -129,7 +130,8 @@ TEST_F(LoadSaveTest, SecondLoadReplacesEveryListAndTheCaption) {
     const PairFiles pair = writePair(path("other"), other);
     load(pair);
     ASSERT_TRUE(loadMessages.empty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script));
     EXPECT_EQ(entries(list("lstLevels")), (QStringList{"Titoli di testa", "Due"}));
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
     EXPECT_EQ(entries(list("lstFileNames")), (QStringList{"DATA\\ALTRO", "DATA\\SECONDO"}));
@@ -184,10 +186,14 @@ TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
             prompter.cancelPath();
         }
         click("Command7");
-        std::vector<Prompt> expected{openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript)};
-        // The language file that the chosen SCRIPT.DAT names, beside it.
-        if (!c.cancelFirst)
-            expected.push_back(openDialog(QStringLiteral("Apri <language>.DAT"), pair.language));
+        // Then the language file that the chosen SCRIPT.DAT names, beside it. (Built whole:
+        // GCC 12 misreads a push_back onto a one-element list as out of bounds.)
+        const Prompt first = openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript);
+        const std::vector<Prompt> expected =
+            c.cancelFirst
+                ? std::vector<Prompt>{first}
+                : std::vector<Prompt>{
+                      first, openDialog(QStringLiteral("Apri <language>.DAT"), pair.language)};
         EXPECT_EQ(prompter.take(), expected);
         EXPECT_EQ(state(), before);
         EXPECT_EQ(find<QWidget>("Frame3")->isEnabled(), c.loadedBefore);
@@ -319,7 +325,8 @@ TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
     ASSERT_FALSE(scratch.isEmpty());
     EXPECT_TRUE(readBytes(script).endsWith(scratch + QByteArray("ENGLISH.DAT", 12)));
     // Saving changes neither the caption nor the selection.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script));
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
 }
 
@@ -428,6 +435,8 @@ TEST_F(LoadSaveTest, CancellingEitherSaveDialogWritesNothing) {
             prompter.cancelPath();
         }
         click("Command15");
+        // (Built whole: GCC 12 misreads a push_back onto a one-element list as out of
+        // bounds.)
         const Prompt first = saveDialog("Salva SCRIPT.DAT", proposedScript);
         const std::vector<Prompt> expected =
             cancelFirst
@@ -550,7 +559,8 @@ TEST_F(LoadSaveTest, RealPairsLoadAndSurviveASave) {
         const auto word = [&](const QByteArray& bytes, int at) {
             return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8;
         };
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + pair.script);
+        EXPECT_EQ(window->windowTitle(),
+                  QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script));
         EXPECT_EQ(list("lstLevels")->count(), byteAt(script, 9));
         EXPECT_EQ(list("lstLevels")->item(0)->text(), QStringLiteral("Titoli di testa"));
         EXPECT_EQ(list("lstLevels")->currentRow(), 0);

@@ -162,7 +162,8 @@ TEST_F(PairSafetyTest, AProjectsScriptTxtLoadsWithItsBlockAndSavesOverItsDats) {
     for (std::size_t i = 2; i < prompts.size(); ++i) // the compiler's warnings, if any
         EXPECT_EQ(prompts[i].title, QStringLiteral("Avvisi del compilatore"))
             << prompts[i].text.toStdString();
-    ASSERT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + scriptTxt);
+    ASSERT_EQ(window->windowTitle(),
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(scriptTxt));
     EXPECT_FALSE(window->document().ExtensionBlock.empty());
 
     proposedScript = scriptDat;

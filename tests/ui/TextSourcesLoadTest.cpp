@@ -58,7 +58,8 @@ TEST_F(TextSourcesLoadTest, ATextPairLoadsAndSavesAsTheReferenceCompiledIt) {
     for (const Prompt& shown : messages) // warnings, if any, come as one message
         EXPECT_EQ(shown.title, QStringLiteral("Avvisi del compilatore"));
     const QString script = QDir(folder).filePath(QStringLiteral("SCRIPT.TXT"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillmark - ") + script);
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(script));
     EXPECT_EQ(entries(list("lstLevels")).first(), QStringLiteral("Titoli di testa"));
     EXPECT_EQ(entries(list("lstLevels")).value(1), QStringLiteral("Level One"));
 

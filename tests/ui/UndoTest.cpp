@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -36,7 +37,7 @@ protected:
     QAction* redo() const { return window->redoAction(); }
     QLineEdit* box(const char* name) const { return find<QLineEdit>(name); }
     QString caption(bool modified) const {
-        return QStringLiteral("Quillmark - ") + pair.script +
+        return QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script) +
                (modified ? QStringLiteral("*") : QString());
     }
     // Types into a box of the panel and leaves it with Enter.
