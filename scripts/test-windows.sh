@@ -20,23 +20,25 @@ if grep -h "^\[  SKIPPED \]" build/windows/Testing/Temporary/LastTest.log; then
     echo "(the tests above were skipped under Wine)"
 fi
 
-# DLLs every Windows has.
-system_dlls='kernel32|msvcrt|ucrt|api-ms-win-.*|advapi32|user32|shell32|ws2_32|bcrypt|ntdll'
 imports() {
     x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'
 }
-check_imports() { # program, pattern of the DLLs it may import besides the system's
+check_imports() { # program, pattern of the DLLs it may import
     local dlls
     dlls=$(imports "$1")
     echo "$(basename "$1") imports: $(echo $dlls)"
-    if echo "$dlls" | grep -viE "^($system_dlls|$2)\.dll$"; then
+    if echo "$dlls" | grep -viE "^($2)\.dll$"; then
         echo "$(basename "$1") needs the DLLs above, which neither Windows nor the zip has" >&2
         exit 1
     fi
 }
-check_imports build/windows/src/cli/quillmark-script.exe 'kernel32'
-check_imports build/windows/src/app/quillmark.exe \
-    'Qt6Core|Qt6Gui|Qt6Widgets|libstdc\+\+-6|libgcc_s_seh-1|libwinpthread-1|gdi32|ole32|comdlg32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|oleaut32|uuid|user32|shell32'
+# The command line needs only the C runtime and the kernel every Windows has.
+check_imports build/windows/src/cli/quillmark-script.exe 'kernel32|msvcrt'
+# Qt and the editor need more of Windows' own DLLs (those of Windows 10, which Qt 6
+# needs anyway).
+windows_dlls='kernel32|msvcrt|api-ms-win-core-[a-z0-9-]+|advapi32|authz|comdlg32|d3d9|d3d11'
+windows_dlls+='|dwmapi|dxgi|gdi32|imm32|mpr|netapi32|ole32|oleaut32|shcore|shell32|shlwapi'
+windows_dlls+='|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32'
 
 (cd build/windows && rm -f quillmark-*.zip && cpack)
 zip=$(ls build/windows/quillmark-*-windows-x86_64.zip)
@@ -67,7 +69,7 @@ unzip -q "$zip" -d "$unpacked"
 root=$unpacked/$(basename "$zip" .zip)
 shipped=$(cd "$root" && ls ./*.dll | sed 's|^\./||; s/\.dll$//' | paste -sd'|' | sed 's/+/\\+/g')
 for binary in "$root"/*.exe "$root"/*.dll "$root"/platforms/*.dll; do
-    check_imports "$binary" "$shipped|gdi32|ole32|comdlg32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|oleaut32|uuid|netapi32|userenv|wtsapi32|d3d9|d3d11|dxgi|dwrite|setupapi|mpr|winspool"
+    check_imports "$binary" "$windows_dlls|$shipped"
 done
 
 # quillmark.exe from the zip starts on a clean Wine prefix with nothing but the zip
@@ -81,6 +83,7 @@ export DISPLAY=:$(head -n 1 "$unpacked/display") WINEPREFIX=$unpacked/wine-prefi
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 "$wine" wineboot -i >/dev/null 2>&1
 (cd "$root" && exec "$wine" quillmark.exe >/dev/null 2>&1) &
+disown
 # The splash has the same caption; the main window is the one of 884 x 711 pixels.
 main_window_open() {
     local id
