@@ -296,7 +296,7 @@ private:
                                                const SourceFiles& files,
                                                std::vector<ExtraNgLine>& extraLines);
     void addExtensionBlock(ScriptDocument& document, const std::vector<LevelSection*>& sections,
-                           std::span<const ng::ExtraString> extra, const SourceFiles& files);
+                           std::span<const ng::ExtraString> extra);
     void levelCommand(LevelSection& level, const LevelCommand& command, std::string_view args,
                       bool glued, int line);
     void optionCommand(std::string_view word, std::string_view args, bool glued, int line);
@@ -1005,9 +1005,7 @@ std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& na
 
 void ScriptCompiler::addExtensionBlock(ScriptDocument& document,
                                        const std::vector<LevelSection*>& sections,
-                                       std::span<const ng::ExtraString> extra,
-                                       const SourceFiles& files) {
-    (void)files;
+                                       std::span<const ng::ExtraString> extra) {
     SectionLines lines;
     lines.Options = optionsExtensionLines_;
     for (const LevelSection* section : sections)
@@ -1111,7 +1109,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
         std::vector<ng::ExtraString> extra;
         for (const ExtraNgLine& line : firstExtraLines)
             extra.push_back({line.Index, line.Text, 0});
-        addExtensionBlock(document, sections, extra, files);
+        addExtensionBlock(document, sections, extra);
         if (hasErrors(diagnostics_))
             return result;
     }
