@@ -15,11 +15,24 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 using namespace quillmark;
 using namespace quillmark::ng;
 
 namespace {
+
+// A command's values in order, the items of an array among them.
+std::vector<std::uint32_t> valuesOf(const Command& command) {
+    std::vector<std::uint32_t> values;
+    for (const Argument& argument : command.Arguments) {
+        if (argument.Items.empty() && argument.Kind != ArgKind::Array &&
+            argument.Kind != ArgKind::ArrayLong && argument.Kind != ArgKind::ArrayNybble)
+            values.push_back(argument.Value);
+        values.insert(values.end(), argument.Items.begin(), argument.Items.end());
+    }
+    return values;
+}
 
 void checkCommandChunk(const ExtensionChunk& chunk, Layout layout) {
     const CommandChunk decoded = decodeCommandChunk(chunk, layout);
@@ -34,13 +47,18 @@ void checkCommandChunk(const ExtensionChunk& chunk, Layout layout) {
         const std::string line = commandText(command, context);
         const ParsedLine parsed = parseCommandLine(line, context);
         FUZZ_CHECK(parsed.Parsed);
-        // A code-21 TriggerGroup= whose values all fit words (no compiler writes one)
-        // reads back as 46 with the same values: the dialect cannot ask for 21 then.
+        // A code-21 TriggerGroup= whose values all fit words, -32768 to 65535 (no
+        // compiler writes one), reads back as 46 with those values as words: the dialect
+        // cannot ask for 21 then.
         if (command.Row->Code == kTriggerGroupLongCode &&
-            parsed.Parsed->Row->Code == kTriggerGroupWordCode)
-            FUZZ_CHECK(commandText(*parsed.Parsed, context) == line);
-        else
+            parsed.Parsed->Row->Code == kTriggerGroupWordCode) {
+            std::vector<std::uint32_t> asWords = valuesOf(command);
+            for (std::uint32_t& value : asWords)
+                value &= 0xFFFF;
+            FUZZ_CHECK(valuesOf(*parsed.Parsed) == asWords);
+        } else {
             FUZZ_CHECK(*parsed.Parsed == command);
+        }
     }
     (void)chunkText(decoded, context);
 }

@@ -102,7 +102,10 @@ private:
     }
 
     void define(std::string_view rest, int number, DiagnosticSink& sink) {
-        const auto [name, value] = firstWord(rest);
+        // Not a structured binding: clang 14 cannot capture one in the lambda below.
+        const auto words = firstWord(rest);
+        const std::string_view name = words.first;
+        const std::string_view value = words.second;
         if (name.empty() || value.empty())
             return sink.error(number, Message{MessageId::NgDefineSyntax, {}});
         const auto known = std::ranges::find_if(source_.Defines, [&](const ng::DefinedName& d) {

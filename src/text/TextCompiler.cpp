@@ -296,7 +296,7 @@ private:
                                                const SourceFiles& files,
                                                std::vector<ExtraNgLine>& extraLines);
     void addExtensionBlock(ScriptDocument& document, const std::vector<LevelSection*>& sections,
-                           std::span<const ng::ExtraString> extra, const SourceFiles& files);
+                           std::span<const ng::ExtraString> extra);
     void levelCommand(LevelSection& level, const LevelCommand& command, std::string_view args,
                       bool glued, int line);
     void optionCommand(std::string_view word, std::string_view args, bool glued, int line);
@@ -576,7 +576,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return sink_.warning(line, Message{MessageId::FlagGlued, {}});
         return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     }
-    if (level.path && isForgottenByTheReference(what))
+    // Warnings about what SCRIPT.EXE would do otherwise are no concern of a source
+    // written for the extension's compiler, which does what this one does.
+    if (level.path && isForgottenByTheReference(what) && !extension())
         sink_.warning(line, Message{MessageId::SettingAfterLevelLine, {level.levelLine}});
     if (isForgottenByTheReference(what))
         level.lastForgettableLine = line;
@@ -625,9 +627,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     case Command::FMV:
         if (!numbers(2))
             return;
-        if (level.lastForgettableLine != 0)
+        if (level.lastForgettableLine != 0 && !extension())
             sink_.warning(line, Message{MessageId::SettingsBeforeFmv, {level.lastForgettableLine}});
-        if (level.path)
+        if (level.path && !extension())
             sink_.warning(line, Message{MessageId::FmvAfterLevelLine, {}});
         level.fmvs.push_back(static_cast<std::uint8_t>((n[0] | (n[1] << 7)) & 0xFF));
         return;
@@ -810,8 +812,9 @@ std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
     const std::string_view trimmed = trimBlanks(name.text);
     if (trimmed != name.text)
         if (const auto index = find(trimmed)) {
-            warnAt(name.file, name.line,
-                   Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
+            if (!extension()) // which trims them, as this compiler then does
+                warnAt(name.file, name.line,
+                       Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
             return index;
         }
     errorAt(name.file, name.line, Message{MessageId::NameNotInStrings, {name.text, languageFile}});
@@ -1005,9 +1008,7 @@ std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& na
 
 void ScriptCompiler::addExtensionBlock(ScriptDocument& document,
                                        const std::vector<LevelSection*>& sections,
-                                       std::span<const ng::ExtraString> extra,
-                                       const SourceFiles& files) {
-    (void)files;
+                                       std::span<const ng::ExtraString> extra) {
     SectionLines lines;
     lines.Options = optionsExtensionLines_;
     for (const LevelSection* section : sections)
@@ -1111,7 +1112,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
         std::vector<ng::ExtraString> extra;
         for (const ExtraNgLine& line : firstExtraLines)
             extra.push_back({line.Index, line.Text, 0});
-        addExtensionBlock(document, sections, extra, files);
+        addExtensionBlock(document, sections, extra);
         if (hasErrors(diagnostics_))
             return result;
     }

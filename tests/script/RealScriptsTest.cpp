@@ -247,11 +247,13 @@ TEST(RealScripts, AnEncryptedHeaderReadsAsThePlainFileAndSavesBackScrambled) {
         // the offsets after it in bytes 56..63).
         const auto edit = [](ScriptDocument& d) {
             Text& name = d.Texts.Strings[d.Levels.back().Info.StringID];
-            // Characters, not strings, inserted: GCC 12 for MinGW misreads inserting a
-            // string literal as an overlapping copy (-Wrestrict).
-            name.insert(name.empty() ? name.end() : name.end() - 1, '!'); // before its zero
+            name.insert(name.empty() ? 0 : name.size() - 1, 1, '!'); // before its zero
             d.Header.Flags = static_cast<std::int16_t>(d.Header.Flags ^ 0x0002);
-            d.FileNames.front().insert(d.FileNames.front().begin(), 'X');
+            // Appended, not inserted: MinGW's GCC 12 warns wrongly (-Wrestrict) about the
+            // insert of a literal at 0.
+            Text renamed = "X";
+            renamed += d.FileNames.front();
+            d.FileNames.front() = std::move(renamed);
         };
         edit(document);
         edit(plainDocument);

@@ -96,11 +96,11 @@ TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {
             expectItalian(line.text, where);
         }
     }
-    // The corpus holds sources that are refused and many more that warn (the extension's
-    // projects compile in its dialect, with far fewer warnings than when SCRIPT.EXE's
-    // reading skipped each of their commands).
+    // The corpus holds sources that are refused and many that warn (the extension's
+    // projects compile in its dialect, without the warnings of SCRIPT.EXE's reading that
+    // skipped each of their commands: 93 in all now).
     EXPECT_GT(refusals, 5u);
-    EXPECT_GT(warnings, 150u);
+    EXPECT_GT(warnings, 50u);
 }
 
 TEST(OneLanguageTest, FaultsNoticesAndExportsOfRealPairsSpeakItalian) {
