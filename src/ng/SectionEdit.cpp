@@ -29,6 +29,20 @@ SectionChange refused(Message why) {
 
 } // namespace
 
+std::optional<Message> SectionRules::refusal(const Command& command) {
+    if (command.Row->Code == kImportFileCode)
+        return Message{MessageId::NgImportFileUnsupported, {}};
+    const CommandRow* named = rowForWord(command.Row->Word, Layout::Newer);
+    if (!named)
+        return std::nullopt;
+    if (named->OptionsOnly && !options_)
+        return Message{MessageId::NgOptionsOnly, {named->Word, sectionName_}};
+    const int count = ++counts_[named];
+    if (layout_ == Layout::Newer && named->MaxPerSection >= 0 && count > named->MaxPerSection)
+        return Message{MessageId::NgTooManyInSection, {named->Word, named->MaxPerSection, count}};
+    return std::nullopt;
+}
+
 std::optional<CommandChunk> sectionChunkOf(std::span<const std::uint8_t> block,
                                            std::size_t section) {
     const auto chunks = splitExtensionBlock(block);
@@ -54,21 +68,15 @@ SectionChange withSectionCommands(std::span<const std::uint8_t> block, std::size
     if (chunk.isRaw())
         return refused(Message{MessageId::NgSectionNotEditable, {}});
 
-    // The rules a source's section obeys, for the same reasons.
-    const std::string sectionName = section == 0 ? "Options" : section == 1 ? "Title" : "Level";
-    std::map<std::string_view, int> counts;
-    for (const Command& command : commands) {
-        const CommandRow* named = rowForWord(command.Row->Word, Layout::Newer);
-        if (command.Row->Code == kImportFileCode)
-            return refused(Message{MessageId::NgImportFileUnsupported, {}});
-        if (named && named->OptionsOnly && section != 0)
-            return refused(Message{MessageId::NgOptionsOnly, {named->Word, sectionName}});
-        const int count = ++counts[command.Row->Word];
-        if (named && layout == Layout::Newer && named->MaxPerSection >= 0 &&
-            count > named->MaxPerSection)
-            return refused(
-                Message{MessageId::NgTooManyInSection, {named->Word, named->MaxPerSection, count}});
-    }
+    // The rules a source's section obeys.
+    SectionRules rules(section == 0,
+                       section == 0   ? "Options"
+                       : section == 1 ? "Title"
+                                      : "Level",
+                       layout);
+    for (const Command& command : commands)
+        if (auto why = rules.refusal(command))
+            return refused(std::move(*why));
     chunk.Commands = std::move(commands);
     const auto encoded = encodeCommandChunk(chunk);
     if (!encoded)

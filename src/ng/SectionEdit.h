@@ -14,8 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quillmark::ng {
@@ -24,6 +26,26 @@ namespace quillmark::ng {
 // has no such chunk or the chunk stays raw (it is then not editable).
 std::optional<CommandChunk> sectionChunkOf(std::span<const std::uint8_t> block,
                                            std::size_t section);
+
+// What one section may hold, checked command by command in the section's order, for a
+// source's section and an edited one alike: ImportFile= (a chunk of its own, which this
+// program does not compile), an [Options]-only command elsewhere, more of one command
+// word than a section may hold (the newer releases' limits; the older ones took, for
+// one, two DiagnosticType= lines in a section). TriggerGroup='s two codes count as one.
+class SectionRules {
+public:
+    SectionRules(bool options, std::string sectionName, Layout layout)
+        : options_(options), sectionName_(std::move(sectionName)), layout_(layout) {}
+
+    // Why `command`, the next of the section, may not stand there; nothing when it may.
+    std::optional<Message> refusal(const Command& command);
+
+private:
+    bool options_;
+    std::string sectionName_;
+    Layout layout_;
+    std::map<const CommandRow*, int> counts_;
+};
 
 // The block with section `section`'s commands replaced by `commands`, or why not: a
 // command stored twice more than its section may hold, one that belongs in [Options]

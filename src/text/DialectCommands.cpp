@@ -4,6 +4,7 @@
 #include "ng/BlockText.h"
 #include "ng/CommandLine.h"
 #include "ng/Dialect.h"
+#include "ng/SectionEdit.h"
 #include "text/SourceLines.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection&
     const bool options = isOptions(section);
     ng::CommandChunk chunk;
     chunk.Tag = options ? ExtensionTag::Options : ExtensionTag::Level;
-    std::map<const ng::CommandRow*, int> counts;    // by the row a line's word names
+    ng::SectionRules rules(options, section.Name, context.BlockLayout);
     std::map<const ng::CommandRow*, bool> switches; // the last value of each on/off command
     const auto fail = [&](const DialectLine& line, Message message) {
         diagnostics.push_back({line.File, line.Line, Severity::Error, std::move(message)});
@@ -106,23 +107,8 @@ ng::CommandChunk sectionChunk(const DialectSource& source, const DialectSection&
             continue;
         }
         ng::Command& command = *parsed.Parsed;
-        if (command.Row->Code == ng::kImportFileCode) {
-            fail(line, Message{MessageId::NgImportFileUnsupported, {}});
-            continue;
-        }
-        const ng::CommandRow* named =
-            ng::rowForWord(command.Row->Word, ng::Layout::Newer); // 21 and 46 count as one
-        if (named->OptionsOnly && !options) {
-            fail(line, Message{MessageId::NgOptionsOnly, {named->Word, section.Name}});
-            continue;
-        }
-        // The limits are the newer releases'; the older ones took, for one, two
-        // DiagnosticType= lines in a section.
-        const int count = ++counts[named];
-        if (context.BlockLayout == ng::Layout::Newer && named->MaxPerSection >= 0 &&
-            count > named->MaxPerSection) {
-            fail(line, Message{MessageId::NgTooManyInSection,
-                               {named->Word, named->MaxPerSection, count}});
+        if (auto why = rules.refusal(command)) {
+            fail(line, std::move(*why));
             continue;
         }
         if (command.Row->isSwitch())

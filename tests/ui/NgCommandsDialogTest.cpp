@@ -45,6 +45,16 @@ protected:
         return copy;
     }
 
+    // The real pair copied and loaded, without a message; empty without the projects.
+    PairFiles loadExtensionPair() {
+        const PairFiles real = copyExtensionPair();
+        if (!real.script.isEmpty()) {
+            load(real);
+            EXPECT_TRUE(loadMessages.empty());
+        }
+        return real;
+    }
+
     bool ngButtonEnabled() const { return find<QAbstractButton>("cmdNgCommands")->isEnabled(); }
 
     // The dialog opened with "Comandi NG", driven while it is open.
@@ -79,11 +89,9 @@ TEST_F(NgCommandsTest, TheButtonIsOnOnlyForAPairWithTheExtensionsBlock) {
     ASSERT_TRUE(loadMessages.empty());
     EXPECT_FALSE(ngButtonEnabled());
 
-    const PairFiles real = copyExtensionPair();
+    const PairFiles real = loadExtensionPair();
     if (real.script.isEmpty())
         GTEST_SKIP() << "no extension projects beside the repository";
-    load(real);
-    ASSERT_TRUE(loadMessages.empty());
     EXPECT_TRUE(ngButtonEnabled());
 
     // The next pair without a block turns it off again.
@@ -96,11 +104,9 @@ TEST_F(NgCommandsTest, TheButtonIsOnOnlyForAPairWithTheExtensionsBlock) {
 // Every section of a real pair lists its chunk's commands, one line each, in the
 // dialect; the strings list holds the language file's extension strings.
 TEST_F(NgCommandsTest, TheDialogListsEachSectionsCommandsAndTheExtensionStrings) {
-    const PairFiles real = copyExtensionPair();
+    const PairFiles real = loadExtensionPair();
     if (real.script.isEmpty())
         GTEST_SKIP() << "no extension projects beside the repository";
-    load(real);
-    ASSERT_TRUE(loadMessages.empty());
     const ScriptDocument document = window->document();
     const auto chunks = splitExtensionBlock(document.ExtensionBlock);
     ASSERT_TRUE(chunks);
@@ -198,11 +204,9 @@ TEST_F(NgCommandsTest, ARawLevelChunkShowsOneLineSayingSo) {
 // that does not read says why and changes nothing, undone edits give back the very
 // bytes, and the edits are saved with the pair.
 TEST_F(NgCommandsTest, TypedLinesEditTheSectionsCommandsInTheBlock) {
-    const PairFiles real = copyExtensionPair();
+    const PairFiles real = loadExtensionPair();
     if (real.script.isEmpty())
         GTEST_SKIP() << "no extension projects beside the repository";
-    load(real);
-    ASSERT_TRUE(loadMessages.empty());
     const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
     QStringList actions;
     QStringList levelOne;
@@ -282,11 +286,9 @@ TEST_F(NgCommandsTest, TypedLinesEditTheSectionsCommandsInTheBlock) {
 // A command added in the dialog is one edit of the window's history: undone, the block
 // is the very one it was; redone, the command is back.
 TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
-    const PairFiles real = copyExtensionPair();
+    const PairFiles real = loadExtensionPair();
     if (real.script.isEmpty())
         GTEST_SKIP() << "no extension projects beside the repository";
-    load(real);
-    ASSERT_TRUE(loadMessages.empty());
     const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
     whileOpen([&](dialogs::frmNgCommands& dialog) {
         control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
