@@ -109,7 +109,7 @@ frmEditor::~frmEditor() = default;
 // saves as "Salva" does (and a save that does not happen keeps the window open), "No"
 // leaves them, "Annulla" stays.
 void frmEditor::closeEvent(QCloseEvent* event) {
-    if (!mayClose()) {
+    if (!mayLeaveEdits(QStringLiteral("Salvare le modifiche prima di uscire?"))) {
         event->ignore();
         return;
     }
@@ -118,11 +118,11 @@ void frmEditor::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-bool frmEditor::mayClose() {
+// Before the edits not yet saved would go ("Esci", "Carica"): true to go on.
+bool frmEditor::mayLeaveEdits(const QString& question) {
     if (!hasUnsavedChanges())
         return true;
-    switch (prompter_.askYesNoCancel(QStringLiteral("Conferma"),
-                                     QStringLiteral("Salvare le modifiche prima di uscire?"))) {
+    switch (prompter_.askYesNoCancel(QStringLiteral("Conferma"), question)) {
     case ui::Answer::Yes:
         return saveCommand();
     case ui::Answer::No:
@@ -244,6 +244,9 @@ void frmEditor::reselectLevel() {
 }
 
 void frmEditor::loadCommand() {
+    // Another pair would replace the edits: asked first, as "Esci" asks.
+    if (!mayLeaveEdits(QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?")))
+        return;
     const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), loadedScript_);
     if (!scriptPath)
         return;
@@ -347,6 +350,9 @@ bool frmEditor::saveCommand() {
     history_->markSaved();
     loadedScript_ = savedScript_ = *scriptPath;
     loadedLanguage_ = savedLanguage_ = *languagePath;
+    // The caption names the files that now hold the pair as shown.
+    captionPath_ = *scriptPath;
+    showCaption();
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
     // Both files, as their paths are written.
     const QString saved = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
@@ -416,9 +422,12 @@ QString frmEditor::titleFileWarning() const {
 // "Esporta testo": the pair as its text sources, SCRIPT.TXT and the language .TXT, for
 // the reference compiler or ours. What the text cannot say is listed after the write.
 void frmEditor::exportCommand() {
+    // Plugin constants by their names, from the folders "Comandi NG" looks in.
+    const auto plugins = pluginNamesFor(
+        document_, pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_));
     const text::ExportedText exported =
         text::exportScriptText(document_, QFileInfo(loadedScript_).fileName().toStdString(),
-                               QFileInfo(loadedLanguage_).fileName().toStdString());
+                               QFileInfo(loadedLanguage_).fileName().toStdString(), plugins);
     const auto scriptPath =
         prompter_.savePath(QStringLiteral("Esporta SCRIPT.TXT"), textBeside(savedScript_));
     if (!scriptPath)

@@ -66,7 +66,7 @@ protected:
 private:
     void loadCommand();
     bool saveCommand();
-    bool mayClose();
+    bool mayLeaveEdits(const QString& question);
     void setUpHistory();
     void recordEdits();
     void showCaption();

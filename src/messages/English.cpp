@@ -17,6 +17,12 @@ constexpr Catalogue kEnglishTable = {{
      "are not a whole one (the file looks cut short); they are kept as they are and written "
      "back unchanged",
      ""},
+    {NoticeEarlierExtensionBlocks,
+     "{1}: the {2} {2|byte|bytes} from offset {3} are {4} whole {4|block|blocks} of the engine "
+     "extension before the one that ends the file, which the game does not read (the "
+     "extension's compiler appended its block again); they are kept as they are and written "
+     "back unchanged",
+     ""},
     {NoticeUnknownTrailingBytes,
      "{1}: the {2} {2|byte|bytes} from offset {3} follow the last string and are no extension "
      "block; they are kept as they are and written back unchanged",
@@ -169,7 +175,9 @@ constexpr Catalogue kEnglishTable = {{
     // The compiler of SCRIPT.TXT and the language sources: every Diagnostic of
     // src/text but the exporter's.
     // Lines of either source.
-    {CrInsideLine, "a CR byte inside the line is dropped, as SCRIPT.EXE drops it",
+    {CrInsideLine,
+     "a CR byte inside the line is dropped, as SCRIPT.EXE drops it (of two in a row it keeps "
+     "the second)",
      "{1} CR {1|byte|bytes} inside lines dropped"},
     {TextAfterLineEnd,
      "a byte 0x1A or 0 ends a line for SCRIPT.EXE: the text after it is read as a line of its own, "
@@ -426,6 +434,10 @@ constexpr Catalogue kEnglishTable = {{
      "{1} {1|byte|bytes} after the language-file names (the start of an extension block cut short) "
      "{1|is|are} not exported",
      "{1} cut SCRIPT.DAT extension {1|block|blocks} not exported"},
+    {ExportEarlierExtensionBlocks,
+     "{1} {1|byte|bytes} after the language-file names, {2} whole extension {2|block|blocks} "
+     "before the one the game reads, {1|is|are} not exported",
+     "{1} earlier SCRIPT.DAT extension {1|block|blocks} not exported"},
     {ExportLanguageExtensionBlock,
      "{1} {1|byte|bytes} of the engine extension's block in the language file, whose strings do "
      "not decode, {1|is|are} not exported",
@@ -497,8 +509,9 @@ constexpr Catalogue kEnglishTable = {{
      "#INCLUDE stands only in the script itself: a file it includes includes no other", ""},
     {NgDefineSyntax, "#DEFINE takes a name and a value: #DEFINE NAME 12", ""},
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" is no number, known name or sum of them", ""},
-    {NgDefineTwice, "#DEFINE {1} again: the first value, {2}, stays",
-     "{1} {1|name|names} defined twice"},
+    {NgDefinedAgain,
+     "#DEFINE {1} again: the lines after this one read {3} where those before read {2}",
+     "{1} {1|name|names} defined again with another value"},
     {NgUnknownDirective, "unknown directive {1}", ""},
     {NgContinuationAtEnd, "the last line ends in '>' but no line follows to continue it", ""},
     {NgTooManyInSection,

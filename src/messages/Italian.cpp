@@ -16,6 +16,11 @@ constexpr Catalogue kItalianTable = {{
      "{1}: {2} byte dalla posizione {3} sono un blocco dell'estensione NG incompleto: il file "
      "sembra troncato.",
      ""},
+    {NoticeEarlierExtensionBlocks,
+     "{1}: {2} byte dalla posizione {3} sono {4} {4|blocco intero|blocchi interi} "
+     "dell'estensione NG prima di quello che chiude il file, che il gioco non legge (il "
+     "compilatore dell'estensione ha aggiunto di nuovo il suo blocco).",
+     ""},
     {NoticeUnknownTrailingBytes,
      "{1}: {2} byte dalla posizione {3}, dopo l'ultima stringa, non appartengono al formato.", ""},
     {NoticeCutLanguageFileName,
@@ -165,7 +170,9 @@ constexpr Catalogue kItalianTable = {{
     // The compiler of SCRIPT.TXT and the language sources: every Diagnostic of
     // src/text but the exporter's.
     // Lines of either source.
-    {CrInsideLine, "un byte CR all'interno della riga viene scartato, come fa SCRIPT.EXE",
+    {CrInsideLine,
+     "un byte CR all'interno della riga viene scartato, come fa SCRIPT.EXE (di due di "
+     "seguito tiene il secondo)",
      "{1} byte CR {1|scartato|scartati} all'interno delle righe"},
     {TextAfterLineEnd,
      "per SCRIPT.EXE un byte 0x1A o 0 termina la riga: il testo che lo segue viene letto come una "
@@ -444,6 +451,12 @@ constexpr Catalogue kItalianTable = {{
      "non {1|viene esportato|vengono esportati}",
      "{1} {1|blocco troncato|blocchi troncati} dell'estensione NG di SCRIPT.DAT non "
      "{1|esportato|esportati}"},
+    {ExportEarlierExtensionBlocks,
+     "{1} byte dopo i nomi dei file di lingua, {2} {2|blocco intero|blocchi interi} "
+     "dell'estensione NG prima di quello che il gioco legge, non {1|viene esportato|vengono "
+     "esportati}",
+     "{1} {1|blocco precedente|blocchi precedenti} dell'estensione NG di SCRIPT.DAT non "
+     "{1|esportato|esportati}"},
     {ExportLanguageExtensionBlock,
      "{1} byte del blocco dell'estensione NG nel file di lingua, le cui stringhe non si "
      "decodificano, non {1|viene esportato|vengono esportati}",
@@ -525,8 +538,8 @@ constexpr Catalogue kItalianTable = {{
      "#INCLUDE sta solo nello script stesso: un file che esso include non ne include altri.", ""},
     {NgDefineSyntax, "#DEFINE vuole un nome e un valore: #DEFINE NOME 12.", ""},
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" non è un numero, un nome noto né una loro somma.", ""},
-    {NgDefineTwice, "#DEFINE {1} di nuovo: resta il primo valore, {2}.",
-     "{1} {1|nome definito|nomi definiti} due volte"},
+    {NgDefinedAgain, "#DEFINE {1} di nuovo: le righe che seguono leggono {3}, quelle prima {2}.",
+     "{1} {1|nome ridefinito|nomi ridefiniti} con un altro valore"},
     {NgUnknownDirective, "Direttiva sconosciuta: {1}.", ""},
     {NgContinuationAtEnd, "L'ultima riga finisce con '>' ma nessuna riga la continua.", ""},
     {NgTooManyInSection,

@@ -25,6 +25,7 @@ enum class MessageId : std::uint16_t {
     WarningAt,
     // What a load kept without reading it: {1} the file, {2} how many bytes, {3} from where.
     NoticeCutExtensionBlock,
+    NoticeEarlierExtensionBlocks,
     NoticeUnknownTrailingBytes,
     NoticeCutLanguageFileName,
     // What replacing file {1} would lose: the extension block's {2} bytes; {2} levels.
@@ -240,6 +241,7 @@ enum class MessageId : std::uint16_t {
     ExportFileNameTable,
     ExportExtensionBlock,
     ExportTrailingBytes,
+    ExportEarlierExtensionBlocks,
     ExportLanguageExtensionBlock,
     ExportLanguageTrailingBytes,
     ExportStringCut,
@@ -281,7 +283,7 @@ enum class MessageId : std::uint16_t {
     NgIncludeNested,
     NgDefineSyntax,
     NgDefineBadValue,
-    NgDefineTwice,
+    NgDefinedAgain,
     NgUnknownDirective,
     NgContinuationAtEnd,
     NgTooManyInSection,

@@ -117,9 +117,10 @@ std::optional<NameReading> readName(std::string_view name, std::span<const Plugi
                                     std::span<const DefinedName> defines) {
     if (const auto value = valueOfName(name))
         return NameReading{*value, 0};
-    for (const DefinedName& define : defines)
-        if (equalIgnoringCase(define.Name, name))
-            return NameReading{define.Value, 0};
+    // The latest definition of a name defined more than once.
+    for (auto define = defines.rbegin(); define != defines.rend(); ++define)
+        if (equalIgnoringCase(define->Name, name))
+            return NameReading{define->Value, 0};
     for (const PluginNames& plugin : plugins)
         for (const PluginConstant& constant : plugin.Constants)
             if (equalIgnoringCase(constant.Name, name))

@@ -37,6 +37,18 @@ std::size_t extensionBlockSize(std::span<const std::uint8_t> file) {
     return size;
 }
 
+std::size_t wholeBlockCount(std::span<const std::uint8_t> bytes) {
+    std::size_t count = 0;
+    while (!bytes.empty()) {
+        const std::size_t size = extensionBlockSize(bytes);
+        if (size == 0)
+            return 0;
+        bytes = bytes.first(bytes.size() - size);
+        ++count;
+    }
+    return count;
+}
+
 ExtensionChunk emptyLevelChunk() {
     return {ExtensionTag::Level, false, {0x01, 0xC9, 0x00, 0x00, 0x00, 0x00}};
 }

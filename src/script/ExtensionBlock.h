@@ -22,6 +22,11 @@ namespace quillmark {
 // The size of the extension block that ends the file, or 0 when there is none.
 std::size_t extensionBlockSize(std::span<const std::uint8_t> file);
 
+// How many whole blocks, one after the other, make up `bytes` exactly (each ending with
+// its own trailer), or 0 when they do not. The game reads only the block that ends the
+// file; a compiler run more than once over the same file leaves the earlier ones before it.
+std::size_t wholeBlockCount(std::span<const std::uint8_t> bytes);
+
 // Chunk tags of SCRIPT.DAT's block. Any other tag is kept as it is, in its place.
 namespace ExtensionTag {
 inline constexpr std::uint16_t Options = 0x800B;

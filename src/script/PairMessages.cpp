@@ -8,6 +8,9 @@ Message messageOf(const LoadNotice& notice, std::string file) {
     case LoadNoticeKind::CutExtensionBlock:
         id = MessageId::NoticeCutExtensionBlock;
         break;
+    case LoadNoticeKind::EarlierExtensionBlocks:
+        return {MessageId::NoticeEarlierExtensionBlocks,
+                {std::move(file), notice.Size, notice.Offset, notice.Blocks}};
     case LoadNoticeKind::UnknownTrailingBytes:
         id = MessageId::NoticeUnknownTrailingBytes;
         break;

@@ -272,6 +272,9 @@ enum class LoadNoticeKind {
     // cut short, by a copy or download that stopped early. Never read into a string or
     // a name.
     CutExtensionBlock,
+    // Whole extension blocks, one after the other, before the one that ends the file:
+    // a compiler that appended its block again. The game reads only the last.
+    EarlierExtensionBlocks,
     // Any other bytes after the last string's zero in the language file that are not a
     // whole extension block.
     UnknownTrailingBytes,
@@ -288,6 +291,7 @@ struct LoadNotice {
     PairFile File = PairFile::Script;
     std::size_t Offset = 0; // where the bytes (or the cut name) start in that file
     std::size_t Size = 0;   // how many bytes there are
+    std::size_t Blocks = 0; // EarlierExtensionBlocks: how many whole blocks they are
 
     friend bool operator==(const LoadNotice&, const LoadNotice&) = default;
 };

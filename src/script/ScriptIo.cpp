@@ -138,6 +138,9 @@ std::optional<LoadNotice> trailingNotice(PairFile file, std::span<const std::uin
                                          std::size_t offset) {
     if (trailing.empty())
         return std::nullopt;
+    if (const std::size_t blocks = wholeBlockCount(trailing); blocks > 0)
+        return LoadNotice{LoadNoticeKind::EarlierExtensionBlocks, file, offset, trailing.size(),
+                          blocks};
     return LoadNotice{startsLikeExtensionBlock(trailing) ? LoadNoticeKind::CutExtensionBlock
                                                          : LoadNoticeKind::UnknownTrailingBytes,
                       file, offset, trailing.size()};

@@ -151,8 +151,11 @@ std::vector<std::uint8_t> controlRecordFor(std::uint64_t seed, std::uint8_t leve
     Filler filler(seed);
     const std::size_t words = (kMaxControlRecordBytes - kMinControlRecordBytes) / 2 + 1;
     std::vector<std::uint8_t> bytes(kMinControlRecordBytes + 2 * (filler.next() % words));
-    for (std::uint8_t& byte : bytes)
-        byte = filler.next();
+    // Drawn in the shape of every real record's filler: 4 or 6 at even positions,
+    // 0 to 15 at odd ones.
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = i % 2 == 0 ? static_cast<std::uint8_t>(4 + 2 * (filler.next() & 1))
+                              : static_cast<std::uint8_t>(filler.next() & 0x0F);
     return makeControlRecord(bytes, levelCount, options, settings);
 }
 

@@ -108,12 +108,6 @@ private:
         const std::string_view value = words.second;
         if (name.empty() || value.empty())
             return sink.error(number, Message{MessageId::NgDefineSyntax, {}});
-        const auto known = std::ranges::find_if(source_.Defines, [&](const ng::DefinedName& d) {
-            return equalsIgnoringCase(d.Name, name);
-        });
-        if (known != source_.Defines.end())
-            return sink.warning(
-                number, Message{MessageId::NgDefineTwice, {std::string(name), known->Value}});
         ng::DialectContext context;
         context.Plugins = plugins_;
         context.Defines = source_.Defines;
@@ -121,6 +115,14 @@ private:
         if (!parsed)
             return sink.error(number, Message{MessageId::NgDefineBadValue,
                                               {std::string(name), std::string(value)}});
+        // A name defined again takes its new value from here on (names are looked up
+        // from the latest definition back); a note only where the value changes.
+        const auto earlier = std::ranges::find_if(
+            source_.Defines.rbegin(), source_.Defines.rend(),
+            [&](const ng::DefinedName& d) { return equalsIgnoringCase(d.Name, name); });
+        if (earlier != source_.Defines.rend() && earlier->Value != *parsed)
+            sink.warning(number, Message{MessageId::NgDefinedAgain,
+                                         {std::string(name), earlier->Value, *parsed}});
         source_.Defines.push_back({std::string(name), *parsed});
     }
 

@@ -14,7 +14,7 @@
 //     folder, matched without regard to case by the caller's lookup); only SCRIPT.TXT
 //     itself includes files, as in the extension's compiler;
 //   - "#DEFINE NAME value" names a value (a number, a name or a sum of them) for the
-//     lines after it; a name defined twice keeps its first value;
+//     lines after it; a name defined again has its new value in the lines after that;
 //   - "#FIRST_ID ..." guides only the extension's own editor and is skipped;
 //   - "[Name]" starts a section; lines before the first one belong to a section with an
 //     empty name.
@@ -56,7 +56,9 @@ struct DialectSection {
 
 struct DialectSource {
     std::vector<DialectSection> Sections;
-    std::vector<ng::DefinedName> Defines; // in source order, each name once
+    // In source order; a name defined again is here again, the later entry the one
+    // that counts for the lines after it.
+    std::vector<ng::DefinedName> Defines;
     // Every file read, SCRIPT.TXT first, each as its lines name it.
     std::vector<std::string> Files;
 

@@ -12,7 +12,8 @@ std::vector<SourceLine> splitLines(std::span<const std::uint8_t> bytes) {
     bool open = false;      // bytes of `current` have been read since its last end
     for (const std::uint8_t byte : bytes) {
         open = true;
-        if (byte == '\r') {
+        // SCRIPT.EXE takes the byte after a dropped CR as it is: a second CR stays.
+        if (byte == '\r' && !crPending) {
             crPending = true;
             continue;
         }

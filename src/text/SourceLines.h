@@ -20,7 +20,7 @@ constexpr std::size_t kMaxLegendBytes = 83; // of a Legend= text
 
 struct SourceLine {
     int number = 0;   // 1-based, counted at LF
-    std::string text; // as SCRIPT.EXE reads the line: without its CRs and its end
+    std::string text; // as SCRIPT.EXE reads the line: without its end and dropped CRs
     // What SCRIPT.EXE reads otherwise than an editor shows it, for a warning.
     bool crInside = false;       // a CR stood inside the text and was dropped
     bool afterEndOfLine = false; // the line starts after a 0x1A or zero byte of line `number`
@@ -28,7 +28,9 @@ struct SourceLine {
 
 // Splits the bytes into lines as SCRIPT.EXE reads them: a line ends at LF, at the byte
 // 0x1A and at a zero byte (the bytes after either are a line of their own, with the same
-// number), and a CR is dropped wherever it stands, so CRLF and LF read alike.
+// number), and a CR is dropped wherever it stands, so CRLF and LF read alike; but the
+// byte right after a dropped CR is taken as it is, so of a run of n CRs n div 2 stay in
+// the text (CR CR LF is a CR at the end of the line).
 std::vector<SourceLine> splitLines(std::span<const std::uint8_t> bytes);
 
 // A warning where `line` holds a CR inside its text or follows a 0x1A or zero byte.

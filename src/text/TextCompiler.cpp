@@ -341,6 +341,34 @@ private:
         for (const std::uint8_t byte : bytes)
             sourceHash_ = (sourceHash_ ^ byte) * 1099511628211ull;
     }
+    // The files SCRIPT.TXT names (#INCLUDE and @file files, plugin scripts), each read
+    // once and hashed once however often it is named, by its name without regard to case.
+    std::map<std::string, std::optional<std::vector<std::uint8_t>>> readFiles_;
+    std::optional<std::vector<std::uint8_t>> readOnce(std::string key, const auto& read) {
+        key = upperCase(key);
+        std::replace(key.begin(), key.end(), '/', '\\');
+        const auto known = readFiles_.find(key);
+        if (known != readFiles_.end())
+            return known->second;
+        std::optional<std::vector<std::uint8_t>> bytes = read();
+        if (bytes)
+            hash(*bytes);
+        return readFiles_.emplace(std::move(key), std::move(bytes)).first->second;
+    }
+    std::optional<std::vector<std::uint8_t>> sourceFile(const SourceFiles& files,
+                                                        std::string_view name) {
+        return readOnce(std::string(name),
+                        [&] { return files.findFile ? files.findFile(name) : std::nullopt; });
+    }
+    std::optional<std::string> pluginScript(const SourceFiles& files, std::string_view name) {
+        // A plugin's name and a file's cannot be told apart by the key alone.
+        const auto bytes = readOnce("plugin:" + std::string(name), [&] {
+            const auto text = files.findPluginScript ? files.findPluginScript(name) : std::nullopt;
+            return text ? std::optional(std::vector<std::uint8_t>(text->begin(), text->end()))
+                        : std::nullopt;
+        });
+        return bytes ? std::optional(std::string(bytes->begin(), bytes->end())) : std::nullopt;
+    }
 };
 
 // The engine extension's compiler reads the files #INCLUDE names, which may hold the
@@ -705,7 +733,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (!numbers(3))
             return;
         r.Fog = {toByte(n[0], line, sink_), toByte(n[1], line, sink_), toByte(n[2], line, sink_)};
-        r.FogEx = r.Fog != FogColour{};
+        // SCRIPT.EXE writes nothing for a zero fog; the extension's compiler writes the
+        // opcode with its three zeros.
+        r.FogEx = extension() || r.Fog != FogColour{};
         return;
     case Command::AnimatingMIP: {
         if (!numbers(2))
@@ -953,17 +983,15 @@ void ScriptCompiler::readClassic(std::span<const std::uint8_t> source) {
 // with their section for the block.
 void ScriptCompiler::readDialect(std::span<const std::uint8_t> source, const SourceFiles& files) {
     const IncludeLookup findFile = [&](std::string_view name) {
-        auto bytes = files.findFile ? files.findFile(name) : std::nullopt;
-        if (bytes)
-            hash(*bytes);
-        return bytes;
+        return sourceFile(files, name);
     };
     hash(source);
     // Plugin constants may stand in #DEFINE values; the declarations are read first.
     std::vector<Diagnostic> firstReading;
     const DialectSource declarations =
         readDialectSource(source, scriptFile_, findFile, {}, firstReading);
-    plugins_ = pluginNamesOf(declaredPlugins(declarations), files.findPluginScript);
+    plugins_ = pluginNamesOf(declaredPlugins(declarations),
+                             [&](std::string_view name) { return pluginScript(files, name); });
     dialect_ = readDialectSource(source, scriptFile_, findFile, plugins_, diagnostics_);
     for (const DialectSection& section : dialect_.Sections) {
         sink_.setFile(section.File);
@@ -995,10 +1023,7 @@ std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& na
     if (extension()) {
         hash(bytes);
         const IncludeLookup findFile = [&](std::string_view file) {
-            auto read = files.findFile ? files.findFile(file) : std::nullopt;
-            if (read)
-                hash(*read);
-            return read;
+            return sourceFile(files, file);
         };
         extraLines = extraNgLines(bytes, languageSink);
         table.ExtensionBlock = compileLanguageBlock(extraLines, findFile, languageSink);

@@ -2,6 +2,7 @@
 
 #include "ng/BlockText.h"
 #include "ng/Dialect.h"
+#include "script/ExtensionBlock.h"
 #include "script/ObjectList.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
@@ -213,7 +214,10 @@ public:
         fileNameTable();
         for (const ng::BlockNote& note : blockText_.Notes)
             blockWarning(note);
-        if (!doc_.TrailingBytes.empty())
+        if (const std::size_t blocks = wholeBlockCount(doc_.TrailingBytes); blocks > 0)
+            warn(ExportLoss::TrailingBytes, -1, part(ExportPartTrailingBytes),
+                 {ExportEarlierExtensionBlocks, {doc_.TrailingBytes.size(), blocks}});
+        else if (!doc_.TrailingBytes.empty())
             warn(ExportLoss::TrailingBytes, -1, part(ExportPartTrailingBytes),
                  {ExportTrailingBytes, {doc_.TrailingBytes.size()}});
 
@@ -596,7 +600,8 @@ private:
                           std::to_string(r.LensFlare.Blue));
         }
         if (r.FogEx) {
-            if (r.Fog == FogColour{})
+            // Only the extension's compiler writes a zero fog back.
+            if (r.Fog == FogColour{} && engine_ == Engine::Classic)
                 warn(ExportLoss::Fog, level, "Fog=", {ExportFogZero, {}});
             else
                 line(out, "Fog= " + std::to_string(r.Fog.Red) + "," + std::to_string(r.Fog.Green) +

@@ -44,7 +44,7 @@ enum class ExportLoss {
     LevelFlags,             // an opcode-bound level flag disagrees with its opcode
     ResidentCuts,           // resident cuts come back one per slot, sorted, no zeros
     AnimatingMIP,           // 0x90 settings come back one per slot, sorted, no zeros
-    Fog,                    // Fog 0,0,0 is not written
+    Fog,                    // Fog 0,0,0, which SCRIPT.EXE does not write
     StringCut,              // a string with a zero inside ends at that zero
 };
 

@@ -7,9 +7,11 @@
 #include "script/HeaderCipher.h"
 #include "script/LevelList.h"
 #include "script/ObjectList.h"
+#include "script/PairMessages.h"
 #include "support/ByteBuilder.h"
 #include "support/ExtensionFixtures.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -718,6 +720,39 @@ TEST(ScriptWrite, TheControlRecordFollowsTheLevelCountAndTheOptions) {
     const ScriptDocument reread = readScriptPair(saved.script, saved.language);
     EXPECT_EQ(reread.ExtensionBlock, document.ExtensionBlock);
     EXPECT_EQ(writeScriptPair(document).script, saved.script);
+}
+
+// A compiler run again over its own SCRIPT.DAT may append its block again: the file
+// then ends with several whole blocks. The game reads the last (found from the trailer);
+// the earlier ones are kept before it, told as whole blocks, and written back unchanged.
+TEST(ScriptRead, EarlierWholeBlocksAreKeptBeforeTheLastAndToldAsSuch) {
+    ScriptFixture fixture;
+    const Bytes older = joinExtensionBlock(test::compiledChunks(2, 0x01));
+    const Bytes last = joinExtensionBlock(test::compiledChunks(3, fixture.flags));
+    Bytes earlier = older;
+    earlier.insert(earlier.end(), older.begin(), older.end());
+    fixture.extension = earlier;
+    fixture.extension.insert(fixture.extension.end(), last.begin(), last.end());
+    const Bytes file = fixture.build();
+
+    ScriptDocument document = readScriptPair(file, kLanguage);
+    EXPECT_EQ(document.ExtensionBlock, last);
+    EXPECT_EQ(document.TrailingBytes, earlier);
+    ASSERT_EQ(document.LoadNotices.size(), 1u);
+    const LoadNotice& notice = document.LoadNotices.front();
+    EXPECT_EQ(notice.Kind, LoadNoticeKind::EarlierExtensionBlocks);
+    EXPECT_EQ(notice.Blocks, 2u);
+    EXPECT_EQ(notice.Offset, file.size() - last.size() - earlier.size());
+    EXPECT_EQ(render(messageOf(notice, "SCRIPT.DAT"), Language::Italian).find("troncat"),
+              std::string::npos);
+    EXPECT_EQ(writeScriptPair(document).script, file);
+
+    // An edit follows in the last block only.
+    addLevel(document);
+    const Bytes saved = writeScriptPair(document).script;
+    EXPECT_EQ(controlRecordOf(saved), test::plainControlRecord(4, fixture.flags, 0));
+    EXPECT_NE(std::ranges::search(saved, earlier).begin(), saved.end());
+    EXPECT_EQ(readScriptPair(saved, kLanguage).TrailingBytes, earlier);
 }
 
 // `file` with its first 64 bytes scrambled, as the extension's compiler leaves them.

@@ -8,6 +8,7 @@
 #include "script/ScriptIo.h"
 #include "text/SourceLines.h"
 #include "text/TextCompiler.h"
+#include "text/TextExporter.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -170,6 +171,117 @@ TEST(DialectCompile, TheBlockHoldsEachSectionsCommandsAndTheRecordIsDrawnFromThe
     ASSERT_TRUE(changed.ok());
     const auto otherChunks = splitExtensionBlock(changed.document->ExtensionBlock).value();
     EXPECT_NE(otherChunks[1].Data, chunks[1].Data);
+}
+
+// An explicit Fog= 0,0,0: the extension's compiler writes the opcode with its zeros,
+// SCRIPT.EXE nothing; exported for the extension's compiler it is written back as it is.
+TEST(DialectCompile, AZeroFogIsWrittenByTheExtensionsCompilerAndExportedForIt) {
+    const Files files{
+        {{"SCRIPT.TXT", scriptWith("", "Fog= 0,0,0\r\n")}, {"English.txt", std::string(kEnglish)}}};
+    const CompileResult extension = compile(files, Engine::Extension);
+    const CompileResult classic = compile(files, Engine::Classic);
+    ASSERT_TRUE(extension.ok()) << errorsOf(extension);
+    ASSERT_TRUE(classic.ok()) << errorsOf(classic);
+    EXPECT_TRUE(extension.document->Levels.at(1).FogEx);
+    EXPECT_FALSE(classic.document->Levels.at(1).FogEx);
+    const Bytes fog = {0x8F, 0, 0, 0};
+    EXPECT_NE(std::ranges::search(extension.script, fog).begin(), extension.script.end());
+    EXPECT_EQ(std::ranges::search(classic.script, fog).begin(), classic.script.end());
+
+    const auto exportOf = [](const ScriptDocument& document) {
+        const ExportedText exported = exportScriptText(document, "SCRIPT.DAT", "English.DAT");
+        return std::pair(std::string(exported.script.begin(), exported.script.end()),
+                         std::ranges::any_of(exported.warnings, [](const ExportWarning& w) {
+                             return w.loss == ExportLoss::Fog;
+                         }));
+    };
+    const auto [dialectText, dialectWarned] = exportOf(*extension.document);
+    EXPECT_NE(dialectText.find("Fog= 0,0,0\r\n"), std::string::npos) << dialectText;
+    EXPECT_FALSE(dialectWarned);
+    ScriptDocument classicPair = *classic.document;
+    classicPair.Levels.at(1).FogEx = true; // a stored zero fog, which SCRIPT.EXE cannot write
+    const auto [classicText, classicWarned] = exportOf(classicPair);
+    EXPECT_EQ(classicText.find("\nFog= 0,0,0"), std::string::npos); // (the header names it)
+    EXPECT_TRUE(classicWarned);
+}
+
+// A name defined in two included files: each level's commands read the value defined
+// last before them.
+TEST(DialectCompile, ALaterDefineGivesTheLinesAfterItItsValue) {
+    const Files files{
+        {{"SCRIPT.TXT", "[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n[Title]\r\n"
+                        "Level= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n"
+                        "#INCLUDE \"First.txt\"\r\nLevel= DATA\\ONE,2\r\n[Level]\r\n"
+                        "Name= Level One\r\n#INCLUDE \"Second.txt\"\r\nLevel= DATA\\TWO,3\r\n"},
+         {"First.txt", "#DEFINE LARA_ID 5\r\nSnow= LARA_ID\r\n"},
+         {"Second.txt", "#DEFINE LARA_ID 7\r\nSnow= LARA_ID\r\n"},
+         {"English.txt", std::string(kEnglish)}}};
+    const CompileResult result = compile(files, Engine::Extension);
+    ASSERT_TRUE(result.ok()) << errorsOf(result);
+    const auto chunks = splitExtensionBlock(result.document->ExtensionBlock).value();
+    ASSERT_EQ(chunks.size(), 5u); // options, control record, title, two levels
+    const auto snowOf = [&](std::size_t chunk) {
+        const ng::CommandChunk level = ng::decodeCommandChunk(chunks.at(chunk), ng::Layout::Newer);
+        return level.Commands.at(0).Arguments.at(0).Value;
+    };
+    EXPECT_EQ(snowOf(3), 5u);
+    EXPECT_EQ(snowOf(4), 7u);
+    const auto note = std::ranges::find(result.diagnostics, MessageId::NgDefinedAgain,
+                                        [](const Diagnostic& d) { return d.message.id; });
+    ASSERT_NE(note, result.diagnostics.end());
+    EXPECT_EQ(note->file, "Second.txt");
+    EXPECT_EQ(note->line, 1);
+}
+
+// The control record's filler has the shape of every real one (4 or 6 at even
+// positions, 0 to 15 at odd ones), and is drawn from every source file, each read once:
+// SCRIPT.TXT, the language source, included and @file files, plugin scripts.
+TEST(DialectCompile, TheRecordsFillerHasTheRealShapeAndIsDrawnFromEachFileOnce) {
+    Files files{{{"SCRIPT.TXT",
+                  scriptWith("Plugin= 1, Plugin_A, IGNORE\r\n", "#INCLUDE \"Shared.txt\"\r\n")},
+                 {"English.txt", std::string(kEnglish) + "[ExtraNG]\r\n0: Plugin_A\r\n"
+                                                         "1: @page.txt\r\n"},
+                 {"Shared.txt", "Snow= 1\r\n"},
+                 {"page.txt", "A page"},
+                 {"Plugin_A.script", "<START_CONSTANTS>\r\nCUST_A:$40\r\n"}}};
+    std::map<std::string, int> reads;
+    const auto compileCounting = [&] {
+        SourceFiles sources = files.sources();
+        const auto counted = [&, inner = sources.findFile](std::string_view name) {
+            ++reads[std::string(name)];
+            return inner(name);
+        };
+        sources.findFile = counted;
+        return compileScriptText(*files.find("SCRIPT.TXT"), sources, Engine::Extension);
+    };
+    const CompileResult first = compileCounting();
+    ASSERT_TRUE(first.ok()) << errorsOf(first);
+    EXPECT_EQ(reads, (std::map<std::string, int>{{"Shared.txt", 1}, {"page.txt", 1}}));
+
+    const auto recordOf = [](const CompileResult& result) {
+        const auto chunks = splitExtensionBlock(result.document->ExtensionBlock).value();
+        return cipherControlRecord(chunks.at(1).Data);
+    };
+    const Bytes plain = recordOf(first);
+    ASSERT_GE(plain.size(), 40u);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (i == ControlByte::Checksum || i == ControlByte::LevelCount ||
+            i == ControlByte::Options || i == ControlByte::Settings)
+            continue;
+        SCOPED_TRACE("byte " + std::to_string(i));
+        if (i % 2 == 0)
+            EXPECT_TRUE(plain[i] == 4 || plain[i] == 6) << int{plain[i]};
+        else
+            EXPECT_LE(plain[i], 15);
+    }
+    for (const std::string name : {"Shared.txt", "page.txt", "Plugin_A.script"}) {
+        SCOPED_TRACE(name);
+        Files changed = files;
+        changed.byName[name] += "\r\n; changed";
+        const CompileResult other = compile(changed, Engine::Extension);
+        ASSERT_TRUE(other.ok()) << errorsOf(other);
+        EXPECT_NE(recordOf(other), plain);
+    }
 }
 
 TEST(DialectCompile, FaultsNameTheirFileAndLine) {

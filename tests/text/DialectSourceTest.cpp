@@ -3,6 +3,7 @@
 
 #include "text/DialectSource.h"
 
+#include "ng/CommandLine.h"
 #include "text/SourceLines.h"
 
 #include <gtest/gtest.h>
@@ -66,25 +67,37 @@ TEST(DialectSource, IncludesContinuationsAndCommentsKeepTheirPlaces) {
     EXPECT_EQ(read.Source.Files, (std::vector<std::string>{"SCRIPT.TXT", "Levels/CAVE.txt"}));
 }
 
-TEST(DialectSource, DefinesAreSeenByTheLinesAfterThemAndTheFirstValueStays) {
+TEST(DialectSource, DefinesAreSeenByTheLinesAfterThemAndALaterOneGivesANewValue) {
     const Read read = readWith("[Level]\n"
                                "Customize= A, 1\n"
                                "#DEFINE BASE 10\n"
                                "#define NEXT BASE+$10\n"
                                "Customize= B, 2\n"
                                "#DEFINE base 99\n"
+                               "Customize= C, BASE\n"
+                               "#DEFINE NEXT 26\n"
                                "#FIRST_ID TriggerGroup= 5\n");
-    ASSERT_EQ(read.Diagnostics.size(), 1u); // the second BASE
+    // A note at the definition that changes a value, none where the value stays.
+    ASSERT_EQ(read.Diagnostics.size(), 1u);
     EXPECT_EQ(read.Diagnostics[0].severity, Severity::Warning);
     EXPECT_EQ(read.Diagnostics[0].line, 6);
-    EXPECT_EQ(read.Diagnostics[0].message.id, MessageId::NgDefineTwice);
-    ASSERT_EQ(read.Source.Defines.size(), 2u);
-    EXPECT_EQ(read.Source.Defines[0].Value, 10);
+    EXPECT_EQ(read.Diagnostics[0].message.id, MessageId::NgDefinedAgain);
+    EXPECT_EQ(formatDiagnostic(read.Diagnostics[0], Language::English),
+              "SCRIPT.TXT:6: warning: #DEFINE base again: the lines after this one read 99 "
+              "where those before read 10");
+    ASSERT_EQ(read.Source.Defines.size(), 4u);
     EXPECT_EQ(read.Source.Defines[1].Value, 26);
     const auto& lines = read.Source.Sections.at(0).Lines;
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(read.Source.definesFor(lines[0]).empty());
-    EXPECT_EQ(read.Source.definesFor(lines[1]).size(), 2u);
+    const auto valueFor = [&](const DialectLine& line, std::string_view name) {
+        ng::DialectContext context;
+        context.Defines = read.Source.definesFor(line);
+        return ng::readNumber(name, context);
+    };
+    EXPECT_EQ(valueFor(lines[1], "BASE"), 10);
+    EXPECT_EQ(valueFor(lines[2], "BASE"), 99) << "the later definition, from its line on";
+    EXPECT_EQ(valueFor(lines[2], "NEXT"), 26);
 }
 
 TEST(DialectSource, FaultsAreErrorsAtTheirLine) {

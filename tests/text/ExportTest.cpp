@@ -944,7 +944,7 @@ ScriptDocument documentWithEveryLoss() {
     doc.Texts.ExtensionBlock.assign(1, 0x4E);
     doc.Texts.TrailingBytes = {7, 7};
     doc.FileNames = {Text("DATA\\TITLE") + '\0', Text("data\\tomb;x") + '\0'};
-    doc.Levels[0].FogEx = true; // Fog= 0,0,0
+    doc.Levels[0].FogEx = true; // Fog= 0,0,0, written for the extension's compiler
 
     LevelRecord first;
     first.Info = {4, static_cast<std::int16_t>(LevelFlag::Layer1), 1, 3}; // no Layer1= line
@@ -998,6 +998,18 @@ ScriptDocument documentWithEveryExtensionLoss() {
     return doc;
 }
 
+// A classic pair (no extension block) with what only SCRIPT.EXE's text cannot say: a
+// zero fog on the title, and two earlier whole extension blocks after the names.
+ScriptDocument documentForTheClassicCompiler() {
+    ScriptDocument doc = documentWithStrings({"Title", "Tomb"});
+    doc.Levels[0].FogEx = true;
+    const std::vector<std::uint8_t> block =
+        joinExtensionBlock({{ExtensionTag::Options, false, {0x01, 0xC8, 0, 0, 0, 0}}});
+    doc.TrailingBytes = block;
+    doc.TrailingBytes.insert(doc.TrailingBytes.end(), block.begin(), block.end());
+    return doc;
+}
+
 // The runs of digits of a text, in order of size.
 std::vector<std::string> numbersIn(std::string_view text) {
     std::vector<std::string> numbers;
@@ -1032,9 +1044,9 @@ std::set<std::string> wordsIn(std::string_view text) {
 // them; the window words the same warnings in Italian, with the same levels, strings,
 // sizes and bits and no English left.
 TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
-    const std::vector<ScriptDocument> documents = {documentWithEveryLoss(),
-                                                   documentNaming({"", "a;b"}, 1, 1, 1),
-                                                   documentWithEveryExtensionLoss()};
+    const std::vector<ScriptDocument> documents = {
+        documentWithEveryLoss(), documentNaming({"", "a;b"}, 1, 1, 1),
+        documentWithEveryExtensionLoss(), documentForTheClassicCompiler()};
     std::set<MessageId> said;
     std::map<std::string, std::string> italianOf;
     for (const ScriptDocument& document : documents) {
@@ -1075,6 +1087,10 @@ TEST(Export, WarningsAreWordedInEitherLanguageAndTheHeaderInEnglish) {
         {"title, Fog=: Fog= 0,0,0 writes nothing; the fog opcode is not exported",
          "titoli di testa, Fog=: Fog= 0,0,0 non scrive nulla; l'opcode della nebbia non viene "
          "esportato"},
+        {"trailing bytes: 48 bytes after the language-file names, 2 whole extension blocks "
+         "before the one the game reads, are not exported",
+         "byte finali: 48 byte dopo i nomi dei file di lingua, 2 blocchi interi dell'estensione "
+         "NG prima di quello che il gioco legge, non vengono esportati"},
         {"level 2, Name=: string 2 reads back as string 1",
          "livello 2, Name=: la stringa 2 viene riletta come stringa 1"},
         {"level 1, Name=: string 4 cannot be written on a Name= line (not in [Strings], empty, "

@@ -566,6 +566,10 @@ TEST(TextRules, LanguageStringsDecodeOrAreRefused) {
         {"a tag keeps escapes after it", "T1:a\\x41 b", std::string("aA b\0", 5)},
         {"a run that ends at a backslash", "\\x41\\n", std::string("A\n\0", 3)},
         {"a semicolon after a tag still ends the string", "T:ab;c", std::string("ab\0", 3)},
+        {"a CR is dropped", "QA\rB", std::string("QAB\0", 4)},
+        {"of two CRs the second stays", "QA\r\rB", std::string("QA\rB\0", 5)},
+        {"of three CRs one stays", "QA\r\r\rB", std::string("QA\rB\0", 5)},
+        {"two CRs before the line's end keep one", "QA\r", std::string("QA\r\0", 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -650,6 +654,16 @@ TEST(TextRules, ExtensionValuesReadControlBytesAsSCRIPTEXEDoes) {
          MessageId::CrInsideLine},
         {"a 0x1A ends the value", ".T\x1AR4", {'.', 'T', 0, 0, 0}, MessageId::TextAfterLineEnd},
         {"a CR, then a 0x1A", ".\rt\x1A", {'.', 'T', 0, 0, 0}, MessageId::CrInsideLine},
+        // The byte after a dropped CR is taken as it is: of a run of CRs every second stays.
+        {"of two CRs the second stays",
+         ".a\r\rb",
+         {'.', 'A', '\r', 'B', 0},
+         MessageId::CrInsideLine},
+        {"of four CRs two stay", ".a\r\r\r\r", {'.', 'A', '\r', '\r', 0}, MessageId::CrInsideLine},
+        {"two CRs before the line's end keep one",
+         ".ab\r",
+         {'.', 'A', 'B', '\r', 0},
+         MessageId::CrInsideLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -401,10 +401,21 @@ protected:
     }
 
     // A dialog of "Carica" or "Salva" cancelled: nothing changes.
+    // "Carica" with unsaved edits asks first; whatever the answer, the next dialog is
+    // cancelled (no path is queued), and so nothing is saved or loaded.
     void cancelLoadOrSave() {
         const ScriptDocument before = window->document();
-        button(chance(0.5) ? "Command7" : "Command15")->click();
-        EXPECT_EQ(prompter.take().size(), 1u);
+        const bool load = chance(0.5);
+        const bool asks = load && window->hasUnsavedChanges();
+        button(load ? "Command7" : "Command15")->click();
+        const auto prompts = prompter.take();
+        ASSERT_FALSE(prompts.empty());
+        if (asks) {
+            EXPECT_EQ(prompts[0].kind, PromptKind::YesNoCancel);
+            EXPECT_LE(prompts.size(), 2u);
+        } else {
+            EXPECT_EQ(prompts.size(), 1u);
+        }
         EXPECT_TRUE(window->document() == before);
     }
 

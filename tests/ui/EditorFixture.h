@@ -83,12 +83,20 @@ protected:
 
     // "Carica" with both paths answered; the prompts of the two dialogs are checked
     // and dropped, so what remains are the load's own messages. A load that fails
-    // keeps the proposals of the pair loaded before.
+    // keeps the proposals of the pair loaded before. Unsaved edits are let go: "No" to
+    // the question "Carica" asks first.
     void load(const PairFiles& pair) {
+        const bool asks = window->hasUnsavedChanges();
+        if (asks)
+            prompter.answerChoice(ui::Answer::No);
         prompter.answerPath(pair.script);
         prompter.answerPath(pair.language);
         click("Command7");
         auto prompts = prompter.take();
+        if (asks && !prompts.empty()) {
+            EXPECT_EQ(prompts.front().kind, PromptKind::YesNoCancel);
+            prompts.erase(prompts.begin());
+        }
         ASSERT_GE(prompts.size(), 2u);
         EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript));
         // The language dialog proposes the file the chosen SCRIPT.DAT names (its own

@@ -324,9 +324,9 @@ TEST_F(LoadSaveTest, SaveWritesBothFilesConfirmsAndLeavesTheScratchFile) {
     const QByteArray scratch = readBytes(QDir(programFolder.path()).filePath("scriptdata.tmp"));
     ASSERT_FALSE(scratch.isEmpty());
     EXPECT_TRUE(readBytes(script).endsWith(scratch + QByteArray("ENGLISH.DAT", 12)));
-    // Saving changes neither the caption nor the selection.
+    // The caption names the files saved; the selection stays.
     EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script));
+              QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(script));
     EXPECT_EQ(list("lstLevels")->currentRow(), 0);
 }
 

@@ -338,6 +338,16 @@ TEST_F(NgCommandsTest, AChosenPluginFolderNamesThePluginsConstants) {
     whileOpen([&](dialogs::frmNgCommands& dialog) {
         EXPECT_TRUE(namesAPluginConstant(allLines(dialog)));
     });
+    // And "Esporta testo" names them from the same folder.
+    const QDir exported(QDir(work.path()).filePath(QStringLiteral("exported")));
+    ASSERT_TRUE(QDir().mkpath(exported.path()));
+    prompter.answerPath(exported.filePath(QStringLiteral("SCRIPT.TXT")));
+    prompter.answerPath(exported.filePath(QStringLiteral("ENGLISH.TXT")));
+    window->findChild<QAbstractButton*>(QStringLiteral("cmdExportText"))->click();
+    prompter.take();
+    QFile text(exported.filePath(QStringLiteral("SCRIPT.TXT")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(namesAPluginConstant(QString::fromLatin1(text.readAll())));
 }
 
 } // namespace

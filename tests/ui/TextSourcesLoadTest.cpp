@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace quillmark::test {
 namespace {
@@ -146,6 +147,28 @@ TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
         expected.Info.FileNameID = actual.Info.FileNameID = 0;
         EXPECT_EQ(actual, expected);
     }
+}
+
+// An explicit Fog= 0,0,0 of the extension's dialect is a fog the file holds: the level
+// shows "Nebbia" ticked with 0,0,0, as it does for the pair those sources compile to.
+TEST_F(TextSourcesLoadTest, AZeroFogOfTheExtensionsDialectShowsTicked) {
+    const QDir folder(work.path());
+    const auto write = [&](const char* name, const char* text) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("SCRIPT.TXT", "[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n[Title]\r\n"
+                        "Level= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n"
+                        "Fog= 0,0,0\r\nSnow= 1\r\nLevel= DATA\\ONE,2\r\n");
+    write("English.txt", "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n");
+    const auto messages = loadText(folder.path(), folder.filePath(QStringLiteral("English.txt")));
+    for (const Prompt& shown : messages)
+        EXPECT_NE(shown.icon, ui::MessageIcon::Error) << shown.text.toStdString();
+    clickRow("lstLevels", 1);
+    EXPECT_TRUE(find<QAbstractButton>("chkFog")->isChecked());
+    for (const char* box : {"txtFog_0", "txtFog_1", "txtFog_2"})
+        EXPECT_EQ(find<QLineEdit>(box)->text(), QStringLiteral("0")) << box;
 }
 
 // The two exported files must be two files.

@@ -36,8 +36,9 @@ protected:
     QAction* undo() const { return window->undoAction(); }
     QAction* redo() const { return window->redoAction(); }
     QLineEdit* box(const char* name) const { return find<QLineEdit>(name); }
-    QString caption(bool modified) const {
-        return QStringLiteral("Quillmark - ") + QDir::toNativeSeparators(pair.script) +
+    QString caption(bool modified, const QString& script = {}) const {
+        return QStringLiteral("Quillmark - ") +
+               QDir::toNativeSeparators(script.isEmpty() ? pair.script : script) +
                (modified ? QStringLiteral("*") : QString());
     }
     // Types into a box of the panel and leaves it with Enter.
@@ -278,7 +279,7 @@ TEST_F(UndoTest, TheKeysAndTheMenu) {
 
 // The "*" follows the saved state: on after an edit, off when undoing comes back to
 // what was loaded or saved, off after a save, on again when undoing past a save; a
-// load starts afresh, without history.
+// load starts afresh, without history. The caption names the files saved last.
 TEST_F(UndoTest, TheCaptionMarksUnsavedEdits) {
     EXPECT_EQ(window->windowTitle(), caption(false));
     EXPECT_FALSE(window->hasUnsavedChanges());
@@ -295,24 +296,86 @@ TEST_F(UndoTest, TheCaptionMarksUnsavedEdits) {
     const auto saved = save(savedScript, savedLanguage);
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.back().title, QStringLiteral("Salvataggio completato"));
-    // The caption names the pair loaded, unsaved edits or not.
-    EXPECT_EQ(window->windowTitle(), caption(false));
+    // The caption names the files just written, which hold the edits; the loaded ones
+    // do not.
+    EXPECT_EQ(window->windowTitle(), caption(false, savedScript));
     EXPECT_FALSE(window->hasUnsavedChanges());
     const ScriptDocument asSaved = window->document();
     undo()->trigger();
-    EXPECT_EQ(window->windowTitle(), caption(true));
+    EXPECT_EQ(window->windowTitle(), caption(true, savedScript));
     redo()->trigger();
-    EXPECT_EQ(window->windowTitle(), caption(false));
+    EXPECT_EQ(window->windowTitle(), caption(false, savedScript));
     // Back at the saved point, the document is the one saved, to the offsets the save
     // worked out.
     EXPECT_TRUE(window->document() == asSaved);
 
     find<QCheckBox>("chkY")->click();
-    EXPECT_EQ(window->windowTitle(), caption(true));
-    load(pair);
+    EXPECT_EQ(window->windowTitle(), caption(true, savedScript));
+    prompter.answerChoice(ui::Answer::No); // "Carica" asks first: the edit goes
+    prompter.answerPath(pair.script);
+    prompter.answerPath(pair.language);
+    click("Command7");
+    prompter.take();
     EXPECT_EQ(window->windowTitle(), caption(false));
     EXPECT_FALSE(undo()->isEnabled());
     EXPECT_FALSE(redo()->isEnabled());
+}
+
+// With unsaved edits "Carica" asks first, as "Esci" does: "Annulla" stays with the
+// edits and opens no dialog; "No" loads the pair chosen; "Sì" saves as "Salva" does and
+// loads only once the pair is written.
+TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
+    const QString kLoadQuestion =
+        QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?");
+    struct Case {
+        const char* name;
+        ui::Answer answer;
+        bool cancelSave; // "Sì", then "Annulla" in the file dialog
+        bool loads;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"Annulla", ui::Answer::Cancel, false, false, false},
+        {"No", ui::Answer::No, false, true, false},
+        {"Sì", ui::Answer::Yes, false, true, true},
+        {"Sì, and the save cancelled", ui::Answer::Yes, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clickRow("lstLevels", 1);
+        find<QCheckBox>("chkY")->click();
+        const ScriptDocument edited = window->document();
+        const QByteArray scriptBefore = readBytes(pair.script);
+
+        prompter.answerChoice(c.answer);
+        if (c.answer == ui::Answer::Yes) {
+            if (c.cancelSave) {
+                prompter.cancelPath();
+            } else {
+                prompter.answerPath(pair.script);
+                prompter.answerPath(pair.language);
+            }
+        }
+        if (c.loads) {
+            prompter.answerPath(pair.script);
+            prompter.answerPath(pair.language);
+        }
+        click("Command7");
+
+        const auto prompts = prompter.take();
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts[0], threeWayQuestion(QStringLiteral("Conferma"), kLoadQuestion));
+        EXPECT_EQ(readBytes(pair.script) != scriptBefore, c.saved);
+        const bool openedDialog = std::ranges::any_of(
+            prompts, [](const Prompt& p) { return p.title == QStringLiteral("Apri SCRIPT.DAT"); });
+        EXPECT_EQ(openedDialog, c.loads);
+        EXPECT_EQ(window->hasUnsavedChanges(), !c.loads);
+        // What is shown: the edited pair where nothing was loaded, else the file as it is
+        // now on disk (with the edit where "Sì" saved it).
+        EXPECT_EQ(window->document().Levels[1].Info.Flags == edited.Levels[1].Info.Flags,
+                  !c.loads || c.saved);
+    }
 }
 
 // Without unsaved edits "Esci" quits at once, as it always did.
