@@ -118,6 +118,20 @@ std::optional<Failure> readOnlyTarget(const QString& path) {
 }
 const QString kCannotWrite = QStringLiteral("Impossibile scrivere il file %1: %2");
 
+// A save writes a temporary file in the target's folder first: where the system refuses
+// it for want of permission (the target itself is not read-only, see readOnlyTarget()),
+// the folder is at fault, and the message names it.
+Failure openFailure(const QString& path, int number, const QString& description) {
+    const bool folderRefused = number == EACCES || number == EPERM || number == EROFS;
+    Failure failure{number, folderRefused
+                                ? QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                                           description)
+                                : kCannotWrite.arg(QDir::toNativeSeparators(path), description)};
+    failure.file = path;
+    return failure;
+}
+
 // The disk as a save uses it: each step first asks the test's faults, if any, and
 // fails with the reason given as the system's own failure would.
 class Disk {
@@ -145,14 +159,16 @@ public:
     std::variant<std::unique_ptr<QSaveFile>, Failure> prepare(const QString& path,
                                                               const QByteArray& bytes) {
         auto file = std::make_unique<QSaveFile>(path);
-        if (auto fault = injected(DiskStep::Open, path, kCannotWrite))
-            return *fault;
+        if (faults_ != nullptr)
+            if (const auto fault = faults_->before(DiskStep::Open, path))
+                return openFailure(path, fault->number, fault->description);
         if (auto readOnly = readOnlyTarget(path))
             return *readOnly;
         clearSystemError();
         if (!file->open(QIODevice::WriteOnly)) {
             const int systemError = lastSystemError();
-            return fileFailure(kCannotWrite, path, systemError, *file);
+            const Failure failure = fileFailure(kCannotWrite, path, systemError, *file);
+            return openFailure(path, failure.number, file->errorString());
         }
         if (auto fault = injected(DiskStep::Write, path, kCannotWrite))
             return *fault;
@@ -306,6 +322,26 @@ std::variant<ScriptDocument, Failure> documentOf(std::span<const std::uint8_t> s
 }
 
 } // namespace
+
+std::optional<Failure> scriptFileFault(const QString& scriptPath) {
+    auto bytes = readWholeFile(scriptPath);
+    if (auto* failure = std::get_if<Failure>(&bytes)) {
+        failure->file = scriptPath;
+        return *failure;
+    }
+    try {
+        readScriptFile(asBytes(std::get<QByteArray>(bytes)));
+    } catch (const ScriptError& error) {
+        Failure failure = ui::failureOf(error);
+        failure.file = scriptPath;
+        return failure;
+    } catch (const std::exception& error) {
+        Failure failure{0, QString::fromStdString(error.what())};
+        failure.file = scriptPath;
+        return failure;
+    }
+    return std::nullopt;
+}
 
 std::variant<ScriptDocument, Failure> loadPair(const QString& scriptPath,
                                                const QString& languagePath) {

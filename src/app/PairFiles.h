@@ -31,6 +31,10 @@ public:
     virtual std::optional<ui::Failure> before(DiskStep step, const QString& path) = 0;
 };
 
+// Why SCRIPT.DAT alone cannot be read (the file, or its format as far as a script can be
+// read without its language file); nothing when it reads.
+std::optional<ui::Failure> scriptFileFault(const QString& scriptPath);
+
 std::variant<ScriptDocument, ui::Failure> loadPair(const QString& scriptPath,
                                                    const QString& languagePath);
 

@@ -253,6 +253,21 @@ void frmEditor::loadCommand() {
     // A SCRIPT.TXT is compiled in memory with its language source, and shown as a
     // loaded pair.
     const bool fromText = isTextSource(*scriptPath);
+    // A SCRIPT.DAT that cannot be read is said before its language file is asked for,
+    // in one box with the sentence that ends every failed load.
+    if (!fromText)
+        if (auto fault = scriptFileFault(*scriptPath)) {
+            const QString notLoaded = QDir::toNativeSeparators(*scriptPath) +
+                                      QStringLiteral(" non è stato caricato correttamente");
+            if (fault->missingEnd) { // the game's own words stand alone
+                ui::showFailure(prompter_, *fault);
+                refuse(notLoaded);
+                return;
+            }
+            fault->description += QStringLiteral("\n\n") + notLoaded;
+            ui::showFailure(prompter_, *fault);
+            return;
+        }
     // The language file of the script just chosen, never the last pair's: accepting the
     // proposal must not join one project's SCRIPT.DAT to another's strings.
     const auto languagePath = prompter_.openPath(fromText ? QStringLiteral("Apri <language>.TXT")
@@ -387,19 +402,35 @@ bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
 
 // What the reader kept that the format has no place for: said after the load, since
 // nothing of it is lost (it is written back as it was).
+// Strings that SCRIPT.DAT names and the language file lacks are said too: most likely
+// the language file of another project.
 void frmEditor::showLoadNotices(const QString& scriptPath, const QString& languagePath) {
-    if (document_.LoadNotices.empty())
-        return;
-    QStringList lines;
-    for (const LoadNotice& notice : document_.LoadNotices) {
-        const QString file =
-            QDir::toNativeSeparators(notice.File == PairFile::Script ? scriptPath : languagePath);
-        lines << QStringLiteral("- ") + ui::italianText(messageOf(notice, file.toStdString()));
+    QStringList parts;
+    if (!document_.LoadNotices.empty()) {
+        QStringList lines;
+        for (const LoadNotice& notice : document_.LoadNotices) {
+            const QString file = QDir::toNativeSeparators(
+                notice.File == PairFile::Script ? scriptPath : languagePath);
+            lines << QStringLiteral("- ") + ui::italianText(messageOf(notice, file.toStdString()));
+        }
+        parts << lines.join(u'\n') +
+                     QStringLiteral("\n\nQuesti byte sono conservati come sono e riscritti "
+                                    "invariati a ogni salvataggio.");
     }
-    prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Avvisi del caricamento"),
-                      lines.join(u'\n') +
-                          QStringLiteral("\n\nQuesti byte sono conservati come sono e riscritti "
-                                         "invariati a ogni salvataggio."));
+    if (const auto missing = missingStrings(document_); !missing.empty()) {
+        QStringList lines;
+        for (const MissingString& string : missing)
+            lines << QStringLiteral("- ") + ui::italianText(messageOf(string));
+        parts << QStringLiteral("Il file di lingua %1 ha %2 stringhe e non contiene quelle che "
+                                "SCRIPT.DAT nomina qui sotto: forse è il file di lingua di un "
+                                "altro progetto.\n")
+                         .arg(QDir::toNativeSeparators(languagePath))
+                         .arg(document_.Texts.Strings.size()) +
+                     lines.join(u'\n');
+    }
+    if (!parts.isEmpty())
+        prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Avvisi del caricamento"),
+                          parts.join(QStringLiteral("\n\n")));
 }
 
 // What a save wrote that the game may not read as the user meant: levels on the title's

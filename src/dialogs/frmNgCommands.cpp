@@ -133,7 +133,6 @@ frmNgCommands::frmNgCommands(ScriptDocument& document, const QStringList& levelN
     connect(ui_->cmdRemove, &QPushButton::clicked, this, [this] { apply(Edit::Remove); });
     connect(ui_->cmdUp, &QPushButton::clicked, this, [this] { apply(Edit::Up); });
     connect(ui_->cmdDown, &QPushButton::clicked, this, [this] { apply(Edit::Down); });
-    connect(ui_->txtCommand, &QLineEdit::returnPressed, this, [this] { apply(Edit::Add); });
     connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     ui_->cmdPluginFolder->setVisible(static_cast<bool>(choosePlugins));
     connect(ui_->cmdPluginFolder, &QPushButton::clicked, this,

@@ -31,6 +31,9 @@ constexpr Catalogue kEnglishTable = {{
      "{1} ends inside a language-file name ({2} {2|byte|bytes} from offset {3}, no terminating "
      "zero): the file looks cut short; the name is kept as far as it goes",
      ""},
+    {MissingStringName, "level {1}: name {2} (no such string)", ""},
+    {MissingStringLegend, "level {1}: legend {2} (no such string)", ""},
+    {MissingStringItem, "level {1}: item name {2} (no such string)", ""},
     {LossExtensionBlock,
      "{1} holds the engine extension's block ({2} {2|byte|bytes}), which this build does not "
      "write",

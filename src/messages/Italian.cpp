@@ -27,6 +27,9 @@ constexpr Catalogue kItalianTable = {{
      "{1}: il file finisce dentro il nome di un file di lingua ({2} byte dalla posizione {3}): "
      "sembra troncato.",
      ""},
+    {MissingStringName, "livello {1}: nome {2} (nessuna stringa)", ""},
+    {MissingStringLegend, "livello {1}: legenda {2} (nessuna stringa)", ""},
+    {MissingStringItem, "livello {1}: nome dell'oggetto {2} (nessuna stringa)", ""},
     {LossExtensionBlock,
      "{1} contiene il blocco dell'estensione NG ({2} byte), che il file nuovo non ha: andrebbe "
      "perso.",

@@ -28,6 +28,9 @@ enum class MessageId : std::uint16_t {
     NoticeEarlierExtensionBlocks,
     NoticeUnknownTrailingBytes,
     NoticeCutLanguageFileName,
+    MissingStringName,
+    MissingStringLegend,
+    MissingStringItem,
     // What replacing file {1} would lose: the extension block's {2} bytes; {2} levels.
     LossExtensionBlock,
     LossLevels,

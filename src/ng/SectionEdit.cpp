@@ -1,5 +1,7 @@
 #include "ng/SectionEdit.h"
 
+#include "script/ExtensionBlock.h"
+
 #include <algorithm>
 #include <map>
 
@@ -82,7 +84,8 @@ SectionChange withSectionCommands(std::span<const std::uint8_t> block, std::size
     if (!encoded)
         return refused(Message{MessageId::NgSectionNotStorable, {}});
     (*chunks)[*index] = *encoded;
-    return {joinExtensionBlock(*chunks), std::nullopt};
+    // A Settings= added, changed or removed is repeated by the control record.
+    return {extensionBlockInStep(joinExtensionBlock(*chunks)), std::nullopt};
 }
 
 std::size_t insertCommand(std::vector<Command>& commands, std::size_t position, Command command) {

@@ -1,5 +1,6 @@
 #include "panel/LevelPanel.h"
 
+#include "script/LevelAttributes.h"
 #include "ui/Cp1252.h"
 #include "ui/NumberBox.h"
 #include "ui/NumberText.h"
@@ -129,25 +130,26 @@ void selectEntry(QComboBox* combo, int entry) {
     combo->setCurrentIndex(entry < combo->count() ? entry : -1);
 }
 
-// ResetHUB is two things in the file: its opcode with a number, written when the level
-// has it (ResetHUBEx) or the number is not 0, and bit 0x0400 of the options word, which
-// makes the game act on it. The tick shows both: checked, unchecked, or half when a file (one
-// made by an older editor, say) has one without the other.
-Qt::CheckState resetHubState(const LevelRecord& lvl) {
-    const bool opcode = lvl.ResetHUBEx || lvl.ResetHUB != 0;
-    const bool bit = (static_cast<std::uint16_t>(lvl.Info.Flags) & LevelFlag::ResetHub) != 0;
-    if (opcode != bit)
-        return Qt::PartiallyChecked;
-    return opcode ? Qt::Checked : Qt::Unchecked;
+// ResetHUB, the sky layers and the lens flare are each two things in the file: an opcode
+// with its values and a bit of the options word, which makes the game act on it. A tick
+// shows both: checked, unchecked, or half when a file (one made by an older editor, say)
+// has one without the other.
+Qt::CheckState tickState(const LevelRecord& lvl, CoupledSetting setting) {
+    switch (couplingOf(lvl, setting)) {
+    case Coupling::On:
+        return Qt::Checked;
+    case Coupling::Off:
+        return Qt::Unchecked;
+    case Coupling::OneWithoutTheOther:
+        break;
+    }
+    return Qt::PartiallyChecked;
 }
 
 // Gives the level ResetHUB with `value`, opcode and bit together, or neither.
 void setResetHub(LevelRecord& lvl, bool on, std::uint8_t value) {
-    lvl.ResetHUBEx = on;
+    setCoupled(lvl, CoupledSetting::ResetHUB, on);
     lvl.ResetHUB = on ? value : std::uint8_t{0};
-    const auto flags = static_cast<std::uint16_t>(lvl.Info.Flags);
-    lvl.Info.Flags =
-        static_cast<std::int16_t>(on ? flags | LevelFlag::ResetHub : flags & ~LevelFlag::ResetHub);
 }
 
 // UVRotate is in the file exactly when its number is not 0: the writer, like the game's
@@ -406,16 +408,16 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
                                               : QStringLiteral("0"));
     selectEntry(ui_->cmbLegend, lvl.LegendEx ? lvl.Legend + 1 : 0);
 
-    const auto showLayer = [](QCheckBox* box, const std::array<QLineEdit*, 4>& boxes, bool present,
-                              const SkyLayer& layer) {
-        box->setChecked(present);
+    const auto showLayer = [&](QCheckBox* box, const std::array<QLineEdit*, 4>& boxes,
+                               CoupledSetting setting, bool present, const SkyLayer& layer) {
+        showTick(box, tickState(lvl, setting));
         const int values[4] = {layer.Red, layer.Green, layer.Blue, layer.CloudsSpeed};
         for (std::size_t i = 0; i < boxes.size(); ++i)
             showNumber(boxes[i], present ? values[i] : 0);
     };
-    showLayer(ui_->chkLayer1, layer1_, lvl.Layer1Ex, lvl.Layer1);
-    showLayer(ui_->chkLayer2, layer2_, lvl.Layer2Ex, lvl.Layer2);
-    ui_->chkLens->setChecked(lvl.LensFlareEx);
+    showLayer(ui_->chkLayer1, layer1_, CoupledSetting::Layer1, lvl.Layer1Ex, lvl.Layer1);
+    showLayer(ui_->chkLayer2, layer2_, CoupledSetting::Layer2, lvl.Layer2Ex, lvl.Layer2);
+    showTick(ui_->chkLens, tickState(lvl, CoupledSetting::LensFlare));
     const LensFlareInfo& lens = lvl.LensFlare;
     const int lensValues[6] = {lens.X, lens.Y, lens.Z, lens.Red, lens.Green, lens.Blue};
     for (std::size_t i = 0; i < lensFlare_.size(); ++i)
@@ -428,10 +430,13 @@ void LevelPanel::showLevel(std::size_t levelIndex) {
 }
 
 void LevelPanel::showResetHub(const LevelRecord& lvl) {
-    const Qt::CheckState state = resetHubState(lvl);
-    ui_->check1->setCheckState(state);
-    // Only a file can make the half state; a press never leads to it.
-    ui_->check1->setTristate(state == Qt::PartiallyChecked);
+    showTick(ui_->check1, tickState(lvl, CoupledSetting::ResetHUB));
+}
+
+// Only a file can make the half state; a press never leads to it.
+void LevelPanel::showTick(QCheckBox* box, Qt::CheckState state) {
+    box->setTristate(state == Qt::PartiallyChecked);
+    box->setCheckState(state);
 }
 
 void LevelPanel::showUVRotate(const LevelRecord& lvl) {
@@ -466,23 +471,30 @@ void LevelPanel::connectHandlers() {
     flagBox(ui_->chkCol, LevelFlag::ColAddHorizon);
     flagBox(ui_->chkTimer, LevelFlag::Timer);
     flagBox(ui_->chkHorus, LevelFlag::RemoveAmulet);
-    const auto presentBox = [this](QCheckBox* box, std::uint16_t bit, bool LevelRecord::*present) {
-        connect(box, &QCheckBox::clicked, this, [this, bit, present](bool checked) {
-            if (LevelRecord* lvl = level()) {
-                if (bit != 0)
-                    invertFlag(bit);
+    const auto presentBox = [this](QCheckBox* box, bool LevelRecord::*present) {
+        connect(box, &QCheckBox::clicked, this, [this, present](bool checked) {
+            if (LevelRecord* lvl = level())
                 lvl->*present = checked;
-            }
         });
     };
-    presentBox(ui_->chkLayer1, LevelFlag::Layer1, &LevelRecord::Layer1Ex);
-    presentBox(ui_->chkLayer2, LevelFlag::Layer2, &LevelRecord::Layer2Ex);
-    presentBox(ui_->chkLens, LevelFlag::LensFlare, &LevelRecord::LensFlareEx);
+    // A press turns opcode and bit on together (from the half state too), or both off.
+    const auto coupledBox = [this](QCheckBox* box, CoupledSetting setting) {
+        connect(box, &QCheckBox::clicked, this, [this, box, setting] {
+            LevelRecord* lvl = level();
+            if (lvl == nullptr)
+                return;
+            setCoupled(*lvl, setting, tickState(*lvl, setting) != Qt::Checked);
+            showTick(box, tickState(*lvl, setting));
+        });
+    };
+    coupledBox(ui_->chkLayer1, CoupledSetting::Layer1);
+    coupledBox(ui_->chkLayer2, CoupledSetting::Layer2);
+    coupledBox(ui_->chkLens, CoupledSetting::LensFlare);
     connect(ui_->check1, &QCheckBox::clicked, this, [this] { pressResetHub(); });
     connect(ui_->chkUV, &QCheckBox::clicked, this,
             [this](bool checked) { pressUVRotate(checked); });
-    presentBox(ui_->chkMirror, 0, &LevelRecord::MirrorEx);
-    presentBox(ui_->chkFog, 0, &LevelRecord::FogEx);
+    presentBox(ui_->chkMirror, &LevelRecord::MirrorEx);
+    presentBox(ui_->chkFog, &LevelRecord::FogEx);
 
     connect(ui_->txtTrack, &QLineEdit::textEdited, this, [this] { storeTrack(); });
     for (QLineEdit* box : camera_)
@@ -597,7 +609,7 @@ void LevelPanel::pressResetHub() {
         return;
     // Off when the level has all of ResetHUB, on otherwise (from the half state too),
     // with the number it has.
-    const bool on = resetHubState(*lvl) != Qt::Checked;
+    const bool on = tickState(*lvl, CoupledSetting::ResetHUB) != Qt::Checked;
     setResetHub(*lvl, on, lvl->ResetHUB);
     showResetHub(*lvl);
     showNumber(ui_->txtResetHUB, lvl->ResetHUB);

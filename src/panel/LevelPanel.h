@@ -93,6 +93,7 @@ private:
     void pressResetHub();
     void storeResetHub();
     void showResetHub(const LevelRecord& lvl);
+    void showTick(QCheckBox* box, Qt::CheckState state);
     void pressUVRotate(bool checked);
     void storeUVRotate();
     void showUVRotate(const LevelRecord& lvl);

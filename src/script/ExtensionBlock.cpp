@@ -158,8 +158,22 @@ std::optional<std::uint8_t> extensionSettings(std::span<const std::uint8_t> bloc
     return cipherControlRecord((*chunks)[*control].Data)[ControlByte::Settings];
 }
 
-std::vector<std::uint8_t> withControlRecordFor(std::span<const std::uint8_t> block,
-                                               std::uint8_t levelCount, std::uint8_t options) {
+std::optional<std::uint16_t> settingsCommandValue(const ExtensionChunk& options) {
+    const std::span<const std::uint8_t> data = options.Data;
+    for (std::size_t at = 0; at + 2 <= data.size();) {
+        const std::uint16_t header = wordAt(data, at);
+        if (header == 0)
+            break;
+        const std::size_t arguments = header & 0xFFu;
+        if ((header >> 8) == kSettingsCommandCode && arguments >= 1 && at + 4 <= data.size())
+            return wordAt(data, at + 2);
+        at += 2 * (1 + arguments);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> extensionBlockInStep(std::span<const std::uint8_t> block,
+                                               std::optional<ClassicCounts> classic) {
     const std::vector<std::uint8_t> unchanged(block.begin(), block.end());
     auto chunks = splitExtensionBlock(block);
     if (!chunks)
@@ -167,12 +181,22 @@ std::vector<std::uint8_t> withControlRecordFor(std::span<const std::uint8_t> blo
     const auto control = findControlRecord(*chunks);
     if (!control)
         return unchanged;
+    std::uint8_t settings = 0;
+    for (const ExtensionChunk& chunk : *chunks)
+        if (chunk.Tag == ExtensionTag::Options) {
+            settings = static_cast<std::uint8_t>(settingsCommandValue(chunk).value_or(0) & 0xFF);
+            break;
+        }
     std::vector<std::uint8_t>& record = (*chunks)[*control].Data;
     std::vector<std::uint8_t> plain = cipherControlRecord(record);
-    if (plain[ControlByte::LevelCount] == levelCount && plain[ControlByte::Options] == options)
+    const std::uint8_t levelCount = classic ? classic->LevelCount : plain[ControlByte::LevelCount];
+    const std::uint8_t options = classic ? classic->Options : plain[ControlByte::Options];
+    if (plain[ControlByte::LevelCount] == levelCount && plain[ControlByte::Options] == options &&
+        plain[ControlByte::Settings] == settings)
         return unchanged; // the checksum and the filler stay exactly as they were
     plain[ControlByte::LevelCount] = levelCount;
     plain[ControlByte::Options] = options;
+    plain[ControlByte::Settings] = settings;
     plain[ControlByte::Checksum] = controlRecordChecksum(plain);
     record = cipherControlRecord(plain);
     return joinExtensionBlock(*chunks);

@@ -104,11 +104,29 @@ std::optional<std::size_t> findControlRecord(const std::vector<ExtensionChunk>& 
 // and holds one.
 std::optional<std::uint8_t> extensionSettings(std::span<const std::uint8_t> block);
 
-// The block to write for a document with `levelCount` levels and options word low
-// byte `options`: the block itself, unless it splits and its control record says
-// otherwise; then the same block with that record's bytes 5 and 12 set and its
-// checksum recomputed (same length, same filler).
-std::vector<std::uint8_t> withControlRecordFor(std::span<const std::uint8_t> block,
-                                               std::uint8_t levelCount, std::uint8_t options);
+// The code of the Settings= command, which only the options chunk holds: one word, whose
+// low byte the control record repeats (and whose bit kSettingsEncryptedHeader scrambles
+// the classic header).
+inline constexpr std::uint8_t kSettingsCommandCode = 16;
+
+// The value of the Settings= command of an options chunk's command list (each command a
+// header word (code << 8) | n and n argument words, the list ending with a zero word);
+// nothing when there is none.
+std::optional<std::uint16_t> settingsCommandValue(const ExtensionChunk& options);
+
+// What the block repeats of the classic part of SCRIPT.DAT.
+struct ClassicCounts {
+    std::uint8_t LevelCount = 0; // the title included
+    std::uint8_t Options = 0;    // the low byte of ScriptHeader::Flags
+};
+
+// The one place that keeps a block in step with what it repeats: its control record's
+// level count and options byte (from `classic`; kept as they are without it), its
+// Settings byte (from the options chunk's Settings= command, 0 without one) and its
+// checksum. Whether the classic header is scrambled follows the Settings byte (the writer
+// reads it there). Same length, same filler; a record already in step, or a block that
+// does not split or has no usable record, comes back as it is.
+std::vector<std::uint8_t> extensionBlockInStep(std::span<const std::uint8_t> block,
+                                               std::optional<ClassicCounts> classic = {});
 
 } // namespace quillmark

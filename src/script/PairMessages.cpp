@@ -27,4 +27,20 @@ Message messageOf(const ReplacementLoss& loss, std::string file) {
             {std::move(file), loss.Lost}};
 }
 
+Message messageOf(const MissingString& missing) {
+    MessageId id = MessageId::MissingStringName;
+    switch (missing.Use) {
+    case StringUse::Name:
+        id = MessageId::MissingStringName;
+        break;
+    case StringUse::Legend:
+        id = MessageId::MissingStringLegend;
+        break;
+    case StringUse::Item:
+        id = MessageId::MissingStringItem;
+        break;
+    }
+    return {id, {missing.Level, missing.Index}};
+}
+
 } // namespace quillmark

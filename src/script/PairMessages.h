@@ -7,6 +7,7 @@
 #include "messages/Message.h"
 #include "script/ReplacementLoss.h"
 #include "script/ScriptDocument.h"
+#include "script/StringReferences.h"
 
 #include <string>
 
@@ -14,5 +15,6 @@ namespace quillmark {
 
 Message messageOf(const LoadNotice& notice, std::string file);
 Message messageOf(const ReplacementLoss& loss, std::string file);
+Message messageOf(const MissingString& missing);
 
 } // namespace quillmark

@@ -42,9 +42,11 @@ inline constexpr std::uint16_t PlayAnyLevel = 0x0008;
 // (0x0002 weather, 0x0020 starfield, 0x2000 mirror) are kept as loaded.
 namespace LevelFlag {
 inline constexpr std::uint16_t YoungLara = 0x0001;
+inline constexpr std::uint16_t Weather = 0x0002;
 inline constexpr std::uint16_t Horizon = 0x0004;
 inline constexpr std::uint16_t Layer1 = 0x0008;
 inline constexpr std::uint16_t Layer2 = 0x0010;
+inline constexpr std::uint16_t Starfield = 0x0020;
 inline constexpr std::uint16_t Lightning = 0x0040;
 inline constexpr std::uint16_t Train = 0x0080;
 inline constexpr std::uint16_t Pulse = 0x0100;
@@ -52,6 +54,7 @@ inline constexpr std::uint16_t ColAddHorizon = 0x0200;
 inline constexpr std::uint16_t ResetHub = 0x0400;
 inline constexpr std::uint16_t LensFlare = 0x0800;
 inline constexpr std::uint16_t Timer = 0x1000;
+inline constexpr std::uint16_t Mirror = 0x2000;
 inline constexpr std::uint16_t RemoveAmulet = 0x4000;
 inline constexpr std::uint16_t NoLevel = 0x8000;
 } // namespace LevelFlag

@@ -317,11 +317,14 @@ ScriptPairBytes writeScriptPair(ScriptDocument& document) {
     for (const Text& name : document.LanguageFiles)
         languageFileNamesLength += name.size();
 
-    // The extension block's control record repeats the level count and the options
-    // word's low byte; it follows them like the other lengths and counts.
-    std::vector<std::uint8_t> extension = withControlRecordFor(
-        document.ExtensionBlock, static_cast<std::uint8_t>(levelCount),
-        static_cast<std::uint8_t>(static_cast<std::uint16_t>(document.Header.Flags) & 0xFF));
+    // The extension block's control record repeats the level count, the options word's
+    // low byte and the block's own Settings=; it follows them like the other lengths and
+    // counts.
+    std::vector<std::uint8_t> extension = extensionBlockInStep(
+        document.ExtensionBlock,
+        ClassicCounts{
+            static_cast<std::uint8_t>(levelCount),
+            static_cast<std::uint8_t>(static_cast<std::uint16_t>(document.Header.Flags) & 0xFF)});
 
     // A level whose object list was not edited since the last load or save keeps its
     // item tables; the others get theirs rebuilt from the list (level, tables).

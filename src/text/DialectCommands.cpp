@@ -146,8 +146,8 @@ private:
     std::uint64_t state_;
 };
 
-std::vector<std::uint8_t> controlRecordFor(std::uint64_t seed, std::uint8_t levelCount,
-                                           std::uint8_t options, std::uint8_t settings) {
+// A record of filler drawn from `seed`; extensionBlockInStep() fills in what it repeats.
+std::vector<std::uint8_t> controlRecordFor(std::uint64_t seed) {
     Filler filler(seed);
     const std::size_t words = (kMaxControlRecordBytes - kMinControlRecordBytes) / 2 + 1;
     std::vector<std::uint8_t> bytes(kMinControlRecordBytes + 2 * (filler.next() % words));
@@ -156,15 +156,7 @@ std::vector<std::uint8_t> controlRecordFor(std::uint64_t seed, std::uint8_t leve
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = i % 2 == 0 ? static_cast<std::uint8_t>(4 + 2 * (filler.next() & 1))
                               : static_cast<std::uint8_t>(filler.next() & 0x0F);
-    return makeControlRecord(bytes, levelCount, options, settings);
-}
-
-// The low byte of the Settings= value of the options chunk (0 without one).
-std::uint8_t settingsOf(const ng::CommandChunk& options) {
-    for (const ng::Command& command : options.Commands)
-        if (command.Row->Word == "Settings=" && !command.Arguments.empty())
-            return static_cast<std::uint8_t>(command.Arguments.front().Value & 0xFF);
-    return 0;
+    return makeControlRecord(bytes, 0, 0, 0);
 }
 
 } // namespace
@@ -180,20 +172,20 @@ std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
         return std::pair(chunk, ng::encodeCommandChunk(chunk));
     };
     std::vector<ExtensionChunk> chunks;
-    const auto [optionsChunk, optionsBytes] = chunkOf("Options", sections.Options);
+    const auto optionsBytes = chunkOf("Options", sections.Options).second;
     if (!optionsBytes)
         return {};
     chunks.push_back(*optionsBytes);
-    chunks.push_back({ExtensionTag::Control, false,
-                      controlRecordFor(seed, static_cast<std::uint8_t>(sections.Levels.size()),
-                                       options, settingsOf(optionsChunk))});
+    chunks.push_back({ExtensionTag::Control, false, controlRecordFor(seed)});
     for (const std::vector<DialectLine>& lines : sections.Levels) {
         const auto [levelChunk, levelBytes] = chunkOf("Level", lines);
         if (!levelBytes)
             return {};
         chunks.push_back(*levelBytes);
     }
-    return joinExtensionBlock(chunks);
+    return extensionBlockInStep(
+        joinExtensionBlock(chunks),
+        ClassicCounts{static_cast<std::uint8_t>(sections.Levels.size()), options});
 }
 
 std::vector<std::uint8_t> compileLanguageBlock(std::span<const ExtraNgLine> lines,

@@ -727,7 +727,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return;
         r.Mirror = {toByte(n[0], line, sink_), static_cast<std::int32_t>(n[1])};
         r.MirrorEx = true;
-        level.flags |= 0x2000;
+        level.flags |= LevelFlag::Mirror;
         return;
     case Command::Fog:
         if (!numbers(3))

@@ -567,7 +567,7 @@ private:
             {LevelFlag::Layer1, r.Layer1Ex},
             {LevelFlag::Layer2, r.Layer2Ex},
             {LevelFlag::LensFlare, r.LensFlareEx},
-            {0x2000, r.MirrorEx},
+            {LevelFlag::Mirror, r.MirrorEx},
             {LevelFlag::ResetHub, r.ResetHUBEx || r.ResetHUB != 0},
         }};
         for (const auto& [bit, present] : opcodeFlags)

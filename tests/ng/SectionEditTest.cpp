@@ -6,6 +6,7 @@
 
 #include "ng/CommandLine.h"
 #include "ng/NgFixtures.h"
+#include "support/ExtensionFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ using test::chunkOf;
 std::vector<std::uint8_t> fixtureBlock() {
     return joinExtensionBlock({
         chunkOf(ExtensionTag::Options, {0xC801, 0x0008, 0}),
-        chunkOf(ExtensionTag::Control,
-                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}),
+        {ExtensionTag::Control, false,
+         cipherControlRecord(quillmark::test::plainControlRecord(3, 0, 0))},
         chunkOf(ExtensionTag::Level, {0x0201, 3, 0xC901, 0, 0}),
         chunkOf(ExtensionTag::Level, {0xFE01, 5, 0xC901, 0, 0}),
     });
@@ -51,6 +52,21 @@ TEST(SectionEdit, AnEditChangesItsChunkOnlyAndReadsBack) {
     // Undone, the block is the very one it was.
     title.Commands.erase(title.Commands.begin());
     EXPECT_EQ(withSectionCommands(change.Block, 1, title.Commands).Block, block);
+}
+
+// A Settings= added to [Options] or removed from it is repeated by the control record
+// (and so scrambles the header of the file the block is saved in, or no longer does).
+TEST(SectionEdit, ASettingsCommandIsRepeatedByTheControlRecord) {
+    const auto block = fixtureBlock();
+    auto options = sectionChunkOf(block, 0).value();
+    insertCommand(options.Commands, 0, parsed("Settings= $0C"));
+    const SectionChange added = withSectionCommands(block, 0, options.Commands);
+    ASSERT_FALSE(added.Refusal.has_value());
+    EXPECT_EQ(extensionSettings(added.Block), 0x0C);
+    options.Commands.erase(options.Commands.begin());
+    const SectionChange removed = withSectionCommands(added.Block, 0, options.Commands);
+    EXPECT_EQ(extensionSettings(removed.Block), 0);
+    EXPECT_EQ(removed.Block, block);
 }
 
 TEST(SectionEdit, AnOnOffCommandTakesItsPlaceAndReplacesItsWord) {

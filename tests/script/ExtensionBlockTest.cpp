@@ -167,8 +167,9 @@ TEST(ControlRecord, ABlockIsRewrittenOnlyWhenItsRecordNoLongerMatches) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes written = withControlRecordFor(block, static_cast<std::uint8_t>(c.levelCount),
-                                                   static_cast<std::uint8_t>(c.options));
+        const Bytes written =
+            extensionBlockInStep(block, ClassicCounts{static_cast<std::uint8_t>(c.levelCount),
+                                                      static_cast<std::uint8_t>(c.options)});
         auto expected = chunks;
         Bytes plain = test::plainControlRecord(c.levelCount, c.options, 0);
         expected[1].Data = cipherControlRecord(plain);
@@ -182,6 +183,35 @@ TEST(ControlRecord, ABlockIsRewrittenOnlyWhenItsRecordNoLongerMatches) {
     }
 }
 
+// The Settings byte follows the options chunk's Settings= command, added, changed or
+// removed; the level count and options byte stay as the record holds them when the
+// classic part is not given.
+TEST(ControlRecord, TheSettingsByteFollowsTheOptionsChunksSettingsCommand) {
+    const struct {
+        const char* name;
+        int commandValue; // 0: no Settings= command
+        int recordValue;
+    } cases[] = {{"added", 0x08, 0},
+                 {"changed", 0x0109, 0x08},
+                 {"removed", 0, 0x08},
+                 {"in step", 0x08, 0x08}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chunks = test::compiledChunks(3, 0x06, c.commandValue);
+        chunks[1].Data = cipherControlRecord(test::plainControlRecord(3, 0x06, c.recordValue));
+        const Bytes block = joinExtensionBlock(chunks);
+        const Bytes inStep = extensionBlockInStep(block);
+        EXPECT_EQ(extensionSettings(inStep), c.commandValue & 0xFF);
+        const Bytes plain = cipherControlRecord(splitExtensionBlock(inStep)->at(1).Data);
+        EXPECT_EQ(plain[ControlByte::LevelCount], 3);
+        EXPECT_EQ(plain[ControlByte::Options], 0x06);
+        EXPECT_EQ(plain[ControlByte::Checksum], controlRecordChecksum(plain));
+        if ((c.commandValue & 0xFF) == c.recordValue) {
+            EXPECT_EQ(inStep, block);
+        }
+    }
+}
+
 TEST(ControlRecord, ABlockWithoutAUsableRecordIsWrittenAsItIs) {
     auto shortRecord = test::compiledChunks(2, 0x06);
     shortRecord[1].Data.resize(kMinControlRecordSize - 2);
@@ -192,7 +222,7 @@ TEST(ControlRecord, ABlockWithoutAUsableRecordIsWrittenAsItIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(withControlRecordFor(c.block, 5, 0x80), c.block);
+        EXPECT_EQ(extensionBlockInStep(c.block, ClassicCounts{5, 0x80}), c.block);
         EXPECT_EQ(extensionSettings(c.block), std::nullopt);
     }
 }

@@ -205,6 +205,20 @@ Bytes withEncryptedHeader(const Bytes& script) {
     Bytes& record = chunks[controlIndex(chunks)].Data;
     Bytes plain = cipherControlRecord(record);
     plain[ControlByte::Settings] |= kSettingsEncryptedHeader;
+    // The record repeats the options chunk's Settings=, which says it first: a command of
+    // its own in front of the others, or the bit added to the one there.
+    ExtensionChunk& options = *std::ranges::find(chunks, ExtensionTag::Options, &ExtensionChunk::Tag);
+    if (const auto settings = settingsCommandValue(options)) {
+        for (std::size_t at = 0; at + 4 <= options.Data.size(); at += 2)
+            if (options.Data[at + 1] == kSettingsCommandCode && options.Data[at] >= 1 &&
+                options.Data[at + 2] == (*settings & 0xFF)) {
+                options.Data[at + 2] |= kSettingsEncryptedHeader;
+                break;
+            }
+    } else {
+        options.Data.insert(options.Data.begin(), {0x01, kSettingsCommandCode,
+                                                   kSettingsEncryptedHeader, 0x00});
+    }
     plain[ControlByte::Checksum] = controlRecordChecksum(plain);
     record = cipherControlRecord(plain);
     Bytes file(script.begin(), script.end() - static_cast<std::ptrdiff_t>(blockSize));
@@ -225,7 +239,7 @@ TEST(RealScripts, AnEncryptedHeaderReadsAsThePlainFileAndSavesBackScrambled) {
         SCOPED_TRACE("extended pair " + std::to_string(p));
         const auto& [script, language] = pairs[p];
         const Bytes encrypted = withEncryptedHeader(script);
-        ASSERT_EQ(encrypted.size(), script.size());
+        ASSERT_GE(encrypted.size(), script.size()); // a Settings= command may be added
         ASSERT_FALSE(std::equal(script.begin(), script.begin() + 64, encrypted.begin()));
 
         ScriptDocument document = readScriptPair(encrypted, language);

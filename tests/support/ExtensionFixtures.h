@@ -34,11 +34,16 @@ inline ExtensionChunk levelChunk(int marker) {
             {0x01, 0xC9, static_cast<std::uint8_t>(marker), 0x00, 0x00, 0x00}};
 }
 
-// Options (command 200, one flags word), the control record, then level chunk i with
-// marker 0x40 + i for each level.
+// Options (a Settings= command when `settings` is not 0, command 200 with one flags
+// word), the control record, then level chunk i with marker 0x40 + i for each level.
 inline std::vector<ExtensionChunk> compiledChunks(int levels, int options, int settings = 0) {
+    std::vector<std::uint8_t> optionsCommands = {0x01, 0xC8, 0x05, 0x00, 0x00, 0x00};
+    if (settings != 0)
+        optionsCommands.insert(optionsCommands.begin(), {0x01, kSettingsCommandCode,
+                                                         static_cast<std::uint8_t>(settings & 0xFF),
+                                                         static_cast<std::uint8_t>(settings >> 8)});
     std::vector<ExtensionChunk> chunks = {
-        {ExtensionTag::Options, false, {0x01, 0xC8, 0x05, 0x00, 0x00, 0x00}},
+        {ExtensionTag::Options, false, optionsCommands},
         {ExtensionTag::Control, false,
          cipherControlRecord(plainControlRecord(levels, options, settings))},
     };

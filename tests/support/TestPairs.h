@@ -25,6 +25,10 @@ struct PairFiles {
 PairFiles writePair(const QString& folder, ScriptDocument document);
 
 QByteArray readBytes(const QString& path);
+// The bytes of `data`, as the core reads them.
+inline std::vector<std::uint8_t> bytesOf(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // The folder of real pairs ("" when it is absent), and each pair in it whose

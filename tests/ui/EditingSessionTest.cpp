@@ -120,10 +120,6 @@ bool endsWithZero(const Text& text) {
     return !text.empty() && text.back() == '\0';
 }
 
-std::vector<std::uint8_t> bytesOf(const QByteArray& data) {
-    return {data.begin(), data.end()};
-}
-
 // Texts typed into the number boxes: every width's edges, beyond them, fractions,
 // hexadecimal, junk. QTest types Latin-1 only.
 const char* const kBoxTexts[] = {"0",

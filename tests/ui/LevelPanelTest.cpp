@@ -128,9 +128,10 @@ TEST_F(LevelPanelTest, ShowsEveryAttributeAndStoresNothing) {
     EXPECT_FALSE(check("chkLayer1")->isChecked());
     for (const char* name : {"txtLayer1_0", "txtLayer1_1", "txtLayer1_2", "txtLayer1_3"})
         EXPECT_EQ(box(name)->text(), "0") << name;
-    EXPECT_TRUE(check("chkLayer2")->isChecked());
+    // Layer2 and the lens flare have their opcodes without their bits: half, as ResetHUB.
+    EXPECT_EQ(check("chkLayer2")->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(box("txtLayer2_3")->text(), "250");
-    EXPECT_TRUE(check("chkLens")->isChecked()); // follows LensFlareEx, not bit 0x0800
+    EXPECT_EQ(check("chkLens")->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(box("txtL_0")->text(), "-5");
     EXPECT_EQ(box("txtL_5")->text(), "10");
     EXPECT_FALSE(check("chkFog")->isChecked());
@@ -191,9 +192,6 @@ TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
         {"chkCol", 0x0200, nullptr},
         {"chkTimer", 0x1000, nullptr},
         {"chkHorus", 0x4000, nullptr},
-        {"chkLayer1", 0x0008, &LevelRecord::Layer1Ex},
-        {"chkLayer2", 0x0010, &LevelRecord::Layer2Ex},
-        {"chkLens", 0x0800, &LevelRecord::LensFlareEx},
         {"chkMirror", 0, &LevelRecord::MirrorEx},
         {"chkFog", 0, &LevelRecord::FogEx},
     };
@@ -209,6 +207,50 @@ TEST_F(LevelPanelTest, EachCheckBoxInvertsItsBitAndSetsItsPresentFlag) {
         }
         target->click();
         EXPECT_EQ(level(), before);
+    }
+    EXPECT_TRUE(prompter.prompts().empty());
+}
+
+// The sky layers and the lens flare are an opcode and a bit each, as ResetHUB: a file
+// with one without the other shows half, and a press sets both (from the half state
+// too), the next clears both; the values stay.
+TEST_F(LevelPanelTest, LayersAndLensFlareSetTheirOpcodeAndBitTogether) {
+    struct Case {
+        const char* box;
+        std::uint16_t bit;
+        bool LevelRecord::*present;
+        bool opcode, flag; // as the file holds them
+        Qt::CheckState shown;
+    };
+    const Case cases[] = {
+        {"chkLayer1", 0x0008, &LevelRecord::Layer1Ex, false, false, Qt::Unchecked},
+        {"chkLayer1", 0x0008, &LevelRecord::Layer1Ex, false, true, Qt::PartiallyChecked},
+        {"chkLayer2", 0x0010, &LevelRecord::Layer2Ex, true, false, Qt::PartiallyChecked},
+        {"chkLayer2", 0x0010, &LevelRecord::Layer2Ex, true, true, Qt::Checked},
+        {"chkLens", 0x0800, &LevelRecord::LensFlareEx, true, false, Qt::PartiallyChecked},
+        {"chkLens", 0x0800, &LevelRecord::LensFlareEx, false, true, Qt::PartiallyChecked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.opcode ? " opcode" : "") + (c.flag ? " bit" : ""));
+        LevelRecord& lvl = level();
+        lvl.*c.present = c.opcode;
+        const auto flags = static_cast<std::uint16_t>(lvl.Info.Flags);
+        lvl.Info.Flags = static_cast<std::int16_t>(c.flag ? flags | c.bit : flags & ~c.bit);
+        const LevelRecord before = lvl;
+        panel->showLevel(1);
+        QCheckBox* target = check(c.box);
+        EXPECT_EQ(target->checkState(), c.shown);
+        const bool on = c.shown != Qt::Checked;
+        for (const bool expected : {on, !on}) {
+            target->click();
+            EXPECT_EQ(level().*c.present, expected);
+            EXPECT_EQ((static_cast<std::uint16_t>(level().Info.Flags) & c.bit) != 0, expected);
+            EXPECT_EQ(static_cast<std::uint16_t>(level().Info.Flags) & ~c.bit,
+                      static_cast<std::uint16_t>(before.Info.Flags) & ~c.bit);
+            EXPECT_EQ(target->checkState(), expected ? Qt::Checked : Qt::Unchecked);
+        }
+        EXPECT_EQ(level().Layer2, before.Layer2);
+        EXPECT_EQ(level().LensFlare, before.LensFlare);
     }
     EXPECT_TRUE(prompter.prompts().empty());
 }

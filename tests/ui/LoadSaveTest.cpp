@@ -150,13 +150,34 @@ TEST_F(LoadSaveTest, IndicesWithoutAnEntryShowAsEmptyChoices) {
     document.Levels[1].LegendEx = true;
     document.Levels[1].Legend = 20;
     load(writePair(work.path(), document));
-    ASSERT_TRUE(loadMessages.empty());
+    // Loaded, with a word about the strings the language file lacks.
+    ASSERT_EQ(loadMessages.size(), 1u);
+    EXPECT_TRUE(loadMessages[0].text.endsWith(QStringLiteral(
+        "- livello 1: nome 9 (nessuna stringa)\n- livello 1: legenda 20 (nessuna stringa)")))
+        << loadMessages[0].text.toStdString();
     EXPECT_EQ(list("lstLevels")->item(1)->text(), QString());
     clickRow("lstLevels", 1);
     for (const char* name : {"cmbFN", "cmbName", "cmbLegend"})
         EXPECT_EQ(combo(name)->currentIndex(), -1) << name;
     EXPECT_EQ(window->document().Levels[1].Info, info);
     EXPECT_EQ(window->document().Levels[1].Legend, 20);
+}
+
+// A language file that lacks strings SCRIPT.DAT names (most likely another project's)
+// loads, with a warning that names each level and string, as "check" does.
+TEST_F(LoadSaveTest, ALanguageFileWithoutTheNamedStringsIsToldAtLoad) {
+    ScriptDocument document = smallDocument();
+    document.Texts.Strings.resize(2);
+    document.Texts.NumGeneric = 2;
+    load(writePair(work.path(), document));
+    ASSERT_EQ(loadMessages.size(), 1u);
+    EXPECT_EQ(loadMessages[0].icon, ui::MessageIcon::Warning);
+    EXPECT_EQ(loadMessages[0].title, QStringLiteral("Avvisi del caricamento"));
+    EXPECT_TRUE(loadMessages[0].text.endsWith(QStringLiteral(
+        "- livello 2: nome 2 (nessuna stringa)\n- livello 2: legenda 4 (nessuna stringa)")))
+        << loadMessages[0].text.toStdString();
+    EXPECT_TRUE(loadMessages[0].text.contains(QStringLiteral("ha 2 stringhe")));
+    EXPECT_EQ(list("lstLevels")->count(), 3); // loaded all the same
 }
 
 TEST_F(LoadSaveTest, CancellingEitherDialogChangesNothing) {
@@ -281,8 +302,26 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
                 QDir(work.path()).mkdir("BAD_ENGLISH.DAT");
             else
                 writeBytes(bad.language, c.language);
-            load(bad);
-            ASSERT_EQ(loadMessages.size(), 2u);
+            const QString notLoaded =
+                QDir::toNativeSeparators(c.languageAtFault ? bad.language : bad.script) +
+                " non è stato caricato correttamente";
+            if (c.languageAtFault) {
+                load(bad);
+            } else {
+                // A SCRIPT.DAT at fault is said before the language file is asked for.
+                if (window->hasUnsavedChanges())
+                    prompter.answerChoice(ui::Answer::No);
+                prompter.answerPath(bad.script);
+                click("Command7");
+                loadMessages = prompter.take();
+                std::erase_if(loadMessages, [](const Prompt& p) {
+                    return p.kind == PromptKind::YesNoCancel ||
+                           p.title == QStringLiteral("Apri SCRIPT.DAT");
+                });
+            }
+            // One box, but for the game's own words, which stand alone.
+            const bool oneBox = !c.languageAtFault && c.first.icon == ui::MessageIcon::Error;
+            ASSERT_EQ(loadMessages.size(), oneBox ? 1u : 2u);
             // Format faults carry the core's description; only its start is fixed here.
             EXPECT_EQ(loadMessages[0].kind, c.first.kind);
             EXPECT_EQ(loadMessages[0].icon, c.first.icon);
@@ -290,9 +329,12 @@ TEST_F(LoadSaveTest, FailedLoadShowsWhyAndLeavesEverythingAsItWas) {
             EXPECT_TRUE(loadMessages[0].text.startsWith(c.first.text))
                 << loadMessages[0].text.toStdString();
             // The file at fault, its path as written.
-            EXPECT_EQ(loadMessages[1], error(QDir::toNativeSeparators(
-                                                 c.languageAtFault ? bad.language : bad.script) +
-                                             " non è stato caricato correttamente"));
+            if (oneBox) {
+                EXPECT_TRUE(loadMessages[0].text.endsWith("\n\n" + notLoaded))
+                    << loadMessages[0].text.toStdString();
+            } else {
+                EXPECT_EQ(loadMessages[1], error(notLoaded));
+            }
             EXPECT_EQ(state(), before);
             EXPECT_TRUE(window->document() == documentBefore);
         }

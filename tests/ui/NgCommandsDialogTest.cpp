@@ -8,6 +8,8 @@
 #include "ng/CommandChunk.h"
 #include "ng/ExtraStrings.h"
 #include "script/ExtensionBlock.h"
+#include "script/HeaderCipher.h"
+#include "script/ScriptIo.h"
 #include "support/WidgetActions.h"
 #include "ui/Cp1252.h"
 
@@ -304,6 +306,70 @@ TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
     EXPECT_FALSE(window->windowTitle().endsWith(u'*'));
     window->redoAction()->trigger();
     EXPECT_EQ(window->document().ExtensionBlock, edited);
+}
+
+// Enter in the command box adds the line once, as "Aggiungi" does: one command, one
+// entry of the history.
+TEST_F(NgCommandsTest, EnterInTheCommandBoxAddsTheLineOnce) {
+    const PairFiles real = loadExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    const std::vector<std::uint8_t> original = window->document().ExtensionBlock;
+    int linesBefore = 0;
+    int linesAfter = 0;
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
+        linesBefore = control<QListWidget>(dialog, "lstCommands")->count();
+        auto* box = control<QLineEdit>(dialog, "txtCommand");
+        box->setText(QStringLiteral("ColorRGB= 152, 1, 2, 3"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        linesAfter = control<QListWidget>(dialog, "lstCommands")->count();
+    });
+    EXPECT_EQ(linesAfter, linesBefore + 1);
+    window->undoAction()->trigger();
+    EXPECT_EQ(window->document().ExtensionBlock, original) << "one entry undoes it all";
+}
+
+// A Settings= line added or removed in [Options] is repeated by the control record, and
+// its bit 0x08 scrambles the saved header, as the extension's compiler would write it;
+// removed, the header is saved plain again.
+TEST_F(NgCommandsTest, ASettingsLineScramblesTheSavedHeaderAndItsRemovalUnscramblesIt) {
+    const PairFiles real = loadExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    const QByteArray plainHeader = readBytes(real.script).left(kEncryptedHeaderSize);
+    const auto editOptions = [&](bool add) {
+        whileOpen([&](dialogs::frmNgCommands& dialog) {
+            control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(0);
+            auto* list = control<QListWidget>(dialog, "lstCommands");
+            if (add) {
+                list->setCurrentRow(-1);
+                control<QLineEdit>(dialog, "txtCommand")->setText(QStringLiteral("Settings= $08"));
+                control<QAbstractButton>(dialog, "cmdAdd")->click();
+                return;
+            }
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->text().startsWith(QStringLiteral("Settings="))) {
+                    list->setCurrentRow(row);
+                    control<QAbstractButton>(dialog, "cmdRemove")->click();
+                    return;
+                }
+            ADD_FAILURE() << "no Settings= line to remove";
+        });
+    };
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "added" : "removed");
+        editOptions(add);
+        EXPECT_EQ(extensionSettings(window->document().ExtensionBlock), add ? 0x08 : 0);
+        const auto messages = save(real.script, real.language);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().title, QStringLiteral("Salvataggio completato"));
+        const QByteArray saved = readBytes(real.script);
+        EXPECT_EQ(saved.left(kEncryptedHeaderSize) != plainHeader, add);
+        EXPECT_EQ(readScriptPair(bytesOf(saved), bytesOf(readBytes(real.language))).Levels.size(),
+                  window->document().Levels.size());
+    }
 }
 
 // The plugins' constants name their values once their folder is chosen with "Cartella

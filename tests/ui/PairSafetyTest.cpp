@@ -68,11 +68,17 @@ TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile)
     QFile::remove(path("B/english.dat"));
     EXPECT_EQ(proposedLanguageFor(b.script), path("B") + u'/');
 
-    // A SCRIPT.DAT that cannot be read names nothing either.
+    // A SCRIPT.DAT that cannot be read is refused before a language file is asked for.
     QDir().mkpath(path("C"));
     writeBytes(path("C/SCRIPT.DAT"), "not a script");
     writeBytes(path("C/ENGLISH.DAT"), "");
-    EXPECT_EQ(proposedLanguageFor(path("C/SCRIPT.DAT")), path("C") + u'/');
+    prompter.answerPath(path("C/SCRIPT.DAT"));
+    click("Command7");
+    const auto refused = prompter.take();
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1].title, QStringLiteral("Errore"));
+    EXPECT_TRUE(refused[1].text.endsWith(QDir::toNativeSeparators(path("C/SCRIPT.DAT")) +
+                                         QStringLiteral(" non è stato caricato correttamente")));
 
     // A SCRIPT.TXT: the language source its [Language] section names, beside it.
     QDir().mkpath(path("D"));

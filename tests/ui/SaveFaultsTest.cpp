@@ -58,10 +58,11 @@ public:
     std::optional<ui::Failure> before(DiskStep step, const QString& path) override {
         steps.push_back({step, path});
         if (failing.count(steps.size() - 1) != 0)
-            return ui::Failure{ENOSPC, kNoSpace};
+            return fault;
         return std::nullopt;
     }
 
+    ui::Failure fault{ENOSPC, kNoSpace};
     std::set<std::size_t> failing;
     std::vector<Step> steps;
 };
@@ -318,6 +319,21 @@ TEST_F(SaveFaultsTest, AReadOnlyTargetIsKeptAndNamedAsSuch) {
     }
 }
 
+// The save makes its temporary file in the target's folder: where the system refuses
+// that for want of permission, the message names the folder, not the file it keeps.
+TEST_F(SaveFaultsTest, APermissionRefusedInTheFolderNamesTheFolder) {
+    const ScriptDocument before = window->document();
+    faults.fault = ui::Failure{EACCES, QStringLiteral("Permesso negato")};
+    faults.failing = {0}; // opening the script's temporary file
+    const auto messages = save(pair.script, pair.language);
+    EXPECT_EQ(messages, std::vector<Prompt>{
+                            error("Errore 13\n\nImpossibile scrivere nella cartella " +
+                                  QDir::toNativeSeparators(QFileInfo(pair.script).absolutePath()) +
+                                  ": Permesso negato")});
+    EXPECT_EQ(readBytes(pair.script), old.script);
+    EXPECT_TRUE(window->document() == before);
+}
+
 // Windows keeps a folder's read-only mark for Explorer's own use and lets anyone write
 // into the folder; its access rules are not POSIX's mode bits, which this test sets.
 #ifdef Q_OS_UNIX
@@ -332,8 +348,8 @@ TEST_F(SaveFaultsTest, ReadOnlyFolderFailsTheSave) {
     QFile::setPermissions(work.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith("Errore 13\n\nImpossibile scrivere il file " +
-                                            QDir::toNativeSeparators(pair.script) + ": "))
+    EXPECT_TRUE(messages[0].text.startsWith("Errore 13\n\nImpossibile scrivere nella cartella " +
+                                            QDir::toNativeSeparators(work.path()) + ": "))
         << messages[0].text.toStdString();
     EXPECT_EQ(readBytes(pair.script), old.script);
     EXPECT_EQ(readBytes(pair.language), old.language);
