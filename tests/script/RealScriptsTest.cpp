@@ -207,7 +207,8 @@ Bytes withEncryptedHeader(const Bytes& script) {
     plain[ControlByte::Settings] |= kSettingsEncryptedHeader;
     // The record repeats the options chunk's Settings=, which says it first: a command of
     // its own in front of the others, or the bit added to the one there.
-    ExtensionChunk& options = *std::ranges::find(chunks, ExtensionTag::Options, &ExtensionChunk::Tag);
+    ExtensionChunk& options =
+        *std::ranges::find(chunks, ExtensionTag::Options, &ExtensionChunk::Tag);
     if (const auto settings = settingsCommandValue(options)) {
         for (std::size_t at = 0; at + 4 <= options.Data.size(); at += 2)
             if (options.Data[at + 1] == kSettingsCommandCode && options.Data[at] >= 1 &&
@@ -216,8 +217,8 @@ Bytes withEncryptedHeader(const Bytes& script) {
                 break;
             }
     } else {
-        options.Data.insert(options.Data.begin(), {0x01, kSettingsCommandCode,
-                                                   kSettingsEncryptedHeader, 0x00});
+        options.Data.insert(options.Data.begin(),
+                            {0x01, kSettingsCommandCode, kSettingsEncryptedHeader, 0x00});
     }
     plain[ControlByte::Checksum] = controlRecordChecksum(plain);
     record = cipherControlRecord(plain);
