@@ -48,7 +48,9 @@ private:
 
 EditHistory::EditHistory(ScriptDocument& document, QObject* parent)
     : QObject(parent), document_(document),
-      recorded_(std::make_shared<const ScriptDocument>(document)) {}
+      recorded_(std::make_shared<const ScriptDocument>(document)) {
+    stack_.setUndoLimit(kMaxEntries); // only while the stack is empty
+}
 
 EditHistory::~EditHistory() {
     stack_.blockSignals(true);

@@ -21,6 +21,11 @@ namespace quillmark::app {
 class EditHistory final : public QObject {
     Q_OBJECT
 public:
+    // The entries kept: the oldest goes when one more is made. A real pair's document is
+    // tens of kilobytes, and each entry holds at most one copy of its own, so the history
+    // stays within some tens of megabytes however long the session.
+    static constexpr int kMaxEntries = 500;
+
     EditHistory(ScriptDocument& document, QObject* parent);
     // The stack empties itself as it goes and would say so (cleanChanged): to a window
     // that is going too. It says nothing.

@@ -555,8 +555,20 @@ QString languageBeside(const QString& scriptPath) {
     return QFileInfo::exists(found) ? found : onlyFolder;
 }
 
-QString binaryBeside(const QString& sourcePath) {
-    return withSuffix(sourcePath, QStringLiteral("dat"));
+PairPaths compiledFilesBeside(const QString& sourcePath, const ScriptDocument& document) {
+    const QDir folder = QFileInfo(sourcePath).dir();
+    const QString language = document.LanguageFiles.empty()
+                                 ? QStringLiteral("ENGLISH.DAT")
+                                 : ui::shownText(document.LanguageFiles.front());
+    return {findBeside(folder, QStringLiteral("SCRIPT.DAT")), findBeside(folder, language)};
+}
+
+QString sameNameInOtherCase(const QString& path) {
+    const QFileInfo target(path);
+    if (target.exists())
+        return {};
+    const QString found = findBeside(target.dir(), target.fileName());
+    return QFileInfo(found).fileName() != target.fileName() ? found : QString();
 }
 
 std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,

@@ -49,8 +49,19 @@ bool isTextSource(const QString& path);
 // pair is never completed with a file of another project.
 QString languageBeside(const QString& scriptPath);
 
-// The binary file a text source compiles to: the same name with ".DAT" (or ".dat").
-QString binaryBeside(const QString& sourcePath);
+// The binary files a SCRIPT.TXT compiles to, in its folder, as `build` writes them:
+// SCRIPT.DAT and the language file the compiled `document` names for its first slot,
+// each the file already there whatever the case of its name, so that a save replaces
+// the project's own files (with their checks) rather than writing a second pair.
+struct PairPaths {
+    QString script;
+    QString language;
+};
+PairPaths compiledFilesBeside(const QString& sourcePath, const ScriptDocument& document);
+
+// Where saving to `path` would write a second file beside one whose name differs only in
+// case (a file system that tells case apart): that other file; empty otherwise.
+QString sameNameInOtherCase(const QString& path);
 
 struct CompiledPair {
     ScriptDocument document;

@@ -31,14 +31,14 @@ bool writePluginFolder(const QString& settingsFolder, const QString& folder) {
 
 QStringList pluginFolders(const QString& chosen, const QString& scriptPath) {
     QStringList folders;
+    if (!scriptPath.isEmpty()) {
+        QDir folder = QFileInfo(scriptPath).dir();
+        folders << folder.path();
+        if (folder.cdUp())
+            folders << folder.path();
+    }
     if (!chosen.isEmpty())
         folders << chosen;
-    if (scriptPath.isEmpty())
-        return folders;
-    QDir folder = QFileInfo(scriptPath).dir();
-    folders << folder.path();
-    if (folder.cdUp())
-        folders << folder.path();
     return folders;
 }
 

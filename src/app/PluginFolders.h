@@ -1,10 +1,11 @@
 #pragma once
 
 // Where the editor looks for the engine extension's plugin files (`<plugin>.script`,
-// which give the plugins' constants their names): the folder the user chose, remembered
-// across starts in quillmark-plugins.ini beside settings.dat (whose own format has no
-// room for it), then the folder of the loaded script and the folder above it, where a
-// builder keeps them with the level editor.
+// which give the plugins' constants their names): the folder of the loaded script and
+// the folder above it, where a builder keeps them with the level editor, then the folder
+// the user chose, remembered across starts in quillmark-plugins.ini beside settings.dat
+// (whose own format has no room for it). A project's own plugin files come first: the
+// remembered folder may hold another version of a plugin, whose constants differ.
 
 #include "ng/Names.h"
 #include "script/ScriptDocument.h"
@@ -21,8 +22,8 @@ QString readPluginFolder(const QString& settingsFolder);
 // Remembers `folder` (empty: none). False when the file cannot be written.
 bool writePluginFolder(const QString& settingsFolder, const QString& folder);
 
-// The folders to search for a script at `scriptPath`, in order: `chosen` (when set), the
-// script's folder and the one above it.
+// The folders to search for a script at `scriptPath`, in order: the script's folder, the
+// one above it, and `chosen` (when set).
 QStringList pluginFolders(const QString& chosen, const QString& scriptPath);
 
 // The constants of the plugins that `document`'s block declares, from the first of

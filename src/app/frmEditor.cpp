@@ -316,8 +316,14 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
     loadedLanguage_ = languagePath;
     // Saving a pair read from its text sources proposes the binary files beside them,
     // never the sources themselves.
-    savedScript_ = isTextSource(scriptPath) ? binaryBeside(scriptPath) : scriptPath;
-    savedLanguage_ = isTextSource(languagePath) ? binaryBeside(languagePath) : languagePath;
+    if (isTextSource(scriptPath)) {
+        const PairPaths compiled = compiledFilesBeside(scriptPath, document_);
+        savedScript_ = compiled.script;
+        savedLanguage_ = compiled.language;
+    } else {
+        savedScript_ = scriptPath;
+        savedLanguage_ = languagePath;
+    }
     clipboard_.Filled = false; // what was copied stays, but belongs to the old pair
     loaded_ = true;
 
@@ -354,6 +360,20 @@ bool frmEditor::saveCommand() {
     const auto languagePath =
         prompter_.savePath(QStringLiteral("Salva <language>.DAT"), savedLanguage_);
     if (!languagePath)
+        return false;
+    // Where names differ only in case, Linux keeps two files: said plainly first.
+    QStringList secondFiles;
+    for (const QString& path : {*scriptPath, *languagePath})
+        if (const QString other = sameNameInOtherCase(path); !other.isEmpty())
+            secondFiles << QStringLiteral("- %1 (c'è già %2)")
+                               .arg(QDir::toNativeSeparators(path), QFileInfo(other).fileName());
+    if (!secondFiles.isEmpty() &&
+        !prompter_.askRisky(QStringLiteral("Conferma"),
+                            QStringLiteral("Il salvataggio scriverebbe un secondo file accanto a "
+                                           "uno con lo stesso nome in maiuscole diverse:\n\n") +
+                                secondFiles.join(u'\n') +
+                                QStringLiteral("\n\nIl gioco e Windows li vedrebbero come un file "
+                                               "solo. Scriverli comunque?")))
         return false;
     if (!confirmLosses(lossesOfSave(document_, *scriptPath, *languagePath)))
         return false;
@@ -446,7 +466,9 @@ QString frmEditor::titleFileWarning() const {
         return {};
     return QStringLiteral("Attenzione: questi livelli usano ancora il file dei titoli di testa "
                           "(%1), e il gioco caricherebbe quello al loro posto:\n")
-               .arg(textOrEmpty(document_.FileNames, titleFile)) +
+               .arg(titleFile < document_.FileNames.size()
+                        ? ui::shownFileName(document_.FileNames[titleFile])
+                        : QString()) +
            onTitleFile.join(u'\n');
 }
 
@@ -558,12 +580,28 @@ void frmEditor::openNgCommands() {
         levelNames << ui_->lstLevels->item(i)->text();
     const QStringList folders =
         pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
-    // "Cartella dei plugin...": the folder is remembered, and Carica looks there too.
+    // "Cartella dei plugin...": the folder is remembered, and Carica looks there too
+    // (after the project's own). A remembered folder can be forgotten again.
     const auto choosePlugins = [this]() -> std::optional<std::vector<ng::PluginNames>> {
-        const auto folder = prompter_.folderPath(QStringLiteral("Cartella dei plugin"),
-                                                 readPluginFolder(places_.settingsFolder));
-        if (!folder)
+        const QString remembered = readPluginFolder(places_.settingsFolder);
+        std::optional<QString> folder;
+        const ui::Answer answer =
+            remembered.isEmpty()
+                ? ui::Answer::Yes
+                : prompter_.askYesNoCancel(
+                      QStringLiteral("Cartella dei plugin"),
+                      QStringLiteral("La cartella dei plugin ricordata è %1.\n\nSceglierne "
+                                     "un'altra (Sì) o dimenticarla (No)?")
+                          .arg(QDir::toNativeSeparators(remembered)));
+        if (answer == ui::Answer::Cancel)
             return std::nullopt;
+        if (answer == ui::Answer::Yes) {
+            folder = prompter_.folderPath(QStringLiteral("Cartella dei plugin"), remembered);
+            if (!folder)
+                return std::nullopt;
+        } else {
+            folder = QString(); // forgotten: the project's own folders alone
+        }
         if (!writePluginFolder(places_.settingsFolder, *folder))
             prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
                               QStringLiteral("La cartella scelta vale per questa volta: non si "
@@ -602,7 +640,7 @@ QString frmEditor::levelLine(std::size_t level) const {
 
 void frmEditor::rebuildFileNameList() {
     ui_->lstFileNames->clear();
-    ui_->lstFileNames->addItems(ui::shownTexts(document_.FileNames));
+    ui_->lstFileNames->addItems(ui::shownFileNames(document_.FileNames));
 }
 
 void frmEditor::rebuildFileNameCombo() {
@@ -697,7 +735,7 @@ void frmEditor::addFileName() {
     if (!name)
         return;
     document_.FileNames.push_back(*name);
-    ui_->lstFileNames->addItem(ui::shownText(document_.FileNames.back()));
+    ui_->lstFileNames->addItem(ui::shownFileName(document_.FileNames.back()));
     rebuildFileNameCombo();
 }
 

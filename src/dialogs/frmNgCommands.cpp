@@ -3,7 +3,9 @@
 #include "ng/BlockText.h"
 #include "ng/CommandChunk.h"
 #include "ng/CommandLine.h"
+#include "ng/CommandTable.h"
 #include "ng/CommandText.h"
+#include "ng/Dialect.h"
 #include "ng/ExtraStrings.h"
 #include "ng/SectionEdit.h"
 #include "script/ExtensionBlock.h"
@@ -108,6 +110,24 @@ NgCommandsView ngCommandsView(const ScriptDocument& document,
     return view;
 }
 
+namespace {
+
+// A command that belongs in [Options], typed for a level: said before its arguments are
+// read (a Plugin= line's would not read there, for another reason).
+std::optional<Message> optionsOnlyRefusal(std::string_view line, int section) {
+    const std::size_t equals = line.find('=');
+    if (section <= 0 || equals == std::string_view::npos)
+        return std::nullopt;
+    const ng::CommandRow* named =
+        ng::rowForWord(std::string(ng::trimmed(line.substr(0, equals))) + "=", ng::Layout::Newer);
+    if (named == nullptr || !named->OptionsOnly)
+        return std::nullopt;
+    return ng::SectionRules(false, section == 1 ? "Title" : "Level", ng::Layout::Newer)
+        .refusal(ng::Command{named, {}});
+}
+
+} // namespace
+
 QStringList sectionLines(const NgCommandsView& view, std::size_t index) {
     if (index < view.Sections.size())
         return view.Sections[index];
@@ -154,16 +174,38 @@ void frmNgCommands::showSection(int index) {
     const auto section = static_cast<std::size_t>(index);
     ui_->lstCommands->addItems(sectionLines(view_, section));
     const bool editable = section < view_.Editable.size() && view_.Editable[section];
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{ui_->txtCommand, ui_->cmdAdd, ui_->cmdChange,
-                                         ui_->cmdRemove, ui_->cmdUp, ui_->cmdDown})
-        control->setEnabled(editable);
+    ui_->txtCommand->setEnabled(editable);
+    ui_->cmdAdd->setEnabled(editable);
     ui_->lblError->clear();
+    enableRowCommands();
 }
 
 void frmNgCommands::showLine(int row) {
     if (row >= 0 && ui_->txtCommand->isEnabled())
         ui_->txtCommand->setText(ui_->lstCommands->item(row)->text());
+    enableRowCommands();
+}
+
+// "Modifica" and "Rimuovi" need a command selected; "Su" and "Giù" a stored command with
+// a stored neighbour that way (an on/off command has the table's place, not one of its
+// own).
+void frmNgCommands::enableRowCommands() {
+    const int section = ui_->cmbSection->currentIndex();
+    const int row = ui_->lstCommands->currentRow();
+    const auto chunk =
+        section >= 0 && ui_->cmdAdd->isEnabled()
+            ? ng::sectionChunkOf(document_.ExtensionBlock, static_cast<std::size_t>(section))
+            : std::nullopt;
+    const auto storedAt = [&](int at) {
+        return chunk && at >= 0 && static_cast<std::size_t>(at) < chunk->Commands.size() &&
+               !chunk->Commands[static_cast<std::size_t>(at)].Row->isSwitch();
+    };
+    const bool onACommand =
+        chunk && row >= 0 && static_cast<std::size_t>(row) < chunk->Commands.size();
+    ui_->cmdChange->setEnabled(onACommand);
+    ui_->cmdRemove->setEnabled(onACommand);
+    ui_->cmdUp->setEnabled(storedAt(row) && storedAt(row - 1));
+    ui_->cmdDown->setEnabled(storedAt(row) && storedAt(row + 1));
 }
 
 // One edit of the section shown: the line read as the compiler reads a source's, the
@@ -195,6 +237,10 @@ void frmNgCommands::apply(Edit edit) {
                 QStringLiteral("Il carattere '%1' (U+%2) non può essere scritto nel file.")
                     .arg(QString::fromUcs4(&refused, 1))
                     .arg(QString::number(static_cast<uint>(refused), 16).toUpper(), 4, u'0'));
+            return;
+        }
+        if (const auto why = optionsOnlyRefusal(*line, section)) {
+            ui_->lblError->setText(ui::italianText(*why));
             return;
         }
         const ng::ParsedLine parsed = ng::parseCommandLine(*line, context.Context);

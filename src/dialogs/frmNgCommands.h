@@ -66,6 +66,7 @@ private:
 
     void showSection(int index);
     void showLine(int row);
+    void enableRowCommands();
     void apply(Edit edit);
     void refresh(int section, int row);
 

@@ -189,10 +189,15 @@ QList<QWidget*> ObjectPanel::readingOrder() const {
     return order;
 }
 
+// A new pair starts with the edit row as the form first shows it: nothing of the last
+// pair's object stays to be added to this one unseen.
 void ObjectPanel::setDocument(ScriptDocument* document) {
     document_ = document;
     levelIndex_.reset();
     ui_->lstObj->clear();
+    for (QLineEdit* box : values_)
+        box->setText(QStringLiteral("0000")); // as the form shows them first
+    ui_->cmbString->setCurrentIndex(ui_->cmbString->count() > 0 ? 0 : -1);
     showPasteState();
 }
 
@@ -209,11 +214,13 @@ LevelRecord* ObjectPanel::level() {
     return &document_->Levels[*levelIndex_];
 }
 
+// "Modifica" and "Rimuovi" only where the level has an object to change or remove.
 void ObjectPanel::enableCommands() {
     ui_->lstObj->setEnabled(true);
     ui_->Command5->setEnabled(true);
-    ui_->Command12->setEnabled(true);
-    ui_->Command14->setEnabled(true);
+    const bool any = level() != nullptr && !level()->Objects.empty();
+    ui_->Command12->setEnabled(any);
+    ui_->Command14->setEnabled(any);
 }
 
 void ObjectPanel::fillStrings() {
@@ -308,8 +315,10 @@ void ObjectPanel::connectHandlers() {
 }
 
 bool ObjectPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Any press on the list, on a row or not, enables "Modifica".
-    if (event->type() == QEvent::MouseButtonPress && ui_->lstObj->isEnabled())
+    // Any press on the list, on a row or not, enables "Modifica" while there is an
+    // object to change.
+    if (event->type() == QEvent::MouseButtonPress && ui_->lstObj->isEnabled() &&
+        level() != nullptr && !level()->Objects.empty())
         ui_->Command12->setEnabled(true);
     return QWidget::eventFilter(watched, event);
 }

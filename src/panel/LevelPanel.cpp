@@ -346,7 +346,7 @@ void LevelPanel::enableCommands() {
 void LevelPanel::fillFileNames() {
     ui_->cmbFN->clear();
     if (document_ != nullptr)
-        ui_->cmbFN->addItems(ui::shownTexts(document_->FileNames));
+        ui_->cmbFN->addItems(ui::shownFileNames(document_->FileNames));
 }
 
 void LevelPanel::fillStrings() {

@@ -66,4 +66,17 @@ QStringList shownTexts(const std::vector<Text>& texts) {
     return shown;
 }
 
+QString shownFileName(const Text& name) {
+    const std::string_view view = name;
+    return fromCp1252(view.substr(0, view.find('\0')));
+}
+
+QStringList shownFileNames(const std::vector<Text>& names) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(names.size()));
+    for (const Text& name : names)
+        shown.push_back(shownFileName(name));
+    return shown;
+}
+
 } // namespace quillmark::ui

@@ -30,4 +30,9 @@ QString shownText(const Text& text);
 // positions are the table's indices.
 QStringList shownTexts(const std::vector<Text>& texts);
 
+// A level file name as the game reads it: up to its first zero. The last name of a table
+// padded to an even length ends with a second zero, which is no character of the name.
+QString shownFileName(const Text& name);
+QStringList shownFileNames(const std::vector<Text>& names);
+
 } // namespace quillmark::ui

@@ -28,10 +28,13 @@ inline std::string upperName(std::string name) {
 
 class CorpusFolder {
 public:
+    // An absent folder has no files (a clone without the corpus beside it).
     explicit CorpusFolder(const std::filesystem::path& folder) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.is_regular_file())
-                files_[upperName(entry.path().filename().string())] = entry.path();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            if (it->is_regular_file(error))
+                files_[upperName(it->path().filename().string())] = it->path();
     }
 
     bool has(const std::string& name) const { return files_.contains(upperName(name)); }

@@ -361,6 +361,18 @@ std::string pairName(const testing::TestParamInfo<NgSourcePair>& pair) {
     return name;
 }
 
+// A corpus suite with no case is silent: where the shared folder is beside the
+// repository, each corpus must be found in it, or the suites above test nothing.
+TEST(NgSourcesCorpus, EachCorpusIsFoundWhereTheSharedFolderIs) {
+    const fs::path shared = fs::path(QUILLMARK_NGSOURCES_DIR).parent_path();
+    if (!fs::is_directory(shared))
+        GTEST_SKIP() << "no shared folder at " << shared;
+    EXPECT_GT(test::ngSourcePairs(QUILLMARK_NGSOURCES_DIR).size(), 50u) << QUILLMARK_NGSOURCES_DIR;
+    EXPECT_TRUE(fs::is_directory(fs::path(QUILLMARK_TEXTSOURCES_DIR) / "cases"))
+        << QUILLMARK_TEXTSOURCES_DIR;
+    EXPECT_TRUE(fs::is_directory(QUILLMARK_REALSCRIPTS_DIR)) << QUILLMARK_REALSCRIPTS_DIR;
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, NgSources,
                          testing::ValuesIn(test::ngSourcePairs(QUILLMARK_NGSOURCES_DIR)), pairName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NgSources);

@@ -211,6 +211,17 @@ TEST_F(FileNameListTest, RemoveRefusesANameInUseNamingItsLevels) {
 
 // An index the file-name table has no entry for (as a file may hold) shows as no choice
 // and is kept.
+// The last name of a table padded to an even length ends with a second zero, which is
+// no character of the name: the lists show the name as the game reads it.
+TEST_F(FileNameListTest, ThePadZeroOfTheLastNameIsNotShown) {
+    ScriptDocument document = smallDocument();
+    document.FileNames.back() = std::string("DATA\\LVL1\0\0", 12);
+    load(writePair(work.path(), document));
+    EXPECT_EQ(entries(list("lstFileNames")).back(), QStringLiteral("DATA\\LVL1"));
+    EXPECT_EQ(entries(combo("cmbFN")).back(), QStringLiteral("DATA\\LVL1"));
+    EXPECT_EQ(window->document().FileNames.back(), std::string("DATA\\LVL1\0\0", 12));
+}
+
 TEST_F(FileNameListTest, IndexWithoutANameShowsAnEmptyChoice) {
     loadNames(3, 2);
     window->document().Levels[1].Info.FileNameID = 7;

@@ -57,11 +57,12 @@ QString folderAsFileFault(const QString& sentence, const QString& path) {
 #endif
 }
 
+// (The object commands "Modifica" and "Rimuovi" follow the level shown: the title of
+// these pairs has no object to change.)
 const char* const kEnabledAfterLoad[] = {
-    "Frame3",   "lstLevels",   "Command1",       "Command2",     "Command16",
-    "Command6", "Command11",   "Command13",      "Command15",    "Command3",
-    "Command4", "Command10",   "Command14",      "Command5",     "Command12",
-    "lstObj",   "cmdAddLevel", "cmdLevelDelete", "cmdExportText"};
+    "Frame3",    "lstLevels", "Command1",    "Command2",       "Command16",    "Command6",
+    "Command11", "Command13", "Command15",   "Command3",       "Command4",     "Command10",
+    "Command5",  "lstObj",    "cmdAddLevel", "cmdLevelDelete", "cmdExportText"};
 
 class LoadSaveTest : public EditorFixture {
 protected:
@@ -108,6 +109,8 @@ TEST_F(LoadSaveTest, LoadShowsListsCaptionAndTitleLevelAndEnablesTheEditor) {
     EXPECT_EQ(entries(combo("cmbLegend")), QStringList{"Nessuna"} + strings);
     for (const char* name : kEnabledAfterLoad)
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
+    for (const char* name : {"Command12", "Command14"})
+        EXPECT_FALSE(find<QWidget>(name)->isEnabled()) << name;
 
     // The title level is shown; choosing another level shows its file, name and legend.
     EXPECT_EQ(combo("cmbFN")->currentIndex(), 0);

@@ -4,9 +4,11 @@
 
 #include "DialogTesting.h"
 #include "EditorFixture.h"
+#include "app/PluginFolders.h"
 #include "dialogs/frmNgCommands.h"
 #include "ng/CommandChunk.h"
 #include "ng/ExtraStrings.h"
+#include "ng/SectionEdit.h"
 #include "script/ExtensionBlock.h"
 #include "script/HeaderCipher.h"
 #include "script/ScriptIo.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <span>
 
 namespace quillmark::test {
@@ -308,6 +311,54 @@ TEST_F(NgCommandsTest, ACommandEditIsUndoneAndRedoneInTheWindow) {
     EXPECT_EQ(window->document().ExtensionBlock, edited);
 }
 
+// The buttons that act on a row are on only where they can: "Modifica" and "Rimuovi"
+// with a command selected, "Su" and "Giù" on a stored command with a stored neighbour
+// (an on/off command keeps the table's place). A command of [Options] typed for a level
+// is refused as such, whatever its arguments.
+TEST_F(NgCommandsTest, RowButtonsActOnlyWhereTheyCanAndOptionsCommandsStayInOptions) {
+    const PairFiles real = loadExtensionPair();
+    if (real.script.isEmpty())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    // The first section with an on/off command.
+    int section = 0;
+    std::optional<std::size_t> switchAt;
+    for (; !switchAt; ++section) {
+        const auto chunk = ng::sectionChunkOf(window->document().ExtensionBlock,
+                                              static_cast<std::size_t>(section));
+        ASSERT_TRUE(chunk.has_value()) << "no section holds an on/off command";
+        const auto found = std::ranges::find_if(
+            chunk->Commands, [](const ng::Command& c) { return c.Row->isSwitch(); });
+        if (found != chunk->Commands.end())
+            switchAt = static_cast<std::size_t>(found - chunk->Commands.begin());
+    }
+    --section;
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        const auto enabled = [&](const char* name) {
+            return control<QAbstractButton>(dialog, name)->isEnabled();
+        };
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(section);
+        auto* list = control<QListWidget>(dialog, "lstCommands");
+        list->setCurrentRow(-1);
+        for (const char* name : {"cmdChange", "cmdRemove", "cmdUp", "cmdDown"})
+            EXPECT_FALSE(enabled(name)) << name << " without a row";
+        EXPECT_TRUE(enabled("cmdAdd"));
+        list->setCurrentRow(static_cast<int>(*switchAt));
+        EXPECT_TRUE(enabled("cmdChange"));
+        EXPECT_TRUE(enabled("cmdRemove"));
+        EXPECT_FALSE(enabled("cmdUp"));
+        EXPECT_FALSE(enabled("cmdDown"));
+
+        control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
+        list->setCurrentRow(-1);
+        control<QLineEdit>(dialog, "txtCommand")
+            ->setText(QStringLiteral("Plugin= 1, Plugin_Missing, IGNORE"));
+        control<QAbstractButton>(dialog, "cmdAdd")->click();
+        EXPECT_EQ(control<QLabel>(dialog, "lblError")->text(),
+                  QStringLiteral("Plugin= va in [Options], non in [Level]."));
+    });
+    EXPECT_FALSE(window->hasUnsavedChanges());
+}
+
 // Enter in the command box adds the line once, as "Aggiungi" does: one command, one
 // entry of the history.
 TEST_F(NgCommandsTest, EnterInTheCommandBoxAddsTheLineOnce) {
@@ -414,6 +465,31 @@ TEST_F(NgCommandsTest, AChosenPluginFolderNamesThePluginsConstants) {
     QFile text(exported.filePath(QStringLiteral("SCRIPT.TXT")));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(namesAPluginConstant(QString::fromLatin1(text.readAll())));
+
+    // "Cartella dei plugin..." again: the remembered folder can be forgotten ("No").
+    whileOpen([&](dialogs::frmNgCommands& dialog) {
+        prompter.answerChoice(ui::Answer::No);
+        control<QAbstractButton>(dialog, "cmdPluginFolder")->click();
+        const auto asked = prompter.take();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].kind, PromptKind::YesNoCancel);
+        EXPECT_TRUE(asked[0].text.contains(QDir::toNativeSeparators(plugins)));
+        EXPECT_FALSE(namesAPluginConstant(allLines(dialog)));
+    });
+    EXPECT_TRUE(app::readPluginFolder(programFolder.path()).isEmpty());
+}
+
+// A project's own plugin files come before the remembered folder, which may hold another
+// version of a plugin.
+TEST(PluginFolders, TheProjectsOwnFoldersComeBeforeTheRememberedOne) {
+    QTemporaryDir game;
+    ASSERT_TRUE(QDir(game.path()).mkpath(QStringLiteral("script")));
+    const QString script = QDir(game.path()).filePath(QStringLiteral("script/SCRIPT.DAT"));
+    EXPECT_EQ(app::pluginFolders(QStringLiteral("/chosen"), script),
+              (QStringList{QDir(game.path()).filePath(QStringLiteral("script")), game.path(),
+                           QStringLiteral("/chosen")}));
+    EXPECT_EQ(app::pluginFolders(QStringLiteral("/chosen"), {}),
+              QStringList{QStringLiteral("/chosen")});
 }
 
 } // namespace

@@ -624,13 +624,14 @@ TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
               (std::array<QString, 6>{"0000", "0000", "0000", "0000", "0000", "0000"}));
     EXPECT_FALSE(combo("cmbCombo")->isEnabled());
 
-    // A load on the empty title level: "Aggiungi", "Modifica" and "Rimuovi".
+    // A load on the empty title level: "Aggiungi" and "Incolla"; "Modifica" and
+    // "Rimuovi" have nothing to act on.
     clipboard.Entry = entry(ObjectKind::Key, 1, 0);
     load(0);
     EXPECT_TRUE(list()->isEnabled());
     EXPECT_TRUE(addButton()->isEnabled());
-    EXPECT_TRUE(changeButton()->isEnabled());
-    EXPECT_TRUE(removeButton()->isEnabled());
+    EXPECT_FALSE(changeButton()->isEnabled());
+    EXPECT_FALSE(removeButton()->isEnabled());
     EXPECT_FALSE(copyButton()->isEnabled());
     EXPECT_TRUE(pasteButton()->isEnabled()); // the clipboard holds a Key
 
@@ -641,13 +642,26 @@ TEST_F(ObjectPanelTest, ButtonsOfAnEmptyLevel) {
     for (QPushButton* b : {changeButton(), removeButton(), copyButton()})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
 
-    // A press anywhere on the list enables "Modifica", which then finds no row.
+    // A press on the empty list enables nothing.
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(changeButton()->isEnabled());
-    changeButton()->click();
-    removeButton()->click();
+    EXPECT_FALSE(changeButton()->isEnabled());
     EXPECT_TRUE(document.Levels[0].Objects.empty());
     EXPECT_TRUE(prompter.prompts().empty());
+}
+
+// A pair loaded after another starts with the edit row blank: the values and name of the
+// last pair's object are not there to be added to this one.
+TEST_F(ObjectPanelTest, ALoadClearsTheEditRow) {
+    load(1);
+    for (const char* name : {"txtObj_0", "txtObj_3"})
+        test::typeInto(panel->findChild<QLineEdit*>(QString::fromLatin1(name)), "ABCD");
+    ScriptDocument other = test::smallDocument();
+    panel->setDocument(&other);
+    panel->fillStrings();
+    panel->FillObjectList(0);
+    panel->enableCommands();
+    EXPECT_EQ(valueTexts(),
+              (std::array<QString, 6>{"0000", "0000", "0000", "0000", "0000", "0000"}));
 }
 
 TEST_F(ObjectPanelTest, AFullListRefusesAddAndPaste) {

@@ -23,21 +23,10 @@
 namespace quillmark::test {
 namespace {
 
-// Words English has and Italian does not: one of them in the window means a sentence
-// that reached it untranslated.
-const QSet<QString> kEnglishOnly = {
-    QStringLiteral("the"),     QStringLiteral("is"),      QStringLiteral("are"),
-    QStringLiteral("not"),     QStringLiteral("with"),    QStringLiteral("which"),
-    QStringLiteral("after"),   QStringLiteral("before"),  QStringLiteral("of"),
-    QStringLiteral("and"),     QStringLiteral("this"),    QStringLiteral("cannot"),
-    QStringLiteral("has"),     QStringLiteral("have"),    QStringLiteral("its"),
-    QStringLiteral("from"),    QStringLiteral("than"),    QStringLiteral("there"),
-    QStringLiteral("skipped"), QStringLiteral("warning"), QStringLiteral("error"),
-    QStringLiteral("level"),   QStringLiteral("bytes"),   QStringLiteral("string")};
-
-// The English words of a shown text, leaving out what it quotes from the files (names
-// in quotes, command words, file names, numbers): those are the user's, in any language.
-QStringList englishWords(QString text) {
+// The words of a shown text, in lower case, leaving out what it quotes from the files
+// (names in quotes, command words, file names, numbers): those are the user's, in any
+// language.
+QStringList wordsOf(QString text) {
     text.remove(QStringLiteral("Error: 0x83 opcode (End-of-data) not found!")); // the game's
     text.remove(QRegularExpression(QStringLiteral("\"[^\"\\n]*\"|'[^'\\n]*'")));
     QStringList found;
@@ -47,10 +36,46 @@ QStringList englishWords(QString text) {
             !token.endsWith(u'.'))
             continue; // a command, a section, a path, a number
         const QString word = token.toLower().remove(QRegularExpression(QStringLiteral("[^a-z]")));
-        if (kEnglishOnly.contains(word))
+        if (word.size() > 1)
             found << word;
     }
     return found;
+}
+
+// A catalogue text as the window could show it: every word form of "{N|one|many}" in
+// place, the arguments gone.
+QString catalogueProse(std::string_view text) {
+    QString prose = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    prose.replace(QRegularExpression(QStringLiteral("\\{\\d+\\|([^|}]*)\\|([^}]*)\\}")),
+                  QStringLiteral(" \\1 \\2 "));
+    return prose.remove(QRegularExpression(QStringLiteral("\\{\\d+\\}")));
+}
+
+// The words of every text and group caption of a catalogue.
+QSet<QString> catalogueWords(Language language) {
+    QSet<QString> words;
+    for (std::size_t id = 0; id < kMessageCount; ++id) {
+        const CatalogueEntry& entry = catalogueEntry(static_cast<MessageId>(id), language);
+        for (const std::string_view text : {entry.text, entry.group})
+            for (const QString& word : wordsOf(catalogueProse(text)))
+                words.insert(word);
+    }
+    return words;
+}
+
+// Words the English catalogue uses and the Italian one never does: one of them in the
+// window means a sentence that reached it untranslated. Taken from the catalogues
+// themselves, so that every English sentence has words to be caught by.
+const QSet<QString> kEnglishOnly =
+    catalogueWords(Language::English).subtract(catalogueWords(Language::Italian));
+
+// The English words of a shown text.
+QStringList englishWords(const QString& text) {
+    QStringList english;
+    for (const QString& word : wordsOf(text))
+        if (kEnglishOnly.contains(word))
+            english << word;
+    return english;
 }
 
 void expectItalian(const QString& text, const std::string& where) {
@@ -70,6 +95,26 @@ QStringList scriptSources(const QString& root) {
     }
     found.sort();
     return found;
+}
+
+// Every English sentence of the catalogue holds a word the scan looks for, and no
+// Italian text does. (A one-word piece, "level {1}", is a part of the sentences around
+// it; "Level" is also the name of an opcode in Italian ones.)
+TEST(OneLanguageTest, TheScanFindsEveryEnglishSentenceAndNoItalianText) {
+    std::size_t sentences = 0;
+    for (std::size_t id = 0; id < kMessageCount; ++id) {
+        const auto message = static_cast<MessageId>(id);
+        const QString english = catalogueProse(catalogueEntry(message, Language::English).text);
+        const QString italian = catalogueProse(catalogueEntry(message, Language::Italian).text);
+        if (wordsOf(english).size() > 1) {
+            ++sentences;
+            EXPECT_FALSE(englishWords(english).isEmpty())
+                << "message " << id << ": " << english.toStdString();
+        }
+        EXPECT_TRUE(englishWords(italian).isEmpty())
+            << "message " << id << ": " << italian.toStdString();
+    }
+    EXPECT_GT(sentences, 150u); // the scan saw the catalogue
 }
 
 TEST(OneLanguageTest, EveryTextSourceCompiledInTheWindowSpeaksItalian) {

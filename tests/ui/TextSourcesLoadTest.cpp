@@ -64,9 +64,10 @@ TEST_F(TextSourcesLoadTest, ATextPairLoadsAndSavesAsTheReferenceCompiledIt) {
     EXPECT_EQ(entries(list("lstLevels")).first(), QStringLiteral("Titoli di testa"));
     EXPECT_EQ(entries(list("lstLevels")).value(1), QStringLiteral("Level One"));
 
-    // "Salva" proposes the binary files beside the sources, never the sources.
+    // "Salva" proposes the binary files beside the sources, never the sources: the ones
+    // the source compiles to, as they are named in the folder (ENGLISH.DAT is there).
     const QString scriptDat = QDir(folder).filePath(QStringLiteral("SCRIPT.DAT"));
-    const QString languageDat = QDir(folder).filePath(QStringLiteral("english.dat"));
+    const QString languageDat = QDir(folder).filePath(QStringLiteral("ENGLISH.DAT"));
     const QByteArray referenceScript = readBytes(scriptDat);
     const QByteArray referenceLanguage =
         readBytes(QDir(folder).filePath(QStringLiteral("ENGLISH.DAT")));
@@ -169,6 +170,53 @@ TEST_F(TextSourcesLoadTest, AZeroFogOfTheExtensionsDialectShowsTicked) {
     EXPECT_TRUE(find<QAbstractButton>("chkFog")->isChecked());
     for (const char* box : {"txtFog_0", "txtFog_1", "txtFog_2"})
         EXPECT_EQ(find<QLineEdit>(box)->text(), QStringLiteral("0")) << box;
+}
+
+// After "Carica" of a project's SCRIPT.TXT, "Salva" proposes the project's own DATs,
+// whatever the case of their names, so that the save replaces them (with its checks)
+// rather than writing a second pair beside them; a name that differs from a file there
+// only in case is said plainly before a second file is written.
+TEST_F(TextSourcesLoadTest, SaveProposesTheProjectsOwnBinaryFiles) {
+    const QDir folder(work.path());
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        writeBytes(folder.filePath(QString::fromLatin1(name)), bytes);
+    };
+    write("Script.txt", "[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n[Title]\r\n"
+                        "Level= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n"
+                        "Snow= 1\r\nLevel= DATA\\ONE,2\r\n");
+    write("English.txt", "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n");
+    write("Script.dat", "old");
+    write("English.dat", "old");
+    prompter.answerPath(folder.filePath(QStringLiteral("Script.txt")));
+    prompter.answerPath(folder.filePath(QStringLiteral("English.txt")));
+    click("Command7");
+    prompter.take();
+
+    prompter.cancelPath();
+    click("Command15");
+    EXPECT_EQ(prompter.take(),
+              std::vector<Prompt>{saveDialog(QStringLiteral("Salva SCRIPT.DAT"),
+                                             folder.filePath(QStringLiteral("Script.dat")))});
+    prompter.answerPath(folder.filePath(QStringLiteral("Script.dat")));
+    prompter.cancelPath();
+    click("Command15");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT"),
+                                     folder.filePath(QStringLiteral("English.dat"))));
+
+#ifndef Q_OS_WIN
+    // Typed in other case: a second file, said first; "No" writes nothing.
+    prompter.answerPath(folder.filePath(QStringLiteral("SCRIPT.DAT")));
+    prompter.answerPath(folder.filePath(QStringLiteral("English.dat")));
+    prompter.answerNo();
+    click("Command15");
+    const auto asked = prompter.take();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[2].text.contains(QStringLiteral("c'è già Script.dat")))
+        << asked[2].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("SCRIPT.DAT"))));
+#endif
 }
 
 // The two exported files must be two files.

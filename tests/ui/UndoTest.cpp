@@ -3,6 +3,7 @@
 
 #include "DialogTesting.h"
 #include "EditorFixture.h"
+#include "app/EditHistory.h"
 #include "dialogs/frmEx.h"
 #include "dialogs/frmOptions.h"
 #include "dialogs/frmStrings.h"
@@ -249,6 +250,30 @@ TEST_F(UndoTest, TheKeysOfOneBoxAreOneEdit) {
     EXPECT_TRUE(window->document() == loaded);
     EXPECT_EQ(box("txtTrack")->text(), QStringLiteral("0"));
     EXPECT_FALSE(undo()->isEnabled());
+}
+
+// The history keeps its newest entries only: past the bound the oldest go, what is
+// kept still undoes exactly, and the pair as loaded, no longer reachable, stays unsaved.
+TEST_F(UndoTest, TheHistoryKeepsItsNewestEntriesWithinItsBound) {
+    clickRow("lstLevels", 1);
+    constexpr int kEdits = app::EditHistory::kMaxEntries + 3;
+    std::vector<ScriptDocument> states = {window->document()};
+    for (int i = 0; i < kEdits; ++i) {
+        find<QCheckBox>("chkY")->click(); // each click one entry
+        states.push_back(window->document());
+    }
+    int undone = 0;
+    while (undo()->isEnabled()) {
+        undo()->trigger();
+        ++undone;
+    }
+    EXPECT_EQ(undone, app::EditHistory::kMaxEntries);
+    EXPECT_TRUE(window->document() == states[kEdits - app::EditHistory::kMaxEntries]);
+    EXPECT_TRUE(window->hasUnsavedChanges());
+    EXPECT_EQ(window->windowTitle(), caption(true));
+    while (redo()->isEnabled())
+        redo()->trigger();
+    EXPECT_TRUE(window->document() == states.back());
 }
 
 // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, wherever the focus is in the window but a
