@@ -411,17 +411,22 @@ QString withSuffix(const QString& path, const QString& suffix) {
 
 } // namespace
 
+namespace {
+QString findBeside(const QDir& folder, const QString& name);
+} // namespace
+
 std::optional<Failure> writeTextPair(const text::ExportedText& exported, const QString& scriptPath,
                                      const QString& languagePath, bool backup, DiskFaults* faults) {
     if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.TXT")))
         return refusal;
-    std::vector<Target> targets = {{scriptPath, toByteArray(exported.script)},
-                                   {languagePath, toByteArray(exported.language)}};
     // The files that [ExtraNG] names go beside the language source, as its lines name
     // them; one that would replace the script or the language source is refused.
-    const QDir languageFolder = QFileInfo(languagePath).dir();
-    for (const text::ExportedFile& file : exported.extraFiles) {
-        const QString path = languageFolder.filePath(QString::fromStdString(file.name));
+    const QStringList paths = exportedFilePaths(exported, scriptPath, languagePath);
+    std::vector<Target> targets = {{paths[0], toByteArray(exported.script)},
+                                   {paths[1], toByteArray(exported.language)}};
+    for (std::size_t i = 0; i < exported.extraFiles.size(); ++i) {
+        const text::ExportedFile& file = exported.extraFiles[i];
+        const QString& path = paths[static_cast<qsizetype>(i) + 2];
         if (sameFile(scriptPath, path) || sameFile(languagePath, path))
             return ui::refusalOf(
                 QStringLiteral("%1 è il nome di un file che la sezione [ExtraNG] "
@@ -432,6 +437,27 @@ std::optional<Failure> writeTextPair(const text::ExportedText& exported, const Q
     }
     Disk disk(faults);
     return replaceTogether(targets, backup, disk);
+}
+
+QStringList exportedFilePaths(const text::ExportedText& exported, const QString& scriptPath,
+                              const QString& languagePath) {
+    const auto beside = [](const QString& path) {
+        return findBeside(QFileInfo(path).dir(), QFileInfo(path).fileName());
+    };
+    QStringList paths = {beside(scriptPath), beside(languagePath)};
+    const QDir languageFolder = QFileInfo(languagePath).dir();
+    for (const text::ExportedFile& file : exported.extraFiles)
+        paths << findBeside(languageFolder, QString::fromStdString(file.name));
+    return paths;
+}
+
+QStringList existingFiles(const QStringList& paths) {
+    QStringList existing;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile())
+            existing << path;
+    existing.removeDuplicates();
+    return existing;
 }
 
 QString textBeside(const QString& binaryPath) {

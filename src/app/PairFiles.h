@@ -49,6 +49,16 @@ bool isTextSource(const QString& path);
 // pair is never completed with a file of another project.
 QString languageBeside(const QString& scriptPath);
 
+// The files an export writes: SCRIPT.TXT, the language source, and beside the latter the
+// files its [ExtraNG] section names, each the file already there whatever the case of
+// its name (an author's Script.txt is replaced, after the question, not joined by a
+// SCRIPT.TXT).
+QStringList exportedFilePaths(const text::ExportedText& exported, const QString& scriptPath,
+                              const QString& languagePath);
+
+// Those of `paths` that are files on disk, each once.
+QStringList existingFiles(const QStringList& paths);
+
 // The binary files a SCRIPT.TXT compiles to, in its folder, as `build` writes them:
 // SCRIPT.DAT and the language file the compiled `document` names for its first slot,
 // each the file already there whatever the case of its name, so that a save replaces

@@ -375,7 +375,8 @@ bool frmEditor::saveCommand() {
                                 QStringLiteral("\n\nIl gioco e Windows li vedrebbero come un file "
                                                "solo. Scriverli comunque?")))
         return false;
-    if (!confirmLosses(lossesOfSave(document_, *scriptPath, *languagePath)))
+    if (!confirmReplacing(QStringLiteral("Il salvataggio"), {*scriptPath, *languagePath},
+                          lossesOfSave(document_, *scriptPath, *languagePath)))
         return false;
     if (const auto failure = savePair(document_, *scriptPath, *languagePath,
                                       ui_->Check2->isChecked(), diskFaults_)) {
@@ -403,21 +404,34 @@ bool frmEditor::saveCommand() {
     return true;
 }
 
-// A save that would replace files holding what the document does not (a pair loaded from
-// text sources has no extension block) says so first, file by file; the default answer,
-// No, writes nothing.
-bool frmEditor::confirmLosses(const std::vector<FileLoss>& losses) {
-    if (losses.empty())
+// One question of ours before files on disk are replaced (the file dialogs ask none):
+// the files, and where they hold what the new ones do not (a pair loaded from text
+// sources has no extension block, a smaller project fewer levels), that first, file by
+// file. The default answer, No, writes nothing; with no file to replace, nothing is asked.
+bool frmEditor::confirmReplacing(const QString& doing, const QStringList& targets,
+                                 const std::vector<FileLoss>& losses) {
+    const QStringList existing = existingFiles(targets);
+    if (existing.isEmpty())
         return true;
+    if (!losses.empty()) {
+        QStringList lines;
+        for (const FileLoss& item : losses)
+            lines << QStringLiteral("- ") +
+                         ui::italianText(messageOf(
+                             item.loss, QDir::toNativeSeparators(item.path).toStdString()));
+        return prompter_.askRisky(
+            QStringLiteral("Conferma"),
+            doing +
+                QStringLiteral(" sostituirebbe file che contengono più di quanto verrà "
+                               "scritto:\n\n") +
+                lines.join(u'\n') + QStringLiteral("\n\nSostituirli comunque?"));
+    }
     QStringList lines;
-    for (const FileLoss& item : losses)
-        lines << QStringLiteral("- ") +
-                     ui::italianText(
-                         messageOf(item.loss, QDir::toNativeSeparators(item.path).toStdString()));
+    for (const QString& path : existing)
+        lines << QStringLiteral("- ") + QDir::toNativeSeparators(path);
     return prompter_.askRisky(QStringLiteral("Conferma"),
-                              QStringLiteral("Il salvataggio sostituirebbe file che contengono "
-                                             "più di quanto verrà scritto:\n\n") +
-                                  lines.join(u'\n') + QStringLiteral("\n\nSostituirli comunque?"));
+                              doing + QStringLiteral(" sostituirebbe questi file:\n\n") +
+                                  lines.join(u'\n') + QStringLiteral("\n\nSostituirli?"));
 }
 
 // What the reader kept that the format has no place for: said after the load, since
@@ -491,6 +505,10 @@ void frmEditor::exportCommand() {
         prompter_.savePath(QStringLiteral("Esporta <language>.TXT"),
                            QFileInfo(savedLanguage_).dir().filePath(languageName));
     if (!languagePath)
+        return;
+    // An author's own sources are never replaced unasked.
+    if (!confirmReplacing(QStringLiteral("L'esportazione"),
+                          exportedFilePaths(exported, *scriptPath, *languagePath), {}))
         return;
     if (const auto failure = writeTextPair(exported, *scriptPath, *languagePath,
                                            ui_->Check2->isChecked(), diskFaults_)) {

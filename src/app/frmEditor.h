@@ -73,7 +73,8 @@ private:
     void showDocumentAgain(int level);
     int shownLevel() const;
     QString titleFileWarning() const;
-    bool confirmLosses(const std::vector<FileLoss>& losses);
+    bool confirmReplacing(const QString& doing, const QStringList& targets,
+                          const std::vector<FileLoss>& losses);
     void showLoadNotices(const QString& scriptPath, const QString& languagePath);
     void showAbout();
     void addLevel();

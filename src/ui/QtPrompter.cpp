@@ -111,7 +111,9 @@ std::optional<QString> QtPrompter::folderPath(const QString& title, const QStrin
 }
 
 std::optional<QString> QtPrompter::savePath(const QString& title, const QString& proposed) {
-    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposed, kFilter);
+    // The program asks its own one question for every file a command would replace.
+    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposed, kFilter,
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -118,10 +119,15 @@ protected:
 
     // "Salva" with both paths answered, and the question the save asks first, if it
     // asks one; returns the messages after the two dialogs (that question included).
+    // Without `confirm`, the plain question before files on disk are replaced is
+    // answered "Sì" and left out of the messages (PairSafetyTest checks it).
     std::vector<Prompt> save(const QString& scriptPath, const QString& languagePath,
                              std::optional<bool> confirm = std::nullopt) {
         prompter.answerPath(scriptPath);
         prompter.answerPath(languagePath);
+        const bool replaces = QFileInfo(scriptPath).isFile() || QFileInfo(languagePath).isFile();
+        if (!confirm && replaces)
+            confirm = true;
         if (confirm) {
             if (*confirm)
                 prompter.answerYes();
@@ -136,6 +142,11 @@ protected:
         EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT"), proposedScript));
         EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT"), proposedLanguage));
         std::vector<Prompt> messages(prompts.begin() + 2, prompts.end());
+        std::erase_if(messages, [](const Prompt& shown) {
+            return shown.kind == PromptKind::YesNo &&
+                   shown.text.startsWith(
+                       QStringLiteral("Il salvataggio sostituirebbe questi file:\n\n"));
+        });
         if (!messages.empty() &&
             messages.back().title == QStringLiteral("Salvataggio completato")) {
             proposedScript = scriptPath;

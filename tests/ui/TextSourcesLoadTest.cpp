@@ -219,6 +219,43 @@ TEST_F(TextSourcesLoadTest, SaveProposesTheProjectsOwnBinaryFiles) {
 #endif
 }
 
+// An export never replaces a file unasked: over an author's sources (named in any case)
+// it asks first, naming each; "No", the default, writes nothing.
+TEST_F(TextSourcesLoadTest, ExportOverExistingSourcesAsksFirst) {
+    load(writeSmallPair());
+    const QDir folder(work.path());
+    writeBytes(folder.filePath(QStringLiteral("Script.txt")), "; the author's\r\n");
+    writeBytes(folder.filePath(QStringLiteral("english.txt")), "[Strings]\r\n");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Sì" : "No");
+        prompter.answerPath(folder.filePath(QStringLiteral("SCRIPT.TXT")));
+        prompter.answerPath(folder.filePath(QStringLiteral("ENGLISH.TXT")));
+        if (replace)
+            prompter.answerYes();
+        else
+            prompter.answerNo();
+        click("cmdExportText");
+        const auto prompts = prompter.take();
+        ASSERT_GE(prompts.size(), 3u);
+        EXPECT_EQ(prompts[2].kind, PromptKind::YesNo);
+        EXPECT_EQ(
+            prompts[2].text,
+            QStringLiteral("L'esportazione sostituirebbe questi file:\n\n- %1\n- %2\n\n"
+                           "Sostituirli?")
+                .arg(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Script.txt"))),
+                     QDir::toNativeSeparators(folder.filePath(QStringLiteral("english.txt")))));
+        EXPECT_EQ(readBytes(folder.filePath(QStringLiteral("Script.txt"))) ==
+                      QByteArray("; the author's\r\n"),
+                  !replace);
+        QStringList texts;
+        for (const QString& name : folder.entryList(QDir::Files))
+            if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+                texts << name;
+        EXPECT_EQ(texts.size(), 2)
+            << "no second file in other case: " << texts.join(u' ').toStdString();
+    }
+}
+
 // The two exported files must be two files.
 TEST_F(TextSourcesLoadTest, ExportingBothTextsToOneFileIsRefused) {
     load(writeSmallPair());

@@ -380,6 +380,7 @@ TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
             } else {
                 prompter.answerPath(pair.script);
                 prompter.answerPath(pair.language);
+                prompter.answerYes(); // the pair's own files, replaced
             }
         }
         if (c.loads) {
@@ -448,6 +449,7 @@ TEST_F(UndoTest, ExitWithUnsavedEditsAsksFirst) {
                 } else {
                     prompter.answerPath(pair.script);
                     prompter.answerPath(pair.language);
+                    prompter.answerYes(); // the pair's own files, replaced
                 }
             }
             if (closeBox)
