@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -597,6 +598,33 @@ QString sameNameInOtherCase(const QString& path) {
     return QFileInfo(found).fileName() != target.fileName() ? found : QString();
 }
 
+namespace {
+
+// Where names are unknown and the source declares plugins: which plugin files were found
+// and which not, where they were looked for, and how to choose their folder.
+QString pluginHint(const std::vector<text::CompileResult::PluginUse>& plugins,
+                   const QStringList& folders) {
+    QStringList found;
+    QStringList missing;
+    for (const auto& plugin : plugins)
+        (plugin.found ? found : missing)
+            << QString::fromStdString(plugin.name) + QStringLiteral(".script");
+    QStringList places;
+    for (const QString& folder : folders)
+        places << QStringLiteral("- ") + QDir::toNativeSeparators(folder);
+    QString hint = QStringLiteral("I nomi sconosciuti possono essere costanti dei plugin che il "
+                                  "sorgente dichiara. ");
+    if (!missing.isEmpty())
+        hint += QStringLiteral("Non trovati: %1. ").arg(missing.join(QStringLiteral(", ")));
+    if (!found.isEmpty())
+        hint += QStringLiteral("Trovati: %1. ").arg(found.join(QStringLiteral(", ")));
+    return hint + QStringLiteral("I file .script sono stati cercati in:\n") + places.join(u'\n') +
+           QStringLiteral("\n\nLa cartella che li contiene si sceglie con \"Cartella dei "
+                          "plugin...\" nel menu Strumenti.");
+}
+
+} // namespace
+
 std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
                                                     const QString& languagePath,
                                                     const QStringList& pluginFolders) {
@@ -632,19 +660,42 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     text::CompileResult compiled =
         text::compileScriptText(source, {lookup, lookup, findPlugin},
                                 text::engineOf(source, lookup), scriptName.toStdString());
+    // A file that several sections include gives its messages once per section: each is
+    // said once, with how many levels read it.
+    std::vector<std::pair<const text::Diagnostic*, int>> said;
+    for (const text::Diagnostic& diagnostic : compiled.diagnostics) {
+        const auto same = std::ranges::find_if(said, [&](const auto& entry) {
+            const text::Diagnostic& other = *entry.first;
+            return other.file == diagnostic.file && other.line == diagnostic.line &&
+                   other.severity == diagnostic.severity && other.message == diagnostic.message;
+        });
+        if (same != said.end())
+            ++same->second;
+        else
+            said.emplace_back(&diagnostic, 1);
+    }
     std::vector<ui::ReportLine> warnings;
     QStringList errors;
-    for (const text::Diagnostic& diagnostic : compiled.diagnostics) {
-        const QString line =
-            QString::fromStdString(text::formatDiagnostic(diagnostic, Language::Italian));
-        if (diagnostic.severity == text::Severity::Error)
+    bool unknownNames = false;
+    for (const auto& [diagnostic, times] : said) {
+        QString line =
+            QString::fromStdString(text::formatDiagnostic(*diagnostic, Language::Italian));
+        if (times > 1)
+            line += QStringLiteral(" (in %1 livelli)").arg(times);
+        if (diagnostic->severity == text::Severity::Error) {
             errors << line;
-        else
-            warnings.push_back({diagnostic.message.id, line});
+            unknownNames = unknownNames || diagnostic->message.id == MessageId::NgBadNumber;
+        } else {
+            warnings.push_back({diagnostic->message.id, line});
+        }
     }
-    if (!compiled.ok())
-        return ui::refusalOf(QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") +
-                             errors.join(u'\n'));
+    if (!compiled.ok()) {
+        QString refusal =
+            QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") + errors.join(u'\n');
+        if (unknownNames && !compiled.plugins.empty())
+            refusal += QStringLiteral("\n\n") + pluginHint(compiled.plugins, pluginPlaces);
+        return ui::refusalOf(refusal);
+    }
     // Shown exactly as the compiled files would load: read back from their bytes.
     auto document = documentOf(compiled.script, compiled.languages.front().bytes);
     if (auto* failure = std::get_if<Failure>(&document))

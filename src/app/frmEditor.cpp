@@ -154,6 +154,11 @@ void frmEditor::setUpHistory() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Modifica"));
     edit->addAction(undoAction_);
     edit->addAction(redoAction_);
+    // Reachable before a pair is loaded: a SCRIPT.TXT may need its plugins to compile.
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Strumenti"));
+    QAction* plugins = tools->addAction(QStringLiteral("Cartella dei &plugin..."));
+    plugins->setObjectName(QStringLiteral("actPluginFolder"));
+    connect(plugins, &QAction::triggered, this, [this] { choosePluginFolder(); });
 
     connect(&stack, &QUndoStack::cleanChanged, this, &frmEditor::showCaption);
     connect(history_, &EditHistory::documentReplaced, this, &frmEditor::showDocumentAgain);
@@ -539,6 +544,36 @@ void frmEditor::exportCommand() {
                      ui::groupedByKind(warnings));
 }
 
+// "Cartella dei plugin..." (in "Comandi NG" and the menu "Strumenti", so that it can be
+// chosen before a SCRIPT.TXT that needs it is loaded): a folder chosen, or a remembered
+// one forgotten ("" then); nothing when the user cancels. What is chosen is remembered.
+std::optional<QString> frmEditor::choosePluginFolder() {
+    const QString remembered = readPluginFolder(places_.settingsFolder);
+    const ui::Answer answer =
+        remembered.isEmpty()
+            ? ui::Answer::Yes
+            : prompter_.askYesNoCancel(
+                  QStringLiteral("Cartella dei plugin"),
+                  QStringLiteral("La cartella dei plugin ricordata è %1.\n\nSceglierne "
+                                 "un'altra (Sì) o dimenticarla (No)?")
+                      .arg(QDir::toNativeSeparators(remembered)));
+    if (answer == ui::Answer::Cancel)
+        return std::nullopt;
+    QString folder; // forgotten: the project's own folders alone
+    if (answer == ui::Answer::Yes) {
+        const auto chosen = prompter_.folderPath(QStringLiteral("Cartella dei plugin"), remembered);
+        if (!chosen)
+            return std::nullopt;
+        folder = *chosen;
+    }
+    if (!writePluginFolder(places_.settingsFolder, folder))
+        prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
+                          QStringLiteral("La cartella scelta vale per questa volta: non si "
+                                         "può ricordare in %1.")
+                              .arg(QDir::toNativeSeparators(places_.settingsFolder)));
+    return folder;
+}
+
 void frmEditor::showAbout() {
     const QString manual = manualPath(programFolder_);
     prompter_.message(
@@ -599,32 +634,11 @@ void frmEditor::openNgCommands() {
     const QStringList folders =
         pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
     // "Cartella dei plugin...": the folder is remembered, and Carica looks there too
-    // (after the project's own). A remembered folder can be forgotten again.
+    // (after the project's own).
     const auto choosePlugins = [this]() -> std::optional<std::vector<ng::PluginNames>> {
-        const QString remembered = readPluginFolder(places_.settingsFolder);
-        std::optional<QString> folder;
-        const ui::Answer answer =
-            remembered.isEmpty()
-                ? ui::Answer::Yes
-                : prompter_.askYesNoCancel(
-                      QStringLiteral("Cartella dei plugin"),
-                      QStringLiteral("La cartella dei plugin ricordata è %1.\n\nSceglierne "
-                                     "un'altra (Sì) o dimenticarla (No)?")
-                          .arg(QDir::toNativeSeparators(remembered)));
-        if (answer == ui::Answer::Cancel)
+        const auto folder = choosePluginFolder();
+        if (!folder)
             return std::nullopt;
-        if (answer == ui::Answer::Yes) {
-            folder = prompter_.folderPath(QStringLiteral("Cartella dei plugin"), remembered);
-            if (!folder)
-                return std::nullopt;
-        } else {
-            folder = QString(); // forgotten: the project's own folders alone
-        }
-        if (!writePluginFolder(places_.settingsFolder, *folder))
-            prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
-                              QStringLiteral("La cartella scelta vale per questa volta: non si "
-                                             "può ricordare in %1.")
-                                  .arg(QDir::toNativeSeparators(places_.settingsFolder)));
         return pluginNamesFor(document_, pluginFolders(*folder, loadedScript_));
     };
     dialogs::frmNgCommands dialog(document_, levelNames, ui_->lstLevels->currentRow(),

@@ -67,6 +67,7 @@ private:
     void loadCommand();
     bool saveCommand();
     bool mayLeaveEdits(const QString& question);
+    std::optional<QString> choosePluginFolder();
     void setUpHistory();
     void recordEdits();
     void showCaption();

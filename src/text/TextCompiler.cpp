@@ -278,6 +278,8 @@ public:
     CompileResult compile(std::span<const std::uint8_t> source, const SourceFiles& files);
     // The language source of slot 0, reading [Language] as compile() does.
     std::optional<std::string> firstLanguage(std::span<const std::uint8_t> source);
+    // After compile(): the plugins the source declares, each with whether its file was found.
+    const std::vector<CompileResult::PluginUse>& pluginUses() const { return pluginUses_; }
 
 private:
     bool extension() const { return engine_ == Engine::Extension; }
@@ -336,6 +338,7 @@ private:
     DialectSource dialect_;
     std::vector<DialectLine> optionsExtensionLines_;
     std::vector<ng::PluginNames> plugins_;
+    std::vector<CompileResult::PluginUse> pluginUses_;
     std::uint64_t sourceHash_ = 14695981039346656037ull; // FNV-1a's offset basis
     void hash(std::span<const std::uint8_t> bytes) {
         for (const std::uint8_t byte : bytes)
@@ -990,8 +993,11 @@ void ScriptCompiler::readDialect(std::span<const std::uint8_t> source, const Sou
     std::vector<Diagnostic> firstReading;
     const DialectSource declarations =
         readDialectSource(source, scriptFile_, findFile, {}, firstReading);
-    plugins_ = pluginNamesOf(declaredPlugins(declarations),
-                             [&](std::string_view name) { return pluginScript(files, name); });
+    const std::vector<PluginDeclaration> declared = declaredPlugins(declarations);
+    plugins_ =
+        pluginNamesOf(declared, [&](std::string_view name) { return pluginScript(files, name); });
+    for (const PluginDeclaration& plugin : declared)
+        pluginUses_.push_back({plugin.Name, pluginScript(files, plugin.Name).has_value()});
     dialect_ = readDialectSource(source, scriptFile_, findFile, plugins_, diagnostics_);
     for (const DialectSection& section : dialect_.Sections) {
         sink_.setFile(section.File);
@@ -1180,9 +1186,10 @@ CompileResult compileScriptText(std::span<const std::uint8_t> scriptSource,
                                 const SourceFiles& files, Engine engine,
                                 std::string_view scriptFileName) {
     std::vector<Diagnostic> diagnostics;
-    CompileResult result =
-        ScriptCompiler(diagnostics, scriptFileName, engine).compile(scriptSource, files);
+    ScriptCompiler compiler(diagnostics, scriptFileName, engine);
+    CompileResult result = compiler.compile(scriptSource, files);
     result.diagnostics = std::move(diagnostics);
+    result.plugins = compiler.pluginUses();
     return result;
 }
 

@@ -42,6 +42,14 @@ struct CompileResult {
     // One per listed language whose source was found, in slot order; the first is the
     // language of slot 0.
     std::vector<CompiledLanguage> languages;
+    // The plugins the source declares (its Plugin= lines) and whether each one's .script
+    // file was found; filled whether the compile succeeds or not, for where names are
+    // unknown: they may be constants of a plugin whose file was not found.
+    struct PluginUse {
+        std::string name;
+        bool found = false;
+    };
+    std::vector<PluginUse> plugins;
 
     bool ok() const { return document.has_value(); }
 };

@@ -7,6 +7,7 @@
 #include "app/PairFiles.h"
 #include "app/PluginFolders.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +255,45 @@ TEST_F(TextSourcesLoadTest, ExportOverExistingSourcesAsksFirst) {
         EXPECT_EQ(texts.size(), 2)
             << "no second file in other case: " << texts.join(u' ').toStdString();
     }
+}
+
+// A SCRIPT.TXT whose plugin files are missing: an included file's errors are said once
+// for all the levels that include it, and the refusal says which plugin files were not
+// found, where they were looked for, and where their folder is chosen, which the menu
+// "Strumenti" offers before any pair is loaded.
+TEST_F(TextSourcesLoadTest, MissingPluginsAreSaidOnceWithWhereToChooseTheirFolder) {
+    const QDir folder(work.path());
+    std::string script = "[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n"
+                         "Plugin= 1, Plugin_Gone, IGNORE\r\n[Title]\r\nLevel= DATA\\TITLE,1\r\n";
+    for (int i = 1; i <= 3; ++i)
+        script += "[Level]\r\nName= Level One\r\n#INCLUDE \"Common.txt\"\r\nLevel= DATA\\L" +
+                  std::to_string(i) + ",2\r\n";
+    writeBytes(folder.filePath(QStringLiteral("SCRIPT.TXT")), QByteArray::fromStdString(script));
+    writeBytes(folder.filePath(QStringLiteral("Common.txt")), "Customize= CUST_GONE, 1\r\n");
+    writeBytes(folder.filePath(QStringLiteral("English.txt")),
+               "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n"
+               "0: Plugin_Gone\r\n");
+    const auto messages = loadText(folder.path(), folder.filePath(QStringLiteral("English.txt")));
+    ASSERT_FALSE(messages.empty());
+    const QString& refusal = messages[0].text;
+    EXPECT_EQ(refusal.count(QStringLiteral("Common.txt:1: errore:")), 1) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral(" (in 3 livelli)"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Non trovati: Plugin_Gone.script.")))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("- ") + QDir::toNativeSeparators(folder.path())))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("nel menu Strumenti")));
+
+    // The menu chooses the folder with no pair loaded.
+    window.reset();
+    openWindow();
+    auto* action = window->findChild<QAction*>(QStringLiteral("actPluginFolder"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isEnabled());
+    prompter.answerPath(folder.path());
+    action->trigger();
+    EXPECT_EQ(prompter.take().size(), 1u); // the folder dialog
+    EXPECT_EQ(app::readPluginFolder(programFolder.path()), folder.path());
 }
 
 // The two exported files must be two files.

@@ -297,7 +297,7 @@ TEST_F(UndoTest, TheKeysAndTheMenu) {
     EXPECT_TRUE(window->document() == edited);
 
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 1);
+    ASSERT_EQ(menus.size(), 2); // and "Strumenti"
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&Modifica"));
     EXPECT_EQ(menus[0]->menu()->actions(), (QList<QAction*>{undo(), redo()}));
 }
