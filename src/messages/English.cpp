@@ -515,6 +515,10 @@ constexpr Catalogue kEnglishTable = {{
     {NgDefinedAgain,
      "#DEFINE {1} again: the lines after this one read {3} where those before read {2}",
      "{1} {1|name|names} defined again with another value"},
+    {NgConstantsInTwoPlugins,
+     "{1} defines {2} {2|name|names} that {4} defines too (the first: {3}); the values of {4}, "
+     "declared first, are used",
+     "{1} plugin {1|file|files} sharing names with another"},
     {NgUnknownDirective, "unknown directive {1}", ""},
     {NgContinuationAtEnd, "the last line ends in '>' but no line follows to continue it", ""},
     {NgTooManyInSection,

@@ -543,6 +543,10 @@ constexpr Catalogue kItalianTable = {{
     {NgDefineBadValue, "#DEFINE {1}: \"{2}\" non è un numero, un nome noto né una loro somma.", ""},
     {NgDefinedAgain, "#DEFINE {1} di nuovo: le righe che seguono leggono {3}, quelle prima {2}.",
      "{1} {1|nome ridefinito|nomi ridefiniti} con un altro valore"},
+    {NgConstantsInTwoPlugins,
+     "{1} definisce {2} {2|nome|nomi} che definisce anche {4} (il primo: {3}); valgono i valori "
+     "di {4}, dichiarato prima.",
+     "{1} {1|file|file} di plugin con nomi in comune con un altro"},
     {NgUnknownDirective, "Direttiva sconosciuta: {1}.", ""},
     {NgContinuationAtEnd, "L'ultima riga finisce con '>' ma nessuna riga la continua.", ""},
     {NgTooManyInSection,

@@ -287,6 +287,7 @@ enum class MessageId : std::uint16_t {
     NgDefineSyntax,
     NgDefineBadValue,
     NgDefinedAgain,
+    NgConstantsInTwoPlugins,
     NgUnknownDirective,
     NgContinuationAtEnd,
     NgTooManyInSection,

@@ -292,6 +292,7 @@ private:
     }
     void readClassic(std::span<const std::uint8_t> source);
     void readDialect(std::span<const std::uint8_t> source, const SourceFiles& files);
+    void warnAboutSharedConstants(std::span<const PluginDeclaration> declared);
     void readLine(const SourceLine& line);
     std::optional<StringTable> compileLanguage(const std::string& name,
                                                std::span<const std::uint8_t> bytes,
@@ -981,6 +982,37 @@ void ScriptCompiler::readClassic(std::span<const std::uint8_t> source) {
     checkLevelsOutsideIncludes();
 }
 
+// Names are looked up plugin by plugin in the order the source declares them, so where
+// two plugins' files define one name the first one's value is used: said once for each
+// later file, at its Plugin= line, with how many names it shares and the first of them.
+void ScriptCompiler::warnAboutSharedConstants(std::span<const PluginDeclaration> declared) {
+    const auto declarationOf = [&](std::uint16_t id) {
+        return std::ranges::find(declared, id, &PluginDeclaration::Id);
+    };
+    std::map<std::string, std::uint16_t> definedBy; // upper-cased name -> plugin id
+    for (const ng::PluginNames& plugin : plugins_) {
+        std::map<std::uint16_t, std::pair<std::size_t, std::string>> shared; // by earlier id
+        for (const ng::PluginConstant& constant : plugin.Constants) {
+            const auto [at, added] = definedBy.emplace(upperCase(constant.Name), plugin.Id);
+            if (added || at->second == plugin.Id)
+                continue;
+            auto& [count, first] = shared[at->second];
+            if (count++ == 0)
+                first = constant.Name;
+        }
+        const auto later = declarationOf(plugin.Id);
+        for (const auto& [earlierId, names] : shared) {
+            const auto earlier = declarationOf(earlierId);
+            if (later == declared.end() || earlier == declared.end())
+                continue;
+            warnAt(later->File, later->Line,
+                   Message{MessageId::NgConstantsInTwoPlugins,
+                           {later->Name + ".script", names.first, names.second,
+                            earlier->Name + ".script"}});
+        }
+    }
+}
+
 // The extension's dialect: the whole source as its front end reads it, each line then
 // read here as a classic line would be, but for the extension's commands, which are kept
 // with their section for the block.
@@ -998,6 +1030,7 @@ void ScriptCompiler::readDialect(std::span<const std::uint8_t> source, const Sou
         pluginNamesOf(declared, [&](std::string_view name) { return pluginScript(files, name); });
     for (const PluginDeclaration& plugin : declared)
         pluginUses_.push_back({plugin.Name, pluginScript(files, plugin.Name).has_value()});
+    warnAboutSharedConstants(declared);
     dialect_ = readDialectSource(source, scriptFile_, findFile, plugins_, diagnostics_);
     for (const DialectSection& section : dialect_.Sections) {
         sink_.setFile(section.File);

@@ -284,6 +284,32 @@ TEST(DialectCompile, TheRecordsFillerHasTheRealShapeAndIsDrawnFromEachFileOnce) 
     }
 }
 
+// Two plugins' files that define one name: the value of the plugin declared first is
+// used, and the later file's Plugin= line says so, naming both files.
+TEST(DialectCompile, ANameTwoPluginsDefineTakesTheFirstsValueAndSaysSo) {
+    const Files files{{{"SCRIPT.TXT", scriptWith("Plugin= 1, Plugin_A, IGNORE\r\n"
+                                                 "Plugin= 2, Plugin_B, IGNORE\r\n",
+                                                 "Customize= CUST_SHARED, 1\r\n")},
+                       {"English.txt", std::string(kEnglish) + "[ExtraNG]\r\n0: Plugin_A\r\n"
+                                                               "1: Plugin_B\r\n"},
+                       {"Plugin_A.script", "<START_CONSTANTS>\r\nCUST_SHARED:$40\r\n"},
+                       {"Plugin_B.script", "<START_CONSTANTS>\r\ncust_shared:$50\r\n"
+                                           "CUST_OWN:7\r\n"}}};
+    const CompileResult result = compile(files, Engine::Extension);
+    ASSERT_TRUE(result.ok()) << errorsOf(result);
+    const auto chunks = splitExtensionBlock(result.document->ExtensionBlock).value();
+    const ng::CommandChunk level = ng::decodeCommandChunk(chunks.at(3), ng::Layout::Newer);
+    EXPECT_EQ(level.Commands.at(0).Arguments.at(0).Value, 0x00010040u);
+    const auto note = std::ranges::find(result.diagnostics, MessageId::NgConstantsInTwoPlugins,
+                                        [](const Diagnostic& d) { return d.message.id; });
+    ASSERT_NE(note, result.diagnostics.end());
+    EXPECT_EQ(note->line, 5); // Plugin_B's Plugin= line
+    EXPECT_EQ(formatDiagnostic(*note, Language::English),
+              "SCRIPT.TXT:5: warning: Plugin_B.script defines 1 name that Plugin_A.script defines "
+              "too (the first: cust_shared); the values of Plugin_A.script, declared first, are "
+              "used");
+}
+
 TEST(DialectCompile, FaultsNameTheirFileAndLine) {
     const struct {
         std::string_view level;
