@@ -531,6 +531,10 @@ constexpr Catalogue kEnglishTable = {{
      "[ExtraNG]: the strings cannot be stored (a text holds the byte 0xA5, which the file "
      "stores as a zero, or they are too many)",
      ""},
+    {NgBlockNotEncoded,
+     "[{1}]: the engine extension's commands of this section cannot be encoded into its chunk "
+     "of the block; nothing is written",
+     ""},
 
     // (end of the extension dialect's messages)
 

@@ -559,6 +559,10 @@ constexpr Catalogue kItalianTable = {{
      "[ExtraNG]: le stringhe non si possono memorizzare (un testo contiene il byte 0xA5, che il "
      "file memorizza come zero, oppure sono troppe).",
      ""},
+    {NgBlockNotEncoded,
+     "[{1}]: i comandi dell'estensione NG di questa sezione non si possono codificare nel suo "
+     "blocco; nessun file viene scritto.",
+     ""},
 
     // (end of the extension dialect's messages)
 

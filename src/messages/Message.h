@@ -293,6 +293,7 @@ enum class MessageId : std::uint16_t {
     NgCommandOutsideSection,
     NgExtraFileNotFound,
     NgExtraStringsUnstorable,
+    NgBlockNotEncoded, // {1} the section's name ("Options", "Title", "Level")
 
     // (end of the extension dialect's messages)
 
