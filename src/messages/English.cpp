@@ -39,6 +39,18 @@ constexpr Catalogue kEnglishTable = {{
      "{1} holds {2} {2|level|levels} with a level file, and the SCRIPT.DAT of this build has "
      "none",
      ""},
+    {LossFewerLevels,
+     "{1} holds {2} {2|level|levels} (the title included), the SCRIPT.DAT of this build {3}: "
+     "{4} {4|level|levels} would be lost",
+     ""},
+    {LossFewerExtensionCommands,
+     "{1} holds {2} {2|command|commands} of the engine extension, the file this build writes "
+     "{3}: {4} {4|command|commands} would be lost",
+     ""},
+    {LossFewerStrings,
+     "{1} holds {2} {2|string|strings}, the file this build writes {3}: {4} "
+     "{4|string|strings} would be lost",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces

@@ -35,6 +35,18 @@ constexpr Catalogue kItalianTable = {{
      "{1} contiene {2} {2|livello|livelli} con il proprio file, il file nuovo nessuno: "
      "{2|andrebbe perso|andrebbero persi}.",
      ""},
+    {LossFewerLevels,
+     "{1} contiene {2} {2|livello|livelli}, il file nuovo {3}: {4} "
+     "{4|livello andrebbe perso|livelli andrebbero persi}.",
+     ""},
+    {LossFewerExtensionCommands,
+     "{1} contiene {2} {2|comando|comandi} dell'estensione NG, il file nuovo {3}: {4} "
+     "{4|comando andrebbe perso|comandi andrebbero persi}.",
+     ""},
+    {LossFewerStrings,
+     "{1} contiene {2} {2|stringa|stringhe}, il file nuovo {3}: {4} "
+     "{4|stringa andrebbe persa|stringhe andrebbero perse}.",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces

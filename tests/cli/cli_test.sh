@@ -105,6 +105,20 @@ expect_status 1 "build without levels over a pair with levels" run build "$work/
 grep -q "SCRIPT.DAT holds 1 level with a level file, and the SCRIPT.DAT of this build has none" "$work/err" || fail "the refusal does not name the levels: $(cat "$work/err")"
 cmp -s "$work/guard/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
 
+# A build with fewer levels than the SCRIPT.DAT it would replace: refused, naming the
+# file and both counts; --force writes it.
+mkdir "$work/fewer"
+cp "$work/src/"*.txt "$work/fewer/"
+cp "$work/src/SCRIPT.TXT" "$work/fewer/SCRIPT.TXT"
+printf '\r\n[Level]\r\nName= Level One\r\nLevel= DATA\\LVL2,2\r\n' >> "$work/fewer/SCRIPT.TXT"
+expect_status 0 "build three levels" run build "$work/fewer/SCRIPT.TXT"
+cp "$work/fewer/SCRIPT.DAT" "$work/fewer-script.before"
+expect_status 1 "build two levels over three" run build "$work/src/SCRIPT.TXT" -o "$work/fewer"
+grep -q "SCRIPT.DAT holds 3 levels (the title included), the SCRIPT.DAT of this build 2: 1 level would be lost" "$work/err" || fail "the refusal does not tell both level counts: $(cat "$work/err")"
+cmp -s "$work/fewer/SCRIPT.DAT" "$work/fewer-script.before" || fail "a refused build changed SCRIPT.DAT"
+expect_status 0 "build --force two levels over three" run build "$work/src/SCRIPT.TXT" -o "$work/fewer" --force
+cmp -s "$work/fewer/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "--force did not write the two levels"
+
 # A pair whose language file ends with a block cut short: it loads, and check tells
 # where the bytes it keeps are.
 mkdir "$work/cut"
