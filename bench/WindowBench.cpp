@@ -78,18 +78,20 @@ class BenchPrompter final : public ui::Prompter {
 public:
     std::deque<QString> paths;
     int errors = 0;
+    QString lastTitle;
     QString lastMessage;
 
-    void message(ui::MessageIcon icon, const QString&, const QString& text) override {
+    void message(ui::MessageIcon icon, const QString& title, const QString& text) override {
         if (icon == ui::MessageIcon::Error)
             ++errors;
+        lastTitle = title;
         lastMessage = text;
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
     bool askRisky(const QString&, const QString&) override { return false; }
-    ui::Answer askYesNoCancel(const QString&, const QString&) override {
-        return ui::Answer::Cancel;
-    }
+    // "Carica" over the edits an earlier benchmark left: they are left, and the pair is
+    // loaded (a Cancel would keep the edited document, and a save write it).
+    ui::Answer askYesNoCancel(const QString&, const QString&) override { return ui::Answer::No; }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
@@ -417,14 +419,17 @@ void BM_Save(benchmark::State& state) {
     int saved = 0;
     for (auto _ : state) {
         s.prompter.paths = {script, language};
-        s.prompter.lastMessage.clear();
+        s.prompter.lastTitle.clear();
         s.click("Command15");
         settle();
-        saved += s.prompter.lastMessage.endsWith(QStringLiteral("salvato correttamente"));
+        // The caption of the box a save ends with, whatever its sentence says (it names
+        // both files, and may warn of levels on the title's file).
+        saved += s.prompter.lastTitle == QStringLiteral("Salvataggio completato");
     }
     if (saved != static_cast<int>(state.iterations()) || s.prompter.errors != 0 ||
         readFile(script) != readFile(s.script))
-        state.SkipWithError("the pair was not saved");
+        state.SkipWithError(
+            ("the pair was not saved: " + s.prompter.lastMessage.toStdString()).c_str());
 }
 
 // What the file system alone costs for the same files: each target and its backup

@@ -4,11 +4,13 @@
 //                                     SCRIPT.TXT + language .TXT -> .DAT files
 //                                     (a missing DIR is created)
 //   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
-//   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR]   the pair -> its .TXT files
+//   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--force]
+//                                     the pair -> its .TXT files
 //
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
 
+#include "cli/ReplaceFiles.h"
 #include "ng/BlockSummary.h"
 #include "script/PairMessages.h"
 #include "script/ReplacementLoss.h"
@@ -29,7 +31,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -46,7 +47,8 @@ constexpr const char* kUsageText =
     "Usage: quillmark-script build SCRIPT.TXT [-o DIR] [--force] [--engine classic|ng]\n"
     "                                [--plugins DIR]...\n"
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
-    "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--plugins DIR]...\n"
+    "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--force]\n"
+    "                                [--plugins DIR]...\n"
     "       quillmark-script --help | --version\n"
     "\n"
     "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
@@ -55,8 +57,8 @@ constexpr const char* kUsageText =
     "       SCRIPT.TXT). Nothing is written (nor DIR created) when there is an error;\n"
     "       warnings and errors go to standard error.\n"
     "       Nor when a file it would replace holds more than the build writes (the\n"
-    "       engine extension's block, or levels where the build has none), unless\n"
-    "       --force is given.\n"
+    "       engine extension's block, levels where the build has none, more levels,\n"
+    "       extension commands or strings), unless --force is given.\n"
     "       --engine ng compiles the engine extension's dialect (#INCLUDE, #DEFINE, '>'\n"
     "       continuations, its commands, [ExtraNG]) into the files its compiler\n"
     "       writes, block included; classic compiles as SCRIPT.EXE does. Without it:\n"
@@ -71,10 +73,12 @@ constexpr const char* kUsageText =
     "       its [Language] section names for slot 0, into DIR (created when missing;\n"
     "       default: the folder of SCRIPT.DAT). What the text form cannot say is told on\n"
     "       standard error and in the header of SCRIPT.TXT. Nothing is written (nor DIR\n"
-    "       created) when the pair cannot be read. The engine extension's commands name\n"
-    "       the constants of the plugins the pair declares when their .script files\n"
-    "       (any case) are in the folder of SCRIPT.DAT, its parent, or a folder given\n"
-    "       with --plugins (which may be repeated).\n"
+    "       created) when the pair cannot be read. Nor when a file it would write is\n"
+    "       in DIR already under that name in any case (each one is named), unless\n"
+    "       --force is given: --force replaces them. The engine extension's commands\n"
+    "       name the constants of the plugins the pair declares when their .script\n"
+    "       files (any case) are in the folder of SCRIPT.DAT, its parent, or a folder\n"
+    "       given with --plugins (which may be repeated).\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -141,52 +145,24 @@ std::optional<fs::path> findIgnoringCase(const fs::path& folder, const std::stri
     return std::nullopt;
 }
 
-// A file written beside its target and renamed over it once complete.
-struct PendingFile {
-    fs::path temporary;
-    fs::path target;
-};
-
-std::optional<PendingFile> writeBeside(const fs::path& target, const Bytes& bytes,
-                                       std::string& why) {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) on `"." + std::string&&`
-    // in optimised builds.
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp-";
-    name += std::to_string(getpid());
-    const fs::path temporary = target.parent_path() / name;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        why = std::strerror(errno);
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return std::nullopt;
-    }
-    return PendingFile{temporary, target};
-}
-
-// Writes every file into `folder`: each is complete beside its target before the first
-// one replaces anything, and a file already there under the name in another case is the
-// one replaced. False (and the reason on standard error) when something failed.
+// Writes every file into `folder`, all or nothing (ReplaceFiles.h); a file already there
+// under the name in another case is the one replaced. False (and the reason on standard
+// error) when something failed.
 bool writeAll(const fs::path& folder,
               const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
+    std::vector<quillmark::cli::NewFile> files;
+    for (const auto& [name, bytes] : outputs)
+        files.push_back({findIgnoringCase(folder, name).value_or(folder / name), *bytes});
     // A target marked read-only is kept, whoever runs the program (root may rename over
     // it): the user marked it so to keep it.
-    for (const auto& output : outputs) {
-        const fs::path target =
-            findIgnoringCase(folder, output.first).value_or(folder / output.first);
+    for (const auto& file : files) {
         std::error_code error;
-        const fs::file_status status = fs::status(target, error);
+        const fs::file_status status = fs::status(file.Target, error);
         constexpr auto anyWrite =
             fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
         if (!error && fs::is_regular_file(status) &&
             (status.permissions() & anyWrite) == fs::perms::none) {
-            std::cerr << "quillmark-script: " << target.string()
+            std::cerr << "quillmark-script: " << file.Target.string()
                       << " is read-only; nothing was written.\n";
             return false;
         }
@@ -200,37 +176,26 @@ bool writeAll(const fs::path& folder,
                   << folderError.message() << "; nothing was written.\n";
         return false;
     }
-    std::string why;
-    std::vector<PendingFile> pending;
-    const auto discard = [&] {
+    if (const auto failure = quillmark::cli::replaceFiles(files)) {
+        std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
+                  << failure->Error.message() << "\n";
+        for (const auto& kept : failure->NotRestored) {
+            std::cerr << "quillmark-script: " << kept.Target.string()
+                      << " is already replaced and could not be put back (" << kept.Error.message()
+                      << ")";
+            if (!kept.Copy.empty())
+                std::cerr << "; its old bytes are in " << kept.Copy.string();
+            std::cerr << "\n";
+        }
+        if (failure->NotRestored.empty())
+            std::cerr << "quillmark-script: nothing was written.\n";
         std::error_code ignored;
-        for (const auto& file : pending)
-            fs::remove(file.temporary, ignored);
         if (madeFolder)
             fs::remove(folder, ignored);
-    };
-    for (const auto& [name, bytes] : outputs) {
-        const fs::path target = findIgnoringCase(folder, name).value_or(folder / name);
-        auto file = writeBeside(target, *bytes, why);
-        if (!file) {
-            std::cerr << "quillmark-script: cannot write " << target.string() << ": " << why
-                      << "\n";
-            discard();
-            return false;
-        }
-        pending.push_back(*file);
+        return false;
     }
-    for (const auto& file : pending) {
-        std::error_code error;
-        fs::rename(file.temporary, file.target, error);
-        if (error) {
-            std::cerr << "quillmark-script: cannot write " << file.target.string() << ": "
-                      << error.message() << "\n";
-            discard();
-            return false;
-        }
-        std::cout << "wrote " << file.target.string() << "\n";
-    }
+    for (const auto& file : files)
+        std::cout << "wrote " << file.Target.string() << "\n";
     return true;
 }
 
@@ -266,8 +231,8 @@ bool replacementsLoseNothing(const fs::path& folder,
     return false;
 }
 
-// What follows a command word that takes files: "-o FOLDER", for build "--force" and
-// "--engine", for build and export "--plugins FOLDER".
+// What follows a command word that takes files: "-o FOLDER", for build "--engine", for
+// build and export "--force" and "--plugins FOLDER".
 struct FileArguments {
     std::vector<fs::path> files;
     std::optional<fs::path> outputFolder;
@@ -592,14 +557,31 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
     return kSuccess;
 }
 
+// Whether no file of `outputs` is in `folder` already under its name in any case: each
+// one that is there is named on standard error. An export replaces an author's text
+// sources only when told to.
+bool replacesNoFile(const fs::path& folder,
+                    const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
+    bool none = true;
+    for (const auto& output : outputs)
+        if (const auto target = findIgnoringCase(folder, output.first)) {
+            std::cerr << "quillmark-script: " << target->string()
+                      << " exists; --force replaces it.\n";
+            none = false;
+        }
+    if (!none)
+        std::cerr << "quillmark-script: nothing was written.\n";
+    return none;
+}
+
 int exportText(const fs::path& scriptPath, const fs::path& languagePath,
-               std::optional<fs::path> outputFolder, const std::vector<fs::path>& pluginDirs) {
+               const FileArguments& given) {
     const auto document = readPair(scriptPath, languagePath);
     if (!document) {
         std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
     }
-    const auto folders = pluginFolders(pluginDirs, scriptPath);
+    const auto folders = pluginFolders(given.pluginFolders, scriptPath);
     const auto plugins = quillmark::text::pluginNamesOfBlock(
         *document, [&](std::string_view name) { return pluginScript(folders, name); });
     const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
@@ -608,13 +590,15 @@ int exportText(const fs::path& scriptPath, const fs::path& languagePath,
         std::cerr << "warning: "
                   << quillmark::text::formatExportWarning(warning, quillmark::Language::English)
                   << "\n";
-    const fs::path folder = outputFolder.value_or(
+    const fs::path folder = given.outputFolder.value_or(
         scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path("."));
     // The files that [ExtraNG] names go beside the language source.
     std::vector<std::pair<std::string, const Bytes*>> outputs = {
         {"SCRIPT.TXT", &exported.script}, {exported.languageFileName, &exported.language}};
     for (const auto& file : exported.extraFiles)
         outputs.emplace_back(file.name, &file.bytes);
+    if (!given.force && !replacesNoFile(folder, outputs))
+        return kFailure;
     return writeAll(folder, outputs) ? kSuccess : kFailure;
 }
 
@@ -623,20 +607,28 @@ int usage(const std::string& problem) {
     return kUsage;
 }
 
-// The `count` files after the command word, the folder after -o if given and --force
-// where `forceAllowed`; or what is wrong with them, `missing` when there are fewer files.
-std::variant<FileArguments, std::string>
-fileArguments(const std::vector<std::string>& args, std::size_t count, const std::string& missing,
-              bool forceAllowed = false, bool pluginsAllowed = false) {
+// The options a command word takes beside -o.
+struct AllowedOptions {
+    bool force = false;
+    bool engine = false;
+    bool plugins = false;
+};
+
+// The `count` files after the command word, the folder after -o if given and the options
+// `allowed`; or what is wrong with them, `missing` when there are fewer files.
+std::variant<FileArguments, std::string> fileArguments(const std::vector<std::string>& args,
+                                                       std::size_t count,
+                                                       const std::string& missing,
+                                                       AllowedOptions allowed) {
     FileArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (forceAllowed && args[i] == "--force") {
+        if (allowed.force && args[i] == "--force") {
             read.force = true;
         } else if (args[i] == "-o") {
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
             read.outputFolder = args[++i];
-        } else if (forceAllowed && args[i] == "--engine") {
+        } else if (allowed.engine && args[i] == "--engine") {
             if (i + 1 == args.size())
                 return std::string("--engine needs classic or ng");
             const std::string& name = args[++i];
@@ -646,7 +638,7 @@ fileArguments(const std::vector<std::string>& args, std::size_t count, const std
                 read.engine = quillmark::text::Engine::Extension;
             else
                 return "--engine takes classic or ng, not '" + name + "'";
-        } else if (pluginsAllowed && args[i] == "--plugins") {
+        } else if (allowed.plugins && args[i] == "--plugins") {
             if (i + 1 == args.size())
                 return std::string("--plugins needs a folder");
             read.pluginFolders.emplace_back(args[++i]);
@@ -685,7 +677,7 @@ int main(int argc, char** argv) {
         return kSuccess;
     }
     if (command == "build") {
-        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT", true, true);
+        const auto read = fileArguments(args, 1, "build needs SCRIPT.TXT", {true, true, true});
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
@@ -693,11 +685,11 @@ int main(int argc, char** argv) {
     }
     if (command == "export") {
         const auto read =
-            fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT", false, true);
+            fileArguments(args, 2, "export needs SCRIPT.DAT and LANGUAGE.DAT", {true, false, true});
         if (const auto* problem = std::get_if<std::string>(&read))
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
-        return exportText(given.files[0], given.files[1], given.outputFolder, given.pluginFolders);
+        return exportText(given.files[0], given.files[1], given);
     }
     if (command == "check") {
         if (args.size() != 3)

@@ -42,6 +42,18 @@ constexpr Catalogue kEnglishTable = {{
      "{1} holds {2} {2|level|levels} with a level file, and the SCRIPT.DAT of this build has "
      "none",
      ""},
+    {LossFewerLevels,
+     "{1} holds {2} {2|level|levels} (the title included), the SCRIPT.DAT of this build {3}: "
+     "{4} {4|level|levels} would be lost",
+     ""},
+    {LossFewerExtensionCommands,
+     "{1} holds {2} {2|command|commands} of the engine extension, the file this build writes "
+     "{3}: {4} {4|command|commands} would be lost",
+     ""},
+    {LossFewerStrings,
+     "{1} holds {2} {2|string|strings}, the file this build writes {3}: {4} "
+     "{4|string|strings} would be lost",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces
@@ -537,6 +549,10 @@ constexpr Catalogue kEnglishTable = {{
     {NgExtraStringsUnstorable,
      "[ExtraNG]: the strings cannot be stored (a text holds the byte 0xA5, which the file "
      "stores as a zero, or they are too many)",
+     ""},
+    {NgBlockNotEncoded,
+     "[{1}]: the engine extension's commands of this section cannot be encoded into its chunk "
+     "of the block; nothing is written",
      ""},
 
     // (end of the extension dialect's messages)

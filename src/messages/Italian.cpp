@@ -38,6 +38,18 @@ constexpr Catalogue kItalianTable = {{
      "{1} contiene {2} {2|livello|livelli} con il proprio file, il file nuovo nessuno: "
      "{2|andrebbe perso|andrebbero persi}.",
      ""},
+    {LossFewerLevels,
+     "{1} contiene {2} {2|livello|livelli}, il file nuovo {3}: {4} "
+     "{4|livello andrebbe perso|livelli andrebbero persi}.",
+     ""},
+    {LossFewerExtensionCommands,
+     "{1} contiene {2} {2|comando|comandi} dell'estensione NG, il file nuovo {3}: {4} "
+     "{4|comando andrebbe perso|comandi andrebbero persi}.",
+     ""},
+    {LossFewerStrings,
+     "{1} contiene {2} {2|stringa|stringhe}, il file nuovo {3}: {4} "
+     "{4|stringa andrebbe persa|stringhe andrebbero perse}.",
+     ""},
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces
@@ -565,6 +577,10 @@ constexpr Catalogue kItalianTable = {{
     {NgExtraStringsUnstorable,
      "[ExtraNG]: le stringhe non si possono memorizzare (un testo contiene il byte 0xA5, che il "
      "file memorizza come zero, oppure sono troppe).",
+     ""},
+    {NgBlockNotEncoded,
+     "[{1}]: i comandi dell'estensione NG di questa sezione non si possono codificare nel suo "
+     "blocco; nessun file viene scritto.",
      ""},
 
     // (end of the extension dialect's messages)

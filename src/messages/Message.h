@@ -34,6 +34,11 @@ enum class MessageId : std::uint16_t {
     // What replacing file {1} would lose: the extension block's {2} bytes; {2} levels.
     LossExtensionBlock,
     LossLevels,
+    // The same file held {2} levels (the title included), extension commands or strings,
+    // the new one {3}: {4} fewer.
+    LossFewerLevels,
+    LossFewerExtensionCommands,
+    LossFewerStrings,
 
     // ---------------------------------------------------------------- script core
     // Faults of the binary pair: every ScriptError of src/script, and the pieces
@@ -297,6 +302,7 @@ enum class MessageId : std::uint16_t {
     NgCommandOutsideSection,
     NgExtraFileNotFound,
     NgExtraStringsUnstorable,
+    NgBlockNotEncoded, // {1} the section's name ("Options", "Title", "Level")
 
     // (end of the extension dialect's messages)
 

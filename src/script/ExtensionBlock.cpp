@@ -158,18 +158,37 @@ std::optional<std::uint8_t> extensionSettings(std::span<const std::uint8_t> bloc
     return cipherControlRecord((*chunks)[*control].Data)[ControlByte::Settings];
 }
 
-std::optional<std::uint16_t> settingsCommandValue(const ExtensionChunk& options) {
-    const std::span<const std::uint8_t> data = options.Data;
-    for (std::size_t at = 0; at + 2 <= data.size();) {
-        const std::uint16_t header = wordAt(data, at);
-        if (header == 0)
-            break;
-        const std::size_t arguments = header & 0xFFu;
-        if ((header >> 8) == kSettingsCommandCode && arguments >= 1 && at + 4 <= data.size())
-            return wordAt(data, at + 2);
-        at += 2 * (1 + arguments);
+std::optional<std::vector<StoredCommand>> storedCommands(const ExtensionChunk& chunk) {
+    const std::span<const std::uint8_t> data = chunk.Data;
+    if (data.size() % 2 != 0)
+        return std::nullopt;
+    const std::size_t words = data.size() / 2;
+    std::vector<StoredCommand> commands;
+    std::size_t at = 0;
+    while (at < words && wordAt(data, 2 * at) != 0) {
+        const std::uint16_t header = wordAt(data, 2 * at);
+        const std::size_t count = header & 0xFFu;
+        if (count == 0 || count > words - at - 1)
+            return std::nullopt;
+        StoredCommand& command = commands.emplace_back();
+        command.Code = static_cast<std::uint8_t>(header >> 8);
+        for (std::size_t i = 1; i <= count; ++i)
+            command.Arguments.push_back(wordAt(data, 2 * (at + i)));
+        at += 1 + count;
     }
-    return std::nullopt;
+    if (at + 1 != words)
+        return std::nullopt; // no zero word, or words after it
+    return commands;
+}
+
+std::optional<std::uint16_t> settingsCommandValue(const ExtensionChunk& options) {
+    const auto commands = storedCommands(options);
+    if (!commands)
+        return std::nullopt;
+    const auto settings = std::ranges::find(*commands, kSettingsCommandCode, &StoredCommand::Code);
+    if (settings == commands->end())
+        return std::nullopt;
+    return settings->Arguments.front();
 }
 
 std::vector<std::uint8_t> extensionBlockInStep(std::span<const std::uint8_t> block,

@@ -109,9 +109,19 @@ std::optional<std::uint8_t> extensionSettings(std::span<const std::uint8_t> bloc
 // the classic header).
 inline constexpr std::uint8_t kSettingsCommandCode = 16;
 
-// The value of the Settings= command of an options chunk's command list (each command a
-// header word (code << 8) | n and n argument words, the list ending with a zero word);
-// nothing when there is none.
+// One command of an options or level chunk, as stored: its code and its argument words.
+struct StoredCommand {
+    std::uint8_t Code = 0;
+    std::vector<std::uint16_t> Arguments;
+};
+
+// The command list of an options or level chunk: each command a header word
+// (code << 8) | n and its n argument words (n >= 1), the list ending with a zero word
+// that ends the chunk. Nothing when the data does not walk so. (The extension's command
+// table, which gives the codes their meaning, is src/ng's; this is the bare layout.)
+std::optional<std::vector<StoredCommand>> storedCommands(const ExtensionChunk& chunk);
+
+// The value of the Settings= command of an options chunk; nothing when there is none.
 std::optional<std::uint16_t> settingsCommandValue(const ExtensionChunk& options);
 
 // What the block repeats of the classic part of SCRIPT.DAT.

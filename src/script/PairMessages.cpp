@@ -22,9 +22,22 @@ Message messageOf(const LoadNotice& notice, std::string file) {
 }
 
 Message messageOf(const ReplacementLoss& loss, std::string file) {
-    return {loss.Kind == LossKind::ExtensionBlock ? MessageId::LossExtensionBlock
-                                                  : MessageId::LossLevels,
-            {std::move(file), loss.Lost}};
+    const auto counted = [&](MessageId id) {
+        return Message{id, {std::move(file), loss.OldCount, loss.NewCount, loss.Lost}};
+    };
+    switch (loss.Kind) {
+    case LossKind::ExtensionBlock:
+        break;
+    case LossKind::Levels:
+        return {MessageId::LossLevels, {std::move(file), loss.Lost}};
+    case LossKind::FewerLevels:
+        return counted(MessageId::LossFewerLevels);
+    case LossKind::FewerExtensionCommands:
+        return counted(MessageId::LossFewerExtensionCommands);
+    case LossKind::FewerStrings:
+        return counted(MessageId::LossFewerStrings);
+    }
+    return {MessageId::LossExtensionBlock, {std::move(file), loss.Lost}};
 }
 
 Message messageOf(const MissingString& missing) {

@@ -167,25 +167,50 @@ std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
                                              std::uint8_t options, std::uint64_t seed,
                                              std::vector<Diagnostic>& diagnostics) {
     const auto chunkOf = [&](std::string name, const std::vector<DialectLine>& lines) {
-        const DialectSection section{std::move(name), {}, 0, lines};
-        const ng::CommandChunk chunk = sectionChunk(source, section, context, diagnostics);
-        return std::pair(chunk, ng::encodeCommandChunk(chunk));
+        const DialectSection section{name, {}, 0, lines};
+        SectionChunk chunk{
+            std::move(name), {}, 0, sectionChunk(source, section, context, diagnostics)};
+        const auto first = std::ranges::find_if(
+            lines, [](const DialectLine& line) { return isExtensionLine(line.Text); });
+        if (first != lines.end()) {
+            chunk.File = first->File;
+            chunk.Line = first->Line;
+        }
+        return chunk;
+    };
+    const SectionChunk optionsChunk = chunkOf("Options", sections.Options);
+    std::vector<SectionChunk> levelChunks;
+    for (std::size_t i = 0; i < sections.Levels.size(); ++i)
+        levelChunks.push_back(chunkOf(i == 0 ? "Title" : "Level", sections.Levels[i]));
+    return joinScriptBlock(optionsChunk, levelChunks, options, seed, diagnostics);
+}
+
+std::vector<std::uint8_t> joinScriptBlock(const SectionChunk& options,
+                                          std::span<const SectionChunk> levels,
+                                          std::uint8_t optionsByte, std::uint64_t seed,
+                                          std::vector<Diagnostic>& diagnostics) {
+    const auto encoded = [&](const SectionChunk& section) {
+        auto chunk = ng::encodeCommandChunk(section.Chunk);
+        if (!chunk)
+            diagnostics.push_back({section.File, section.Line, Severity::Error,
+                                   Message{MessageId::NgBlockNotEncoded, {section.Name}}});
+        return chunk;
     };
     std::vector<ExtensionChunk> chunks;
-    const auto optionsBytes = chunkOf("Options", sections.Options).second;
+    const auto optionsBytes = encoded(options);
     if (!optionsBytes)
         return {};
     chunks.push_back(*optionsBytes);
     chunks.push_back({ExtensionTag::Control, false, controlRecordFor(seed)});
-    for (const std::vector<DialectLine>& lines : sections.Levels) {
-        const auto [levelChunk, levelBytes] = chunkOf("Level", lines);
+    for (const SectionChunk& level : levels) {
+        const auto levelBytes = encoded(level);
         if (!levelBytes)
             return {};
         chunks.push_back(*levelBytes);
     }
     return extensionBlockInStep(
         joinExtensionBlock(chunks),
-        ClassicCounts{static_cast<std::uint8_t>(sections.Levels.size()), options});
+        ClassicCounts{static_cast<std::uint8_t>(levels.size()), optionsByte});
 }
 
 std::vector<std::uint8_t> compileLanguageBlock(std::span<const ExtraNgLine> lines,

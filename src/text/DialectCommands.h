@@ -69,12 +69,34 @@ struct SectionLines {
 // SCRIPT.DAT's extension block as the extension's compiler writes it: the options
 // chunk, the control record, one level chunk per level. The record's filler, random in
 // that compiler, is drawn from `seed` here, so that the same sources give the same bytes;
-// its level count, options byte (`options`) and Settings byte are the pair's.
+// its level count, options byte (`options`) and Settings byte are the pair's. Empty, with
+// an error in `diagnostics`, when a line cannot be read or a chunk cannot be encoded.
 std::vector<std::uint8_t> compileScriptBlock(const DialectSource& source,
                                              const SectionLines& sections,
                                              const ng::DialectContext& context,
                                              std::uint8_t options, std::uint64_t seed,
                                              std::vector<Diagnostic>& diagnostics);
+
+// One section's chunk of the block, with what names the section in a message: its name
+// as the source writes it ("Options", "Title", "Level") and where its first command of
+// the extension stands (no file and line 0 when it has none).
+struct SectionChunk {
+    std::string Name;
+    std::string File;
+    int Line = 0;
+    ng::CommandChunk Chunk;
+};
+
+// The block of compileScriptBlock() for chunks already read: `options`, then the
+// control record, then `levels` (the title's first). Empty when a chunk cannot be
+// encoded (a command its row cannot store, an on/off command of the other flags word),
+// with an error naming its section in `diagnostics`: a block without that chunk would
+// give every later level the commands of its neighbour, and a pair without its block
+// would lose them all.
+std::vector<std::uint8_t> joinScriptBlock(const SectionChunk& options,
+                                          std::span<const SectionChunk> levels,
+                                          std::uint8_t optionsByte, std::uint64_t seed,
+                                          std::vector<Diagnostic>& diagnostics);
 
 // The language file's extension block for the [ExtraNG] lines of its source: a "@file"
 // line's text is that file's (read through `findFile`, its CR LF as LF). Empty when

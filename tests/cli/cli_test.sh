@@ -105,6 +105,34 @@ expect_status 1 "build without levels over a pair with levels" run build "$work/
 grep -q "SCRIPT.DAT holds 1 level with a level file, and the SCRIPT.DAT of this build has none" "$work/err" || fail "the refusal does not name the levels: $(cat "$work/err")"
 cmp -s "$work/guard/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "a refused build changed SCRIPT.DAT"
 
+# A build with fewer levels than the SCRIPT.DAT it would replace: refused, naming the
+# file and both counts; --force writes it.
+mkdir "$work/fewer"
+cp "$work/src/"*.txt "$work/fewer/"
+cp "$work/src/SCRIPT.TXT" "$work/fewer/SCRIPT.TXT"
+printf '\r\n[Level]\r\nName= Level One\r\nLevel= DATA\\LVL2,2\r\n' >> "$work/fewer/SCRIPT.TXT"
+expect_status 0 "build three levels" run build "$work/fewer/SCRIPT.TXT"
+cp "$work/fewer/SCRIPT.DAT" "$work/fewer-script.before"
+expect_status 1 "build two levels over three" run build "$work/src/SCRIPT.TXT" -o "$work/fewer"
+grep -q "SCRIPT.DAT holds 3 levels (the title included), the SCRIPT.DAT of this build 2: 1 level would be lost" "$work/err" || fail "the refusal does not tell both level counts: $(cat "$work/err")"
+cmp -s "$work/fewer/SCRIPT.DAT" "$work/fewer-script.before" || fail "a refused build changed SCRIPT.DAT"
+expect_status 0 "build --force two levels over three" run build "$work/src/SCRIPT.TXT" -o "$work/fewer" --force
+cmp -s "$work/fewer/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "--force did not write the two levels"
+
+# All or nothing: when one file cannot be replaced (a folder holding a file stands where
+# FRENCH.DAT, the last of the build, goes), the files replaced before it are put back
+# and nothing else stays behind.
+mkdir "$work/atomic" "$work/atomic/FRENCH.DAT"
+cp "$work/fewer-script.before" "$work/atomic/SCRIPT.DAT"
+printf 'old' > "$work/atomic/ENGLISH.DAT"
+printf 'inside' > "$work/atomic/FRENCH.DAT/inside"
+expect_status 1 "build where a file cannot be replaced" run build "$work/src/SCRIPT.TXT" -o "$work/atomic" --force
+grep -q "cannot write .*FRENCH.DAT: " "$work/err" || fail "the failure does not name FRENCH.DAT: $(cat "$work/err")"
+cmp -s "$work/atomic/SCRIPT.DAT" "$work/fewer-script.before" || fail "SCRIPT.DAT was not put back"
+[ "$(cat "$work/atomic/ENGLISH.DAT")" = old ] || fail "ENGLISH.DAT was not put back"
+[ "$(cat "$work/atomic/FRENCH.DAT/inside")" = inside ] || fail "the folder in FRENCH.DAT's place changed"
+[ "$(ls -A "$work/atomic" | tr '\n' ' ')" = "ENGLISH.DAT FRENCH.DAT SCRIPT.DAT " ] || fail "a failed build left files: $(ls -A "$work/atomic")"
+
 # A pair whose language file ends with a block cut short: it loads, and check tells
 # where the bytes it keeps are.
 mkdir "$work/cut"
@@ -142,6 +170,23 @@ cmp -s "$work/export-out/ENGLISH.DAT" "$cases/43-language-slots/ENGLISH.DAT" || 
 # Without -o the text goes beside SCRIPT.DAT.
 expect_status 0 "export beside the pair" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT"
 [ -f "$work/export/SCRIPT.TXT" ] && [ -f "$work/export/ENGLISH.TXT" ] || fail "export without -o did not write beside SCRIPT.DAT"
+
+# An export replaces no text source of the folder (names in any case) unless given
+# --force: each one there is named, kept byte for byte, and nothing is written.
+mkdir "$work/keep"
+printf 'my own script\r\n' > "$work/keep/script.txt"
+cp "$work/keep/script.txt" "$work/keep-script.before"
+expect_status 1 "export over an author's script.txt" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/keep"
+grep -q "script.txt exists; --force replaces it" "$work/err" || fail "the refusal does not name script.txt: $(cat "$work/err")"
+cmp -s "$work/keep/script.txt" "$work/keep-script.before" || fail "export replaced an author's script.txt"
+[ "$(ls -A "$work/keep")" = script.txt ] || fail "a refused export wrote files: $(ls -A "$work/keep")"
+printf 'my own strings\r\n' > "$work/keep/English.txt"
+expect_status 1 "export over an author's script.txt and English.txt" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/keep"
+[ "$(grep -c "exists; --force replaces it" "$work/err")" -eq 2 ] && grep -q "English.txt exists" "$work/err" || fail "the refusal does not name both files: $(cat "$work/err")"
+expect_status 0 "export --force over an author's files" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" -o "$work/keep" --force
+cmp -s "$work/keep/script.txt" "$work/export-out/SCRIPT.TXT" || fail "--force did not replace script.txt"
+cmp -s "$work/keep/English.txt" "$work/export-out/ENGLISH.TXT" || fail "--force did not replace English.txt"
+[ "$(ls -A "$work/keep" | tr '\n' ' ')" = "English.txt script.txt " ] || fail "--force wrote beside the files it replaces: $(ls -A "$work/keep")"
 
 # A broken pair: exit 1, nothing written.
 mkdir "$work/broken"
@@ -263,9 +308,10 @@ expect_status 2 "no command" run
 expect_status 2 "unknown command" run compile x
 expect_status 2 "check with one file" run check "$work/out-dir/SCRIPT.DAT"
 expect_status 2 "-o without a folder" run build "$work/src/SCRIPT.TXT" -o
-expect_status 2 "--force is for build only" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" --force
+expect_status 2 "--engine is for build only" run export "$work/export/SCRIPT.DAT" "$work/export/ENGLISH.DAT" --engine ng
 expect_status 0 "--help" run --help
 grep -q "build SCRIPT.TXT \[-o DIR\] \[--force\]" "$work/out" || fail "--help does not show the usage"
+grep -q "export SCRIPT.DAT LANGUAGE.DAT \[-o DIR\] \[--force\]" "$work/out" || fail "--help does not show export's --force"
 expect_status 0 "--version" run --version
 grep -Eq "^quillmark-script [0-9]+\.[0-9]+\.[0-9]+$" "$work/out" || fail "--version: $(cat "$work/out")"
 

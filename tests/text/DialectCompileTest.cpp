@@ -6,6 +6,7 @@
 #include "ng/CommandChunk.h"
 #include "script/ExtensionBlock.h"
 #include "script/ScriptIo.h"
+#include "text/DialectCommands.h"
 #include "text/SourceLines.h"
 #include "text/TextCompiler.h"
 #include "text/TextExporter.h"
@@ -341,6 +342,62 @@ TEST(DialectCompile, FaultsNameTheirFileAndLine) {
         EXPECT_EQ(error->message.id, c.expected) << formatDiagnostic(*error, Language::English);
         EXPECT_EQ(error->file, c.file);
         EXPECT_EQ(error->line, c.line);
+    }
+}
+
+// No line of a source reads into a command that its chunk cannot store (the line reader
+// refuses it with its own error), so the chunks are made here: one whose Customize=
+// takes 300 words, more than a command holds.
+TEST(DialectCompile, AChunkThatCannotBeEncodedIsAnErrorNamingItsSectionAndNoBlock) {
+    const ng::CommandRow* customize = ng::rowForWord("Customize=", ng::Layout::Newer);
+    ASSERT_NE(customize, nullptr);
+    const ng::Command tooLong{
+        customize,
+        {{ng::ArgKind::Long, 1, {}}, {ng::ArgKind::Array, 0, std::vector<std::uint32_t>(300, 7)}}};
+    const ng::Command fits{customize,
+                           {{ng::ArgKind::Long, 1, {}}, {ng::ArgKind::Array, 0, {2, 3}}}};
+    const auto section = [&](std::string name, int line, bool encodable) {
+        ng::CommandChunk chunk;
+        chunk.Tag = name == "Options" ? ExtensionTag::Options : ExtensionTag::Level;
+        chunk.Commands = {encodable ? fits : tooLong};
+        return SectionChunk{std::move(name), "Levels.txt", line, std::move(chunk)};
+    };
+    struct Case {
+        std::string name;
+        int unencodable; // -1 the options chunk, else the level's
+        std::string section;
+    };
+    const std::vector<Case> cases = {
+        {"every chunk encodable", -2, ""},
+        {"the options", -1, "Options"},
+        {"the title", 0, "Title"},
+        {"the last level", 2, "Level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SectionChunk options = section("Options", 3, c.unencodable != -1);
+        std::vector<SectionChunk> levels;
+        for (int i = 0; i < 3; ++i)
+            levels.push_back(section(i == 0 ? "Title" : "Level", 10 * (i + 1), c.unencodable != i));
+        std::vector<Diagnostic> diagnostics;
+        const Bytes block = joinScriptBlock(options, levels, 0, 1, diagnostics);
+        if (c.section.empty()) {
+            EXPECT_TRUE(diagnostics.empty());
+            const auto chunks = splitExtensionBlock(block);
+            ASSERT_TRUE(chunks);
+            EXPECT_EQ(chunks->size(), 5u);
+            continue;
+        }
+        EXPECT_TRUE(block.empty());
+        const int line = c.unencodable == -1 ? 3 : 10 * (c.unencodable + 1);
+        const std::vector<Diagnostic> expected = {
+            {"Levels.txt", line, Severity::Error,
+             Message{MessageId::NgBlockNotEncoded, {c.section}}}};
+        EXPECT_EQ(diagnostics, expected);
+        EXPECT_EQ(formatDiagnostic(diagnostics.front(), Language::English),
+                  "Levels.txt:" + std::to_string(line) + ": error: [" + c.section +
+                      "]: the engine extension's commands of this section cannot be encoded "
+                      "into its chunk of the block; nothing is written");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "EditorFixture.h"
 #include "app/PairFiles.h"
+#include "script/LanguageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,9 +94,9 @@ TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile)
 }
 
 // A pair without the extension's block saved over files that hold one (a project's
-// DATs, after its SCRIPT.TXT was loaded) asks first, naming each file and what goes;
-// No, the default, writes nothing. Files that hold no more than the save are replaced
-// without a question.
+// DATs, after its SCRIPT.TXT was loaded) asks first, naming each file and what goes (the
+// blocks, and here the project's strings, more than the small pair's); No, the default,
+// writes nothing. Files that hold no more than the save are replaced without a question.
 TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
     const PairFiles project = copyRealExtensionPair(QStringLiteral("project"));
     if (project.script.isEmpty())
@@ -106,17 +107,27 @@ TEST_F(PairSafetyTest, ASaveThatWouldDropTheExtensionBlockAsksFirst) {
     ASSERT_TRUE(loadMessages.empty());
 
     ASSERT_TRUE(oldScript.chopped(4).endsWith("NGLE"));
+    const std::size_t oldStrings =
+        readLanguageFile(std::span(reinterpret_cast<const std::uint8_t*>(oldLanguage.constData()),
+                                   static_cast<std::size_t>(oldLanguage.size())))
+            .Strings.size();
+    const std::size_t newStrings = smallDocument().Texts.Strings.size();
+    ASSERT_GT(oldStrings, newStrings);
     const Prompt question = riskyQuestion(
         QStringLiteral("Conferma"),
         QStringLiteral("Il salvataggio sostituirebbe file che contengono più di quanto verrà "
                        "scritto:\n\n- %1 contiene il blocco dell'estensione NG (%2 byte), che il "
                        "file nuovo non ha: andrebbe perso.\n- %3 contiene il blocco "
                        "dell'estensione NG (%4 byte), che il file nuovo non ha: andrebbe perso."
-                       "\n\nSostituirli comunque?")
+                       "\n- %3 contiene %5 stringhe, il file nuovo %6: %7 stringhe andrebbero "
+                       "perse.\n\nSostituirli comunque?")
             .arg(QDir::toNativeSeparators(project.script))
             .arg(blockSize(oldScript))
             .arg(QDir::toNativeSeparators(project.language))
-            .arg(blockSize(oldLanguage)));
+            .arg(blockSize(oldLanguage))
+            .arg(oldStrings)
+            .arg(newStrings)
+            .arg(oldStrings - newStrings));
 
     EXPECT_EQ(save(project.script, project.language, false), std::vector<Prompt>{question});
     EXPECT_EQ(readBytes(project.script), oldScript);
