@@ -88,7 +88,11 @@ public:
         lastMessage = text;
     }
     bool askYesNo(const QString&, const QString&) override { return false; }
-    bool askRisky(const QString&, const QString&) override { return false; }
+    // "Sì" to replacing the files a save wrote before (BM_Save saves over its own files);
+    // "No" to every other risk.
+    bool askRisky(const QString&, const QString& text) override {
+        return text.startsWith(QStringLiteral("Il salvataggio sostituirebbe questi file:"));
+    }
     // "Carica" over the edits an earlier benchmark left: they are left, and the pair is
     // loaded (a Cancel would keep the edited document, and a save write it).
     ui::Answer askYesNoCancel(const QString&, const QString&) override { return ui::Answer::No; }
