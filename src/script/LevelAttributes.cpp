@@ -13,6 +13,8 @@ bool LevelRecord::*presenceOf(CoupledSetting setting) {
         return &LevelRecord::Layer2Ex;
     case CoupledSetting::LensFlare:
         return &LevelRecord::LensFlareEx;
+    case CoupledSetting::Mirror:
+        return &LevelRecord::MirrorEx;
     }
     return &LevelRecord::ResetHUBEx;
 }
@@ -29,6 +31,8 @@ std::uint16_t flagOf(CoupledSetting setting) {
         return LevelFlag::Layer2;
     case CoupledSetting::LensFlare:
         return LevelFlag::LensFlare;
+    case CoupledSetting::Mirror:
+        return LevelFlag::Mirror;
     }
     return 0;
 }

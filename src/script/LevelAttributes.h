@@ -7,11 +7,15 @@
 
 #include "script/ScriptDocument.h"
 
+#include <array>
 #include <cstdint>
 
 namespace quillmark {
 
-enum class CoupledSetting { ResetHUB, Layer1, Layer2, LensFlare };
+enum class CoupledSetting { ResetHUB, Layer1, Layer2, LensFlare, Mirror };
+inline constexpr std::array kCoupledSettings = {CoupledSetting::ResetHUB, CoupledSetting::Layer1,
+                                                CoupledSetting::Layer2, CoupledSetting::LensFlare,
+                                                CoupledSetting::Mirror};
 
 // The options-word bit of the setting.
 std::uint16_t flagOf(CoupledSetting setting);

@@ -2,10 +2,12 @@
 
 #include "ng/CommandTable.h"
 #include "script/LanguageFile.h"
+#include "script/LevelAttributes.h"
 #include "script/LevelBlock.h"
 #include "script/ObjectList.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
+#include "text/ClassicWords.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
 
@@ -123,13 +125,19 @@ enum class Command {
     Item,
 };
 
+// What SCRIPT.EXE forgets of a level's settings: those of the lines before an FMV= line,
+// and those written after the Level= line.
+enum class Forgotten : bool { No, ByTheReference };
+
 struct LevelCommand {
     std::string_view word;
     Command command;
+    Forgotten forgotten = Forgotten::No;
     std::uint16_t flag = 0;               // for Flag
     ObjectKind kind = ObjectKind::Puzzle; // for Item
 };
 
+// The level commands but the on/off ones (kLevelFlagWords, which SCRIPT.EXE forgets too).
 constexpr std::array kLevelCommands = {
     LevelCommand{"Name", Command::Name},
     LevelCommand{"Level", Command::Level},
@@ -137,52 +145,23 @@ constexpr std::array kLevelCommands = {
     LevelCommand{"FMV", Command::FMV},
     LevelCommand{"Cut", Command::Cut},
     LevelCommand{"ResidentCut", Command::ResidentCut},
-    LevelCommand{"Layer1", Command::Layer1},
-    LevelCommand{"Layer2", Command::Layer2},
-    LevelCommand{"UVRotate", Command::UVRotate},
-    LevelCommand{"LensFlare", Command::LensFlare},
-    LevelCommand{"Mirror", Command::Mirror},
-    LevelCommand{"Fog", Command::Fog},
+    LevelCommand{"Layer1", Command::Layer1, Forgotten::ByTheReference},
+    LevelCommand{"Layer2", Command::Layer2, Forgotten::ByTheReference},
+    LevelCommand{"UVRotate", Command::UVRotate, Forgotten::ByTheReference},
+    LevelCommand{"LensFlare", Command::LensFlare, Forgotten::ByTheReference},
+    LevelCommand{"Mirror", Command::Mirror, Forgotten::ByTheReference},
+    LevelCommand{"Fog", Command::Fog, Forgotten::ByTheReference},
     LevelCommand{"AnimatingMIP", Command::AnimatingMIP},
     LevelCommand{"LoadCamera", Command::LoadCamera},
-    LevelCommand{"ResetHUB", Command::ResetHUB},
-    LevelCommand{"YoungLara", Command::Flag, 0x0001},
-    LevelCommand{"Weather", Command::Flag, 0x0002},
-    LevelCommand{"Horizon", Command::Flag, 0x0004},
-    LevelCommand{"Starfield", Command::Flag, 0x0020},
-    LevelCommand{"Lightning", Command::Flag, 0x0040},
-    LevelCommand{"Train", Command::Flag, 0x0080},
-    LevelCommand{"Pulse", Command::Flag, 0x0100},
-    LevelCommand{"ColAddHorizon", Command::Flag, 0x0200},
-    LevelCommand{"Timer", Command::Flag, 0x1000},
-    LevelCommand{"RemoveAmulet", Command::Flag, 0x4000},
-    LevelCommand{"NoLevel", Command::Flag, 0x8000},
-    LevelCommand{"Key", Command::Item, 0, ObjectKind::Key},
-    LevelCommand{"Puzzle", Command::Item, 0, ObjectKind::Puzzle},
-    LevelCommand{"Pickup", Command::Item, 0, ObjectKind::Pickup},
-    LevelCommand{"Examine", Command::Item, 0, ObjectKind::Examine},
-    LevelCommand{"KeyCombo", Command::Item, 0, ObjectKind::KeyCombo},
-    LevelCommand{"PuzzleCombo", Command::Item, 0, ObjectKind::PuzzleCombo},
-    LevelCommand{"PickupCombo", Command::Item, 0, ObjectKind::PickupCombo},
+    LevelCommand{"ResetHUB", Command::ResetHUB, Forgotten::ByTheReference},
+    LevelCommand{"Key", Command::Item, Forgotten::No, 0, ObjectKind::Key},
+    LevelCommand{"Puzzle", Command::Item, Forgotten::No, 0, ObjectKind::Puzzle},
+    LevelCommand{"Pickup", Command::Item, Forgotten::No, 0, ObjectKind::Pickup},
+    LevelCommand{"Examine", Command::Item, Forgotten::No, 0, ObjectKind::Examine},
+    LevelCommand{"KeyCombo", Command::Item, Forgotten::No, 0, ObjectKind::KeyCombo},
+    LevelCommand{"PuzzleCombo", Command::Item, Forgotten::No, 0, ObjectKind::PuzzleCombo},
+    LevelCommand{"PickupCombo", Command::Item, Forgotten::No, 0, ObjectKind::PickupCombo},
 };
-
-// The level settings that SCRIPT.EXE forgets when an FMV= line or the Level= line
-// comes after (before) them.
-bool isForgottenByTheReference(Command command) {
-    switch (command) {
-    case Command::Flag:
-    case Command::UVRotate:
-    case Command::Fog:
-    case Command::Layer1:
-    case Command::Layer2:
-    case Command::LensFlare:
-    case Command::Mirror:
-    case Command::ResetHUB:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A command of the engine extension's compiler (its table, data/ng): SCRIPT.EXE's
 // reading skips it, its data belonging in the extension's block.
@@ -229,6 +208,13 @@ struct LevelSection {
     int lastForgettableLine = 0;             // the last line an FMV= line would wipe in SCRIPT.EXE
     std::vector<DialectLine> extensionLines; // the engine extension's commands
 };
+
+// A setting the compilers write as an opcode and a bit of the options word, together.
+// (The section's flags become the record's when the level is built.)
+void setWithItsBit(LevelSection& level, CoupledSetting setting) {
+    setCoupled(level.record, setting, true);
+    level.flags = static_cast<std::uint16_t>(level.flags | flagOf(setting));
+}
 
 enum class Section { None, PSXExtensions, PCExtensions, Language, Options, Title, Level, Unknown };
 
@@ -506,6 +492,14 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
                 levelCommand(*current_, command, args, glued, line);
                 return;
             }
+        for (const FlagWord& flag : kLevelFlagWords)
+            if (equalsIgnoringCase(word, flag.word)) {
+                levelCommand(
+                    *current_,
+                    LevelCommand{flag.word, Command::Flag, Forgotten::ByTheReference, flag.bit},
+                    args, glued, line);
+                return;
+            }
         skippedCommand(word, line);
         return;
     }
@@ -561,14 +555,7 @@ void ScriptCompiler::languageCommand(std::string_view word, std::string_view arg
 
 void ScriptCompiler::optionCommand(std::string_view word, std::string_view args, bool glued,
                                    int line) {
-    constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kFlags = {{
-        {"FlyCheat", 0x0001},
-        {"LoadSave", 0x0002},
-        {"Title", 0x0004},
-        {"PlayAnyLevel", 0x0008},
-        {"DemoDisc", 0x0080},
-    }};
-    for (const auto& [name, bit] : kFlags)
+    for (const auto& [name, bit] : kOptionWords)
         if (equalsIgnoringCase(word, name)) {
             if (glued)
                 sink_.warning(line, Message{MessageId::OptionGlued, {}});
@@ -610,9 +597,10 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     }
     // Warnings about what SCRIPT.EXE would do otherwise are no concern of a source
     // written for the extension's compiler, which does what this one does.
-    if (level.path && isForgottenByTheReference(what) && !extension())
+    const bool forgotten = command.forgotten == Forgotten::ByTheReference;
+    if (level.path && forgotten && !extension())
         sink_.warning(line, Message{MessageId::SettingAfterLevelLine, {level.levelLine}});
-    if (isForgottenByTheReference(what))
+    if (forgotten)
         level.lastForgettableLine = line;
 
     Arguments in(args, line, sink_);
@@ -696,12 +684,10 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
                              toByte(n[2], line, sink_), toByte(n[3], line, sink_)};
         if (what == Command::Layer1) {
             r.Layer1 = layer;
-            r.Layer1Ex = true;
-            level.flags |= LevelFlag::Layer1;
+            setWithItsBit(level, CoupledSetting::Layer1);
         } else {
             r.Layer2 = layer;
-            r.Layer2Ex = true;
-            level.flags |= LevelFlag::Layer2;
+            setWithItsBit(level, CoupledSetting::Layer2);
         }
         return;
     }
@@ -722,16 +708,14 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         r.LensFlare = {coordinate(n[0]),          coordinate(n[1]),
                        coordinate(n[2]),          toByte(n[3], line, sink_),
                        toByte(n[4], line, sink_), toByte(n[5], line, sink_)};
-        r.LensFlareEx = true;
-        level.flags |= LevelFlag::LensFlare;
+        setWithItsBit(level, CoupledSetting::LensFlare);
         return;
     }
     case Command::Mirror:
         if (!numbers(2))
             return;
         r.Mirror = {toByte(n[0], line, sink_), static_cast<std::int32_t>(n[1])};
-        r.MirrorEx = true;
-        level.flags |= LevelFlag::Mirror;
+        setWithItsBit(level, CoupledSetting::Mirror);
         return;
     case Command::Fog:
         if (!numbers(3))
@@ -768,8 +752,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (!numbers(1))
             return;
         r.ResetHUB = toByte(n[0], line, sink_);
-        r.ResetHUBEx = true;
-        level.flags |= LevelFlag::ResetHub;
+        setWithItsBit(level, CoupledSetting::ResetHUB);
         return;
     case Command::Flag: {
         const std::string_view value = trimBlanks(args);
@@ -1128,7 +1111,7 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
                                   languages.front().second.NumGeneric);
 
     // DemoDisc keeps the title and the first level only.
-    if ((options_.flags & 0x0080) != 0 && levels_.size() > 1) {
+    if ((options_.flags & OptionFlag::DemoDisc) != 0 && levels_.size() > 1) {
         warnAt(levels_[1].file, levels_[1].line, Message{MessageId::DemoDiscKeepsFirstLevel, {}});
         levels_.resize(1);
     }

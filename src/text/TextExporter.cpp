@@ -3,7 +3,9 @@
 #include "ng/BlockText.h"
 #include "ng/Dialect.h"
 #include "script/ExtensionBlock.h"
+#include "script/LevelAttributes.h"
 #include "script/ObjectList.h"
+#include "text/ClassicWords.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
 
@@ -139,28 +141,6 @@ constexpr std::array<ItemCommand, 7> kItemCommands = {{
     {ObjectKind::PickupCombo, "PickupCombo"},
     {ObjectKind::Examine, "Examine"},
 }};
-
-struct FlagCommand {
-    std::uint16_t bit;
-    std::string_view word;
-};
-// The level flags a command of their own sets; the others follow their opcodes.
-constexpr std::array<FlagCommand, 11> kFlagCommands = {{
-    {0x0001, "YoungLara"},
-    {0x0002, "Weather"},
-    {0x0004, "Horizon"},
-    {0x0020, "Starfield"},
-    {0x0040, "Lightning"},
-    {0x0080, "Train"},
-    {0x0100, "Pulse"},
-    {0x0200, "ColAddHorizon"},
-    {0x1000, "Timer"},
-    {0x4000, "RemoveAmulet"},
-    {0x8000, "NoLevel"},
-}};
-
-constexpr std::uint16_t kOptionBits = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x0080;
-constexpr std::uint16_t kDemoDisc = 0x0080;
 
 // Whether a level is the lone End opcode, as SCRIPT.EXE writes a section without a
 // Level= line: nothing but that absence is set.
@@ -400,22 +380,15 @@ private:
         const auto flags = static_cast<std::uint16_t>(doc_.Header.Flags);
         std::uint16_t written = flags & kOptionBits;
         // SCRIPT.EXE and the compiler keep only the title and the first level of a demo.
-        if ((written & kDemoDisc) != 0 && doc_.Levels.size() > 2)
-            written = static_cast<std::uint16_t>(written & ~kDemoDisc);
+        if ((written & OptionFlag::DemoDisc) != 0 && doc_.Levels.size() > 2)
+            written = static_cast<std::uint16_t>(written & ~OptionFlag::DemoDisc);
         if (written != flags)
             warn(ExportLoss::OptionBits, -1, "[Options]",
                  {ExportOptionBits,
                   {hexByte(static_cast<std::uint8_t>((flags ^ written) >> 8)) +
                    hexByte(static_cast<std::uint8_t>(flags ^ written))}});
         line(out, "[Options]");
-        constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kOptions = {{
-            {"FlyCheat", 0x0001},
-            {"LoadSave", 0x0002},
-            {"Title", 0x0004},
-            {"PlayAnyLevel", 0x0008},
-            {"DemoDisc", kDemoDisc},
-        }};
-        for (const auto& [word, bit] : kOptions)
+        for (const auto& [word, bit] : kOptionWords)
             line(out, std::string(word) + "= " + ((written & bit) != 0 ? "ENABLED" : "DISABLED"));
         line(out, "InputTimeout= " + std::to_string(doc_.Header.FrameRate));
         line(out, "Security= " + std::to_string(doc_.Header.Security));
@@ -560,22 +533,18 @@ private:
             line(out, "FMV= " + std::to_string(r.FMV & 0x7F) + "," + std::to_string(r.FMV >> 7));
 
         const auto flags = static_cast<std::uint16_t>(r.Info.Flags);
-        for (const FlagCommand& flag : kFlagCommands)
+        for (const FlagWord& flag : kLevelFlagWords)
             if ((flags & flag.bit) != 0)
                 line(out, std::string(flag.word) + "= ENABLED");
-        const std::array<std::pair<std::uint16_t, bool>, 5> opcodeFlags = {{
-            {LevelFlag::Layer1, r.Layer1Ex},
-            {LevelFlag::Layer2, r.Layer2Ex},
-            {LevelFlag::LensFlare, r.LensFlareEx},
-            {LevelFlag::Mirror, r.MirrorEx},
-            {LevelFlag::ResetHub, r.ResetHUBEx || r.ResetHUB != 0},
-        }};
-        for (const auto& [bit, present] : opcodeFlags)
-            if (((flags & bit) != 0) != present)
+        // The text has no word for these bits: each comes back with its opcode's line.
+        for (const CoupledSetting setting : kCoupledSettings)
+            if (couplingOf(r, setting) == Coupling::OneWithoutTheOther) {
+                const std::uint16_t bit = flagOf(setting);
                 warn(ExportLoss::LevelFlags, level, part(ExportPartFlags),
-                     {present ? ExportFlagComesBackSet : ExportFlagComesBackClear,
+                     {hasOpcode(r, setting) ? ExportFlagComesBackSet : ExportFlagComesBackClear,
                       {hexByte(static_cast<std::uint8_t>(bit >> 8)) +
                        hexByte(static_cast<std::uint8_t>(bit))}});
+            }
 
         itemLines(out, level, r);
         if (r.UVRotate != 0)
