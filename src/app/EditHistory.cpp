@@ -4,14 +4,16 @@
 
 namespace quillmark::app {
 
-// One action: the document before and after it, and the level shown at each end.
+// One action: the document before and after it, and the level shown at each end. Where
+// it ends is held in a place of its own (`after_`), which a save may move on while the
+// stack holds the entry (and hands it out only as const).
 class EditHistory::Entry final : public QUndoCommand {
 public:
     Entry(EditHistory& history, const QString& action, Snapshot before, Snapshot after,
           int levelBefore, int levelAfter, int mergeId)
         : QUndoCommand(action), history_(history), before_(std::move(before)),
-          after_(std::move(after)), levelBefore_(levelBefore), levelAfter_(levelAfter),
-          mergeId_(mergeId) {}
+          after_(std::make_shared<Snapshot>(std::move(after))), levelBefore_(levelBefore),
+          levelAfter_(levelAfter), mergeId_(mergeId) {}
 
     void undo() override { history_.restore(before_, levelBefore_); }
 
@@ -21,17 +23,18 @@ public:
             taken_ = true;
             return;
         }
-        history_.restore(after_, levelAfter_);
+        history_.restore(*after_, levelAfter_);
     }
 
     int id() const override { return mergeId_; }
 
-    void endAt(Snapshot after) { after_ = std::move(after); }
+    // Where the entry ends: a save brings it up to date.
+    const std::shared_ptr<Snapshot>& end() const { return after_; }
 
     // Only keystrokes in one box share an id: the entry now ends where the newest does.
     bool mergeWith(const QUndoCommand* other) override {
         const auto* newer = static_cast<const Entry*>(other);
-        after_ = newer->after_;
+        *after_ = *newer->after_;
         levelAfter_ = newer->levelAfter_;
         return true;
     }
@@ -39,7 +42,7 @@ public:
 private:
     EditHistory& history_;
     Snapshot before_;
-    Snapshot after_;
+    std::shared_ptr<Snapshot> after_;
     int levelBefore_;
     int levelAfter_;
     int mergeId_;
@@ -69,11 +72,9 @@ void EditHistory::markSaved() {
     catchUp();
     // A save brings what describes the file (and the extension block's control record)
     // up to date: the entry that led here now ends as the save left the document, so
-    // that redoing up to this point gives back the document as it was saved. (The stack
-    // hands its entries out as const; they are ours.)
+    // that redoing up to this point gives back the document as it was saved.
     if (stack_.index() > 0)
-        const_cast<Entry*>(static_cast<const Entry*>(stack_.command(stack_.index() - 1)))
-            ->endAt(recorded_);
+        *static_cast<const Entry*>(stack_.command(stack_.index() - 1))->end() = recorded_;
 }
 
 void EditHistory::record(const QString& action, int level) {

@@ -71,13 +71,14 @@ constexpr ActionName kActionNames[] = {
     {"Command4", "rimozione di una cutscene"},
 };
 
-// The action of a control named `name`, or nothing for a control that edits nothing.
+// The name of the edit a control makes. A control the table does not name still makes
+// an edit (the history records whatever changed the level), under a plain name.
 QString actionOf(const QString& name) {
     const QString array = name.section(u'_', 0, 0);
     for (const ActionName& entry : kActionNames)
         if (array == QLatin1String(entry.control))
             return QString::fromUtf8(entry.action);
-    return {};
+    return QStringLiteral("modifica del livello");
 }
 
 // The text a byte box with a message goes on with: a number above 255 is taken as
@@ -284,12 +285,12 @@ void LevelPanel::commitNumber(const NumberBoxField& number) {
     emit typingDone();
 }
 
-// After each control's own handler (connected before), the panel says what the user did.
+// After each control's own handler (connected before), the panel says what the user did:
+// every input, whether or not it changed the level (the history keeps only an action that
+// changed it).
 void LevelPanel::reportEdits() {
     for (QWidget* control : findChildren<QWidget*>()) {
         const QString action = actionOf(control->objectName());
-        if (action.isEmpty())
-            continue;
         if (auto* box = qobject_cast<QLineEdit*>(control))
             connect(box, &QLineEdit::textEdited, this,
                     [this, action, box] { emit typed(action, box); });

@@ -404,6 +404,44 @@ TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
     }
 }
 
+// Every input of the level panel that changes the level makes an entry of the history,
+// whatever the input is called: the "*" shows, and undoing gives the level back.
+TEST_F(UndoTest, EveryInputOfTheLevelPanelThatChangesTheLevelIsAnEdit) {
+    clickRow("lstLevels", 2);
+    QWidget* panel = find<QWidget>("Frame3");
+    int changed = 0;
+    for (QWidget* input : panel->findChildren<QWidget*>()) {
+        if (!input->isEnabled() || !input->isVisibleTo(window.get()) ||
+            input->objectName().isEmpty() || input->objectName().startsWith(u'q'))
+            continue; // Qt's own parts of a control, and what the level cannot change now
+        const ScriptDocument before = window->document();
+        SCOPED_TRACE(input->objectName().toStdString());
+        if (auto* line = qobject_cast<QLineEdit*>(input)) {
+            typeInto(line, QStringLiteral("7"));
+            finishTyping(line);
+        } else if (auto* tick = qobject_cast<QCheckBox*>(input)) {
+            tick->click();
+        } else if (auto* list = qobject_cast<QComboBox*>(input)) {
+            if (list->count() < 2)
+                continue;
+            list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+            emit list->activated(list->currentIndex());
+        } else {
+            continue; // buttons ask first, and their edits are named by their own tests
+        }
+        prompter.take(); // what a box says of the number typed
+        if (window->document() == before)
+            continue;
+        ++changed;
+        EXPECT_TRUE(undo()->isEnabled());
+        EXPECT_TRUE(window->windowTitle().endsWith(u'*'));
+        undo()->trigger();
+        EXPECT_TRUE(window->document() == before);
+        clickRow("lstLevels", 2);
+    }
+    EXPECT_GT(changed, 30); // the walk reached the panel's inputs
+}
+
 // Without unsaved edits "Esci" quits at once, as it always did.
 TEST_F(UndoTest, ExitWithoutUnsavedEditsAsksNothing) {
     find<QCheckBox>("chkY")->click();
