@@ -1,6 +1,8 @@
 #include "app/PairFiles.h"
 
+#include "app/Paths.h"
 #include "app/PluginFolders.h"
+#include "files/FileNames.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 #include "ui/Cp1252.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -519,33 +520,19 @@ bool isTextSource(const QString& path) {
 
 namespace {
 
-// `name` in `folder`, matched without regard to case as the DOS tools did; the name
-// as given when no file matches.
+// `name` in `folder`, matched without regard to case as the DOS tools did (src/files);
+// the name as given when no file matches.
 QString findBeside(const QDir& folder, const QString& name) {
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
+    if (const auto found = files::findIgnoringCase(pathOf(folder.path()), pathOf(name)))
+        return qtPathOf(*found);
     return folder.filePath(name);
 }
 
-// The file a source names relative to `folder` ("Levels\\Cave.txt"), each part found
-// without regard to case; nothing when there is none.
-std::optional<QString> findBelow(QDir folder, const QString& name) {
-    const QStringList parts =
-        name.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        const QStringList entries = folder.entryList((last ? QDir::Files : QDir::Dirs) |
-                                                     QDir::Hidden | QDir::NoDotAndDotDot);
-        const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
-            return entry.compare(parts[i], Qt::CaseInsensitive) == 0;
-        });
-        if (match == entries.end())
-            return std::nullopt;
-        if (last)
-            return folder.filePath(*match);
-        folder.cd(*match);
-    }
+// The file a source names relative to `folder` ("Levels\\Cave.txt", Windows-1252 bytes),
+// each part found without regard to case; nothing when there is none.
+std::optional<QString> findBelow(const QDir& folder, std::string_view name) {
+    if (const auto found = files::findBelow(pathOf(folder.path()), name))
+        return qtPathOf(*found);
     return std::nullopt;
 }
 
@@ -566,7 +553,7 @@ QString languageBeside(const QString& scriptPath) {
     QString name;
     if (isTextSource(scriptPath)) {
         if (const auto source = text::firstLanguageSource(bytes))
-            name = QString::fromLocal8Bit(source->c_str());
+            name = ui::fromCp1252(*source); // a source's names are Windows-1252 bytes
     } else {
         try {
             const ScriptDocument document = readScriptFile(bytes);
@@ -636,8 +623,7 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     const auto firstLanguage = text::firstLanguageSource(asBytes(pair.script));
     const auto fileBelow = [](const QDir& from,
                               std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
-        const auto path = findBelow(
-            from, QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+        const auto path = findBelow(from, name);
         if (!path)
             return std::nullopt;
         auto read = readWholeFile(*path);

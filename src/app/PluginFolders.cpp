@@ -1,5 +1,7 @@
 #include "app/PluginFolders.h"
 
+#include "app/Paths.h"
+#include "files/PluginFiles.h"
 #include "text/DialectCommands.h"
 
 #include <QDir>
@@ -30,35 +32,20 @@ bool writePluginFolder(const QString& settingsFolder, const QString& folder) {
 }
 
 QStringList pluginFolders(const QString& chosen, const QString& scriptPath) {
-    QStringList folders;
-    if (!scriptPath.isEmpty()) {
-        QDir folder = QFileInfo(scriptPath).dir();
-        folders << folder.path();
-        if (folder.cdUp())
-            folders << folder.path();
-    }
+    std::vector<std::filesystem::path> chosenFolders;
     if (!chosen.isEmpty())
-        folders << chosen;
+        chosenFolders.push_back(pathOf(chosen));
+    QStringList folders;
+    for (const auto& folder : files::pluginFolders(pathOf(scriptPath), chosenFolders))
+        folders << qtPathOf(folder);
     return folders;
 }
 
 std::optional<std::string> pluginScript(const QStringList& folders, std::string_view name) {
-    const QString wanted =
-        QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())) +
-        QStringLiteral(".script");
-    for (const QString& place : folders) {
-        const QDir folder(place);
-        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
-                continue;
-            QFile file(folder.filePath(entry));
-            if (file.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = file.readAll();
-                return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            }
-        }
-    }
-    return std::nullopt;
+    std::vector<std::filesystem::path> paths;
+    for (const QString& folder : folders)
+        paths.push_back(pathOf(folder));
+    return files::pluginScript(paths, name);
 }
 
 std::vector<ng::PluginNames> pluginNamesFor(const ScriptDocument& document,

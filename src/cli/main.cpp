@@ -10,7 +10,9 @@
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
 
-#include "cli/ReplaceFiles.h"
+#include "files/FileNames.h"
+#include "files/PluginFiles.h"
+#include "files/ReplaceFiles.h"
 #include "ng/BlockSummary.h"
 #include "script/PairMessages.h"
 #include "script/ReplacementLoss.h"
@@ -64,7 +66,7 @@ constexpr const char* kUsageText =
     "       writes, block included; classic compiles as SCRIPT.EXE does. Without it:\n"
     "       ng when the source uses anything of the extension, else classic. Plugin\n"
     "       constants come from .script files in SCRIPT.TXT's folder, its parent or a\n"
-    "       folder given with --plugins.\n"
+    "       folder given with --plugins, searched in that order.\n"
     "check  reads a script pair and tells its levels, strings and extension block\n"
     "       (its layout and chunks, the commands of each section by command word, the\n"
     "       plugins it declares, the language file's extension strings), or why it\n"
@@ -78,7 +80,7 @@ constexpr const char* kUsageText =
     "       --force is given: --force replaces them. The engine extension's commands\n"
     "       name the constants of the plugins the pair declares when their .script\n"
     "       files (any case) are in the folder of SCRIPT.DAT, its parent, or a folder\n"
-    "       given with --plugins (which may be repeated).\n"
+    "       given with --plugins (which may be repeated), searched in that order.\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -113,46 +115,17 @@ std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
     }
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upper(x) == upper(y); });
-}
-
-// The file of `folder` named `name` regardless of case, as the DOS tools found them,
-// under the name it has on disk. The folder is listed first: on Windows `exists` is
-// true for any spelling and would give back the name as asked, not the file's own.
-std::optional<fs::path> findIgnoringCase(const fs::path& folder, const std::string& name) {
-    std::error_code error;
-    std::optional<fs::path> found;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error) ||
-            !sameNameIgnoringCase(it->path().filename().string(), name))
-            continue;
-        if (it->path().filename().string() == name)
-            return it->path();
-        if (!found)
-            found = it->path();
-    }
-    if (found)
-        return found;
-    error.clear();
-    if (fs::exists(folder / name, error))
-        return folder / name;
-    return std::nullopt;
-}
-
 // Writes every file into `folder`, all or nothing (ReplaceFiles.h); a file already there
 // under the name in another case is the one replaced. False (and the reason on standard
 // error) when something failed.
 bool writeAll(const fs::path& folder,
               const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
-    std::vector<quillmark::cli::NewFile> files;
+    std::vector<quillmark::files::NewFile> files;
     for (const auto& [name, bytes] : outputs)
-        files.push_back({findIgnoringCase(folder, name).value_or(folder / name), *bytes});
+        files.push_back(
+            {quillmark::files::findIgnoringCase(folder, quillmark::files::fromSourceName(name))
+                 .value_or(folder / quillmark::files::fromSourceName(name)),
+             *bytes});
     // A target marked read-only is kept, whoever runs the program (root may rename over
     // it): the user marked it so to keep it.
     for (const auto& file : files) {
@@ -176,7 +149,7 @@ bool writeAll(const fs::path& folder,
                   << folderError.message() << "; nothing was written.\n";
         return false;
     }
-    if (const auto failure = quillmark::cli::replaceFiles(files)) {
+    if (const auto failure = quillmark::files::replaceFiles(files)) {
         std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
                   << failure->Error.message() << "\n";
         for (const auto& kept : failure->NotRestored) {
@@ -206,7 +179,8 @@ bool replacementsLoseNothing(const fs::path& folder,
     std::size_t filesLosing = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         const auto& [name, bytes] = outputs[i];
-        const auto target = findIgnoringCase(folder, name);
+        const auto target =
+            quillmark::files::findIgnoringCase(folder, quillmark::files::fromSourceName(name));
         if (!target)
             continue;
         std::string ignored;
@@ -241,54 +215,6 @@ struct FileArguments {
     std::optional<quillmark::text::Engine> engine; // given with --engine
 };
 
-// The text of a plugin's .script file (any case) in the first of the folders that has
-// one: `name` is the plugin's as its Plugin= command gives it.
-std::optional<std::string> pluginScript(const std::vector<fs::path>& folders,
-                                        std::string_view name) {
-    for (const fs::path& folder : folders)
-        if (const auto file = findIgnoringCase(folder, std::string(name) + ".script")) {
-            std::string why; // a plugin file that cannot be read leaves its values as numbers
-            if (const auto bytes = readFile(*file, why))
-                return std::string(bytes->begin(), bytes->end());
-        }
-    return std::nullopt;
-}
-
-// Where plugin files are looked for: the given folders, then the folder of `file` (a
-// builder keeps them in the level editor's folder, beside or above the script's) and
-// its parent.
-std::vector<fs::path> pluginFolders(std::vector<fs::path> given, const fs::path& file) {
-    const fs::path folder = fs::absolute(file).parent_path();
-    given.push_back(folder);
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        given.push_back(folder.parent_path());
-    return given;
-}
-
-// The file a source names relative to `folder` ("Levels\\Cave.txt"), each part found
-// without regard to case, as on the DOS and Windows systems the sources come from.
-std::optional<fs::path> findBelow(const fs::path& folder, std::string_view name) {
-    fs::path at = folder;
-    while (!name.empty()) {
-        const std::size_t cut = std::min(name.find_first_of("/\\"), name.size());
-        const std::string part(name.substr(0, cut));
-        name.remove_prefix(std::min(cut + 1, name.size()));
-        if (part.empty() || part == ".")
-            continue;
-        std::error_code error;
-        std::optional<fs::path> next;
-        for (fs::directory_iterator it(at, error), end; !error && it != end; it.increment(error))
-            if (sameNameIgnoringCase(it->path().filename().string(), part) &&
-                (!next || it->path().filename().string() == part))
-                next = it->path();
-        if (!next)
-            return std::nullopt;
-        at = *next;
-    }
-    std::error_code error;
-    return fs::is_regular_file(at, error) ? std::optional(at) : std::nullopt;
-}
-
 int build(const fs::path& scriptPath, const FileArguments& given) {
     std::string why;
     const auto source = readFile(scriptPath, why);
@@ -299,15 +225,16 @@ int build(const fs::path& scriptPath, const FileArguments& given) {
     const fs::path sourceFolder =
         scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path(".");
     const auto findFile = [&](std::string_view name) -> std::optional<Bytes> {
-        const auto path = findBelow(sourceFolder, name);
+        const auto path = quillmark::files::findBelow(sourceFolder, name);
         if (!path)
             return std::nullopt;
         std::string ignored;
         return readFile(*path, ignored);
     };
-    const auto folders = pluginFolders(given.pluginFolders, scriptPath);
+    const auto folders = quillmark::files::pluginFolders(scriptPath, given.pluginFolders);
     const quillmark::text::SourceFiles files{findFile, findFile, [&](std::string_view name) {
-                                                 return pluginScript(folders, name);
+                                                 return quillmark::files::pluginScript(folders,
+                                                                                       name);
                                              }};
     const auto engine = given.engine.value_or(quillmark::text::engineOf(*source, findFile));
     const quillmark::text::CompileResult result =
@@ -564,7 +491,8 @@ bool replacesNoFile(const fs::path& folder,
                     const std::vector<std::pair<std::string, const Bytes*>>& outputs) {
     bool none = true;
     for (const auto& output : outputs)
-        if (const auto target = findIgnoringCase(folder, output.first)) {
+        if (const auto target = quillmark::files::findIgnoringCase(
+                folder, quillmark::files::fromSourceName(output.first))) {
             std::cerr << "quillmark-script: " << target->string()
                       << " exists; --force replaces it.\n";
             none = false;
@@ -581,9 +509,10 @@ int exportText(const fs::path& scriptPath, const fs::path& languagePath,
         std::cerr << "quillmark-script: nothing written\n";
         return kFailure;
     }
-    const auto folders = pluginFolders(given.pluginFolders, scriptPath);
-    const auto plugins = quillmark::text::pluginNamesOfBlock(
-        *document, [&](std::string_view name) { return pluginScript(folders, name); });
+    const auto folders = quillmark::files::pluginFolders(scriptPath, given.pluginFolders);
+    const auto plugins = quillmark::text::pluginNamesOfBlock(*document, [&](std::string_view name) {
+        return quillmark::files::pluginScript(folders, name);
+    });
     const quillmark::text::ExportedText exported = quillmark::text::exportScriptText(
         *document, scriptPath.filename().string(), languagePath.filename().string(), plugins);
     for (const auto& warning : exported.warnings)

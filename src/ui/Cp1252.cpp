@@ -1,22 +1,18 @@
 #include "ui/Cp1252.h"
 
+#include "script/Cp1252.h"
+
 #include <QList>
 #include <array>
 
 namespace quillmark::ui {
 namespace {
 
-// Code points of the bytes 0x80 to 0x9F; the rest of the code page equals Latin-1.
-constexpr std::array<char16_t, 32> kHighControlRange = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 std::optional<char> byteFor(char32_t codePoint) {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<char>(static_cast<unsigned char>(codePoint));
-    for (std::size_t i = 0; i < kHighControlRange.size(); ++i) {
-        if (kHighControlRange[i] == codePoint)
+    for (std::size_t i = 0; i < kCp1252HighControlRange.size(); ++i) {
+        if (kCp1252HighControlRange[i] == codePoint)
             return static_cast<char>(static_cast<unsigned char>(0x80 + i));
     }
     return std::nullopt;
@@ -30,8 +26,7 @@ QString fromCp1252(std::string_view bytes) {
     QChar* unit = text.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *unit++ = QChar((byte >= 0x80 && byte < 0xA0) ? kHighControlRange[byte - 0x80u]
-                                                      : static_cast<char16_t>(byte));
+        *unit++ = QChar(unicodeOfCp1252(byte));
     }
     return text;
 }

@@ -4,6 +4,8 @@
 // its SCRIPT.TXT, language source, DATs and plugin files are, as its SOURCE.txt says.
 // Qt-free, for the core's tests and benchmarks.
 
+#include "files/FileNames.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -38,34 +40,14 @@ inline std::vector<std::uint8_t> readFileBytes(const fs::path& path) {
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-inline bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) ==
-               std::toupper(static_cast<unsigned char>(y));
-    });
+// The file `name` (as a source writes it: '/' or '\\' between folders, any case) under
+// `folder`, or nothing: the program's own rule (src/files).
+inline std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name) {
+    return files::findBelow(folder, name);
 }
 
-// The file `name` (as a source writes it: '/' or '\\' between folders, any case) under
-// `folder`, or nothing.
-inline std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name) {
-    fs::path at = folder;
-    while (!name.empty()) {
-        const std::size_t cut = std::min(name.find_first_of("/\\"), name.size());
-        const std::string_view part = name.substr(0, cut);
-        name.remove_prefix(std::min(cut + 1, name.size()));
-        if (part.empty() || part == ".")
-            continue;
-        if (!fs::is_directory(at))
-            return std::nullopt;
-        std::optional<fs::path> next;
-        for (const auto& entry : fs::directory_iterator(at))
-            if (sameNameIgnoringCase(entry.path().filename().string(), part))
-                next = entry.path();
-        if (!next)
-            return std::nullopt;
-        at = *next;
-    }
-    return fs::is_regular_file(at) ? std::optional(at) : std::nullopt;
+inline bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return files::sameNameIgnoringCase(files::fromSourceName(a), files::fromSourceName(b));
 }
 
 // Every pair of the corpus in `root`, sorted by name; none when it is absent.

@@ -1,11 +1,11 @@
-#include "cli/ReplaceFiles.h"
+#include "files/ReplaceFiles.h"
 
 #include <cerrno>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
-namespace quillmark::cli {
+namespace quillmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,4 +111,4 @@ std::optional<ReplaceFailure> replaceFiles(std::span<const NewFile> files) {
     return std::nullopt;
 }
 
-} // namespace quillmark::cli
+} // namespace quillmark::files

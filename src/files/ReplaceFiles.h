@@ -21,7 +21,7 @@
 #include <system_error>
 #include <vector>
 
-namespace quillmark::cli {
+namespace quillmark::files {
 
 struct NewFile {
     std::filesystem::path Target;
@@ -46,4 +46,4 @@ struct ReplaceFailure {
 // Writes `files` over their targets, all or nothing (see above); nothing on success.
 std::optional<ReplaceFailure> replaceFiles(std::span<const NewFile> files);
 
-} // namespace quillmark::cli
+} // namespace quillmark::files

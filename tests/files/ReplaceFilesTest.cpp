@@ -1,7 +1,7 @@
 // Files replaced together, all or nothing: when one target cannot be replaced, those
 // already replaced get their old bytes back, and nothing this run made stays behind.
 
-#include "cli/ReplaceFiles.h"
+#include "files/ReplaceFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace quillmark::cli {
+namespace quillmark::files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -124,4 +124,4 @@ TEST(ReplaceFiles, ReplacesEveryTargetOrNone) {
 }
 
 } // namespace
-} // namespace quillmark::cli
+} // namespace quillmark::files
