@@ -7,6 +7,7 @@
 #include "script/ObjectList.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
+#include "text/Arguments.h"
 #include "text/ClassicWords.h"
 #include "text/LanguageText.h"
 #include "text/SourceLines.h"
@@ -18,90 +19,6 @@
 
 namespace quillmark::text {
 namespace {
-
-// ---------------------------------------------------------------- arguments
-
-// The arguments of one command line, read left to right. Numbers are separated by
-// commas or blanks; an empty one between two commas is an error, as in SCRIPT.EXE.
-class Arguments {
-public:
-    Arguments(std::string_view text, int line, DiagnosticSink& sink)
-        : text_(text), line_(line), sink_(sink) {}
-
-    // False (and an error) when no number is left.
-    bool number(std::uint32_t& value) {
-        skipBlanks();
-        if (at_ >= text_.size() || text_[at_] == ',') {
-            sink_.error(line_, Message{MessageId::NumberExpected, {}});
-            return false;
-        }
-        const std::size_t start = at_;
-        while (at_ < text_.size() && !isBlank(text_[at_]) && text_[at_] != ',')
-            ++at_;
-        const std::string_view token = text_.substr(start, at_ - start);
-        const ParsedNumber parsed = parseNumber(token);
-        if (!parsed.clean)
-            sink_.warning(line_, Message{MessageId::NotAPlainNumber,
-                                         {token, static_cast<std::int32_t>(parsed.value)}});
-        value = parsed.value;
-        skipSeparator();
-        return true;
-    }
-
-    // The raw text up to the first of `stops` (or the end); a '.' stop skips on to the
-    // next comma, as an item's name ends at either.
-    std::string_view textUntil(std::string_view stops) {
-        const std::size_t start = at_;
-        while (at_ < text_.size() && stops.find(text_[at_]) == std::string_view::npos)
-            ++at_;
-        const std::string_view text = text_.substr(start, at_ - start);
-        while (at_ < text_.size() && text_[at_] != ',')
-            ++at_;
-        if (at_ < text_.size())
-            ++at_;
-        return text;
-    }
-
-private:
-    void skipBlanks() {
-        while (at_ < text_.size() && isBlank(text_[at_]))
-            ++at_;
-    }
-    void skipSeparator() {
-        skipBlanks();
-        if (at_ < text_.size() && text_[at_] == ',')
-            ++at_;
-    }
-
-    std::string_view text_;
-    std::size_t at_ = 0;
-    int line_;
-    DiagnosticSink& sink_;
-};
-
-// A name as SCRIPT.EXE splits it off its field: leading TABs skipped, ended by the next
-// TAB (a ';' has ended the line already); blanks belong to the name.
-std::string_view splitName(std::string_view field) {
-    while (!field.empty() && field.front() == '\t')
-        field.remove_prefix(1);
-    return field.substr(0, std::min(field.find('\t'), field.size()));
-}
-
-// A number cut to its field, with a warning when it does not fit.
-std::uint8_t toByte(std::uint32_t value, int line, DiagnosticSink& sink) {
-    const auto signedValue = static_cast<std::int32_t>(value);
-    if (signedValue < -128 || signedValue > 255)
-        sink.warning(line, Message{MessageId::ValueCutToByte, {signedValue, value & 0xFF}});
-    return static_cast<std::uint8_t>(value & 0xFF);
-}
-
-std::int16_t toWord(std::uint32_t value, int line, DiagnosticSink& sink) {
-    const auto signedValue = static_cast<std::int32_t>(value);
-    if (signedValue < -32768 || signedValue > 65535)
-        sink.warning(line, Message{MessageId::ValueCutToWord,
-                                   {signedValue, static_cast<std::int16_t>(value & 0xFFFF)}});
-    return static_cast<std::int16_t>(value & 0xFFFF);
-}
 
 // ---------------------------------------------------------------- commands
 
@@ -216,6 +133,58 @@ void setWithItsBit(LevelSection& level, CoupledSetting setting) {
     level.flags = static_cast<std::uint16_t>(level.flags | flagOf(setting));
 }
 
+// How the two compilers read the same classic lines otherwise, as one value per engine:
+// the compiler asks what a rule is, never which compiler it is.
+struct DialectRules {
+    // The command word runs to the '=', the blanks around both trimmed; SCRIPT.EXE: to
+    // the first blank, and exactly one blank is skipped before the arguments (so that
+    // "Fog=1,2,3" has its arguments glued to the word, and "Fog =" a blank before it).
+    bool wordRunsToEquals;
+    // [Options] words only ever set their bit; SCRIPT.EXE: the last line wins, and any
+    // word but ENABLED clears it.
+    bool optionsOnlySet;
+    // Level= paths and language file names as written, trimmed; SCRIPT.EXE upper-cases
+    // them.
+    bool keepsNameCase;
+    // Name= and Legend= texts trimmed; SCRIPT.EXE splits them at a TAB, blanks kept.
+    bool trimsNames;
+    // An explicit Fog= 0,0,0 writes its opcode; SCRIPT.EXE writes nothing.
+    bool writesZeroFog;
+    // The file-name block padded with a zero to an even length (SCRIPT.EXE).
+    bool padsFileNames;
+    // Warnings about what SCRIPT.EXE would make of the lines otherwise (settings after
+    // Level=, before FMV=, names found trimmed): no concern of the extension's sources.
+    bool warnsOfTheReference;
+    // #INCLUDE, #DEFINE, '>' continuations, the extension's commands, [ExtraNG] and the
+    // extension's block.
+    bool readsTheExtensionsDialect;
+    // FrameRate where no InputTimeout= line says otherwise.
+    std::int32_t defaultInputTimeout;
+};
+
+constexpr DialectRules kReferenceRules{.wordRunsToEquals = false,
+                                       .optionsOnlySet = false,
+                                       .keepsNameCase = false,
+                                       .trimsNames = false,
+                                       .writesZeroFog = false,
+                                       .padsFileNames = true,
+                                       .warnsOfTheReference = true,
+                                       .readsTheExtensionsDialect = false,
+                                       .defaultInputTimeout = 1800};
+constexpr DialectRules kExtensionRules{.wordRunsToEquals = true,
+                                       .optionsOnlySet = true,
+                                       .keepsNameCase = true,
+                                       .trimsNames = true,
+                                       .writesZeroFog = true,
+                                       .padsFileNames = false,
+                                       .warnsOfTheReference = false,
+                                       .readsTheExtensionsDialect = true,
+                                       .defaultInputTimeout = 0};
+
+const DialectRules& rulesOf(Engine engine) {
+    return engine == Engine::Extension ? kExtensionRules : kReferenceRules;
+}
+
 enum class Section { None, PSXExtensions, PCExtensions, Language, Options, Title, Level, Unknown };
 
 std::optional<Section> sectionHeader(std::string_view name) {
@@ -255,10 +224,8 @@ public:
     ScriptCompiler(std::vector<Diagnostic>& diagnostics, std::string_view fileName,
                    Engine engine = Engine::Classic)
         : diagnostics_(diagnostics), sink_(diagnostics, std::string(fileName)),
-          scriptFile_(fileName), engine_(engine) {
-        // The extension's compiler writes 0 where no InputTimeout= line says otherwise.
-        if (extension())
-            options_.inputTimeout = 0;
+          scriptFile_(fileName), engine_(engine), rules_(rulesOf(engine)) {
+        options_.inputTimeout = rules_.defaultInputTimeout;
     }
 
     CompileResult compile(std::span<const std::uint8_t> source, const SourceFiles& files);
@@ -268,7 +235,6 @@ public:
     const std::vector<CompileResult::PluginUse>& pluginUses() const { return pluginUses_; }
 
 private:
-    bool extension() const { return engine_ == Engine::Extension; }
     // A message about a line read earlier, in whichever file it stands.
     void warnAt(const std::string& file, int line, Message message) {
         diagnostics_.push_back({file, line, Severity::Warning, std::move(message)});
@@ -322,6 +288,7 @@ private:
     // and every byte read, from which the control record's filler is drawn.
     std::string scriptFile_;
     Engine engine_;
+    const DialectRules& rules_;
     DialectSource dialect_;
     std::vector<DialectLine> optionsExtensionLines_;
     std::vector<ng::PluginNames> plugins_;
@@ -449,7 +416,7 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
         ++wordEnd;
     std::string_view fullWord = text.substr(0, wordEnd);
     std::string_view args = wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
-    if (extension()) {
+    if (rules_.wordRunsToEquals) {
         const std::size_t at = text.find('=');
         fullWord = trimBlanks(text.substr(0, at == std::string_view::npos ? text.size() : at + 1));
         args = at == std::string_view::npos ? std::string_view{} : trimBlanks(text.substr(at + 1));
@@ -457,12 +424,13 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
     const std::size_t equals = fullWord.find('=');
     const std::string_view word = trimBlanks(fullWord.substr(0, equals));
     // "Fog=1,2,3": the arguments glued to the word, which SCRIPT.EXE does not read.
-    const bool glued =
-        !extension() && equals != std::string_view::npos && equals + 1 < fullWord.size();
+    const bool glued = !rules_.wordRunsToEquals && equals != std::string_view::npos &&
+                       equals + 1 < fullWord.size();
     if (equalsIgnoringCase(word, "#INCLUDE"))
         includes_.emplace_back(line, std::string(trimBlanks(args)));
-    if (!extension() && equals == std::string_view::npos && section_ != Section::Unknown &&
-        section_ != Section::None && !word.empty() && word.front() != '#')
+    if (!rules_.wordRunsToEquals && equals == std::string_view::npos &&
+        section_ != Section::Unknown && section_ != Section::None && !word.empty() &&
+        word.front() != '#')
         sink_.warning(line, Message{MessageId::BlankBeforeEquals, {word}});
 
     switch (section_) {
@@ -566,7 +534,7 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
                 !glued &&
                 equalsIgnoringCase(
                     value.substr(0, std::min(value.find_first_of(" \t"), value.size())), "ENABLED");
-            const bool cleared = !enabled && !extension();
+            const bool cleared = !enabled && !rules_.optionsOnlySet;
             options_.flags = static_cast<std::uint16_t>(enabled   ? options_.flags | bit
                                                         : cleared ? options_.flags & ~bit
                                                                   : options_.flags);
@@ -595,10 +563,8 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             return sink_.warning(line, Message{MessageId::FlagGlued, {}});
         return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     }
-    // Warnings about what SCRIPT.EXE would do otherwise are no concern of a source
-    // written for the extension's compiler, which does what this one does.
     const bool forgotten = command.forgotten == Forgotten::ByTheReference;
-    if (level.path && forgotten && !extension())
+    if (level.path && forgotten && rules_.warnsOfTheReference)
         sink_.warning(line, Message{MessageId::SettingAfterLevelLine, {level.levelLine}});
     if (forgotten)
         level.lastForgettableLine = line;
@@ -626,10 +592,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
             level.legend = NamedText{std::string(*legend), line, sink_.file()};
         return;
     case Command::Level: {
-        // The extension's compiler keeps the path as written, without the blanks around it.
         const std::string_view written = in.textUntil(",");
         const std::string path =
-            extension() ? std::string(trimBlanks(written)) : upperCase(written);
+            rules_.keepsNameCase ? std::string(trimBlanks(written)) : upperCase(written);
         if (!numbers(1))
             return;
         if (!path.empty() && isBlank(path.front())) {
@@ -647,9 +612,9 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
     case Command::FMV:
         if (!numbers(2))
             return;
-        if (level.lastForgettableLine != 0 && !extension())
+        if (level.lastForgettableLine != 0 && rules_.warnsOfTheReference)
             sink_.warning(line, Message{MessageId::SettingsBeforeFmv, {level.lastForgettableLine}});
-        if (level.path && !extension())
+        if (level.path && rules_.warnsOfTheReference)
             sink_.warning(line, Message{MessageId::FmvAfterLevelLine, {}});
         level.fmvs.push_back(static_cast<std::uint8_t>((n[0] | (n[1] << 7)) & 0xFF));
         return;
@@ -721,9 +686,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         if (!numbers(3))
             return;
         r.Fog = {toByte(n[0], line, sink_), toByte(n[1], line, sink_), toByte(n[2], line, sink_)};
-        // SCRIPT.EXE writes nothing for a zero fog; the extension's compiler writes the
-        // opcode with its three zeros.
-        r.FogEx = extension() || r.Fog != FogColour{};
+        r.FogEx = rules_.writesZeroFog || r.Fog != FogColour{};
         return;
     case Command::AnimatingMIP: {
         if (!numbers(2))
@@ -801,7 +764,7 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
 std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
                                                              std::size_t maxBytes,
                                                              std::string_view command, int line) {
-    const std::string_view name = extension() ? trimBlanks(args) : splitName(args);
+    const std::string_view name = rules_.trimsNames ? trimBlanks(args) : splitName(args);
     if (name.empty()) {
         sink_.error(line, Message{MessageId::EmptyNameText, {command}});
         return std::nullopt;
@@ -829,7 +792,7 @@ std::optional<std::int16_t> ScriptCompiler::lookUp(const NamedText& name,
     const std::string_view trimmed = trimBlanks(name.text);
     if (trimmed != name.text)
         if (const auto index = find(trimmed)) {
-            if (!extension()) // which trims them, as this compiler then does
+            if (rules_.warnsOfTheReference) // the extension's compiler trims them
                 warnAt(name.file, name.line,
                        Message{MessageId::NameFoundTrimmed, {name.text, trimmed}});
             return index;
@@ -945,7 +908,7 @@ std::string datName(std::string_view sourceName, Engine engine) {
     const std::size_t dot = base.rfind('.');
     if (dot != std::string::npos)
         base.erase(dot);
-    return (engine == Engine::Extension ? base : upperCase(base)) + ".DAT";
+    return (rulesOf(engine).keepsNameCase ? base : upperCase(base)) + ".DAT";
 }
 
 Extension slotBytes(const ExtensionSlots& slots, std::size_t slot) {
@@ -1042,7 +1005,7 @@ std::optional<StringTable> ScriptCompiler::compileLanguage(const std::string& na
                                                            std::vector<ExtraNgLine>& extraLines) {
     DiagnosticSink languageSink(diagnostics_, name);
     StringTable table = compileLanguageText(bytes, languageSink, engine_);
-    if (extension()) {
+    if (rules_.readsTheExtensionsDialect) {
         hash(bytes);
         const IncludeLookup findFile = [&](std::string_view file) {
             return sourceFile(files, file);
@@ -1072,7 +1035,7 @@ void ScriptCompiler::addExtensionBlock(ScriptDocument& document,
 CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
                                       const SourceFiles& files) {
     CompileResult result;
-    if (extension())
+    if (rules_.readsTheExtensionsDialect)
         readDialect(source, files);
     else
         readClassic(source);
@@ -1150,12 +1113,12 @@ CompileResult ScriptCompiler::compile(std::span<const std::uint8_t> source,
     std::size_t namesLength = 0;
     for (const Text& name : document.FileNames)
         namesLength += name.size();
-    if (namesLength % 2 != 0 && !extension())
+    if (namesLength % 2 != 0 && rules_.padsFileNames)
         document.FileNames.back().push_back('\0');
     document.LanguageFiles = std::move(languageNames);
     document.Texts = languages.front().second;
 
-    if (extension()) {
+    if (rules_.readsTheExtensionsDialect) {
         std::vector<ng::ExtraString> extra;
         for (const ExtraNgLine& line : firstExtraLines)
             extra.push_back({line.Index, line.Text, 0});
