@@ -1,0 +1,139 @@
+#include "cli/Common.h"
+
+#include "files/FileNames.h"
+#include "files/ReplaceFiles.h"
+#include "script/PairMessages.h"
+#include "script/ScriptError.h"
+#include "script/ScriptIo.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+namespace quillmark::cli {
+
+std::string english(const Message& message) {
+    return render(message, Language::English);
+}
+
+std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
+    // A folder opens as a stream on some systems and then fails in the middle of the
+    // read, by an exception.
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        why = "it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    try {
+        Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+        if (in.bad()) {
+            why = "read error";
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::ios_base::failure& failure) {
+        why = failure.what();
+        return std::nullopt;
+    }
+}
+
+std::string shown(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// A binary pair, or nothing when it cannot be read: the reason is on standard error, and
+// so are the bytes the load kept without reading them.
+std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::path& languagePath) {
+    std::string why;
+    const auto script = readFile(scriptPath, why);
+    if (!script) {
+        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        return std::nullopt;
+    }
+    const auto language = readFile(languagePath, why);
+    if (!language) {
+        std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
+                  << "\n";
+        return std::nullopt;
+    }
+    try {
+        auto document = readScriptPair(*script, *language);
+        for (const auto& notice : document.LoadNotices)
+            std::cerr << "warning: "
+                      << english(messageOf(
+                             notice, (notice.File == PairFile::Script ? scriptPath : languagePath)
+                                         .filename()
+                                         .string()))
+                      << "\n";
+        return document;
+    } catch (const ScriptError& error) {
+        std::cerr << "quillmark-script: the pair cannot be read (error " << error.number()
+                  << "): " << error.description(Language::English) << "\n";
+        return std::nullopt;
+    }
+}
+
+// Writes every file into `folder`, all or nothing (ReplaceFiles.h); a file already there
+// under the name in another case is the one replaced. False (and the reason on standard
+// error) when something failed.
+bool writeAll(const fs::path& folder, const Outputs& outputs) {
+    std::vector<files::NewFile> files;
+    for (const auto& [name, bytes] : outputs)
+        files.push_back({files::findIgnoringCase(folder, files::fromSourceName(name))
+                             .value_or(folder / files::fromSourceName(name)),
+                         *bytes});
+    // A target marked read-only is kept, whoever runs the program (root may rename over
+    // it): the user marked it so to keep it.
+    for (const auto& file : files) {
+        std::error_code error;
+        const fs::file_status status = fs::status(file.Target, error);
+        constexpr auto anyWrite =
+            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+        if (!error && fs::is_regular_file(status) &&
+            (status.permissions() & anyWrite) == fs::perms::none) {
+            std::cerr << "quillmark-script: " << file.Target.string()
+                      << " is read-only; nothing was written.\n";
+            return false;
+        }
+    }
+    // A folder given with -o that does not exist yet is made now, when there is
+    // something to write, and taken away again (if still empty) when the writing fails.
+    std::error_code folderError;
+    const bool madeFolder = fs::create_directories(folder, folderError);
+    if (folderError) {
+        std::cerr << "quillmark-script: cannot create the folder " << folder.string() << ": "
+                  << folderError.message() << "; nothing was written.\n";
+        return false;
+    }
+    if (const auto failure = files::replaceFiles(files)) {
+        std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
+                  << failure->Error.message() << "\n";
+        for (const auto& kept : failure->NotRestored) {
+            std::cerr << "quillmark-script: " << kept.Target.string()
+                      << " is already replaced and could not be put back (" << kept.Error.message()
+                      << ")";
+            if (!kept.Copy.empty())
+                std::cerr << "; its old bytes are in " << kept.Copy.string();
+            std::cerr << "\n";
+        }
+        if (failure->NotRestored.empty())
+            std::cerr << "quillmark-script: nothing was written.\n";
+        std::error_code ignored;
+        if (madeFolder)
+            fs::remove(folder, ignored);
+        return false;
+    }
+    for (const auto& file : files)
+        std::cout << "wrote " << file.Target.string() << "\n";
+    return true;
+}
+
+} // namespace quillmark::cli
