@@ -22,62 +22,22 @@ namespace {
 
 // ---------------------------------------------------------------- commands
 
-enum class Command {
-    Name,
-    Level,
-    Legend,
-    FMV,
-    Cut,
-    ResidentCut,
-    Layer1,
-    Layer2,
-    UVRotate,
-    LensFlare,
-    Mirror,
-    Fog,
-    AnimatingMIP,
-    LoadCamera,
-    ResetHUB,
-    Flag,
-    Item,
-};
-
 // What SCRIPT.EXE forgets of a level's settings: those of the lines before an FMV= line,
 // and those written after the Level= line.
 enum class Forgotten : bool { No, ByTheReference };
 
+class ScriptCompiler;
+struct LevelLine;
+
+// A command of a [Level] or [Title] section: its word, how the compiler reads it, and
+// what the reading needs beyond its arguments. (The table, kLevelCommands, follows the
+// compiler, whose readers it names.)
 struct LevelCommand {
     std::string_view word;
-    Command command;
+    void (ScriptCompiler::*read)(LevelLine&);
     Forgotten forgotten = Forgotten::No;
-    std::uint16_t flag = 0;               // for Flag
-    ObjectKind kind = ObjectKind::Puzzle; // for Item
-};
-
-// The level commands but the on/off ones (kLevelFlagWords, which SCRIPT.EXE forgets too).
-constexpr std::array kLevelCommands = {
-    LevelCommand{"Name", Command::Name},
-    LevelCommand{"Level", Command::Level},
-    LevelCommand{"Legend", Command::Legend},
-    LevelCommand{"FMV", Command::FMV},
-    LevelCommand{"Cut", Command::Cut},
-    LevelCommand{"ResidentCut", Command::ResidentCut},
-    LevelCommand{"Layer1", Command::Layer1, Forgotten::ByTheReference},
-    LevelCommand{"Layer2", Command::Layer2, Forgotten::ByTheReference},
-    LevelCommand{"UVRotate", Command::UVRotate, Forgotten::ByTheReference},
-    LevelCommand{"LensFlare", Command::LensFlare, Forgotten::ByTheReference},
-    LevelCommand{"Mirror", Command::Mirror, Forgotten::ByTheReference},
-    LevelCommand{"Fog", Command::Fog, Forgotten::ByTheReference},
-    LevelCommand{"AnimatingMIP", Command::AnimatingMIP},
-    LevelCommand{"LoadCamera", Command::LoadCamera},
-    LevelCommand{"ResetHUB", Command::ResetHUB, Forgotten::ByTheReference},
-    LevelCommand{"Key", Command::Item, Forgotten::No, 0, ObjectKind::Key},
-    LevelCommand{"Puzzle", Command::Item, Forgotten::No, 0, ObjectKind::Puzzle},
-    LevelCommand{"Pickup", Command::Item, Forgotten::No, 0, ObjectKind::Pickup},
-    LevelCommand{"Examine", Command::Item, Forgotten::No, 0, ObjectKind::Examine},
-    LevelCommand{"KeyCombo", Command::Item, Forgotten::No, 0, ObjectKind::KeyCombo},
-    LevelCommand{"PuzzleCombo", Command::Item, Forgotten::No, 0, ObjectKind::PuzzleCombo},
-    LevelCommand{"PickupCombo", Command::Item, Forgotten::No, 0, ObjectKind::PickupCombo},
+    std::uint16_t flag = 0;               // of an on/off word
+    ObjectKind kind = ObjectKind::Puzzle; // of an item
 };
 
 // A command of the engine extension's compiler (its table, data/ng): SCRIPT.EXE's
@@ -132,6 +92,30 @@ void setWithItsBit(LevelSection& level, CoupledSetting setting) {
     setCoupled(level.record, setting, true);
     level.flags = static_cast<std::uint16_t>(level.flags | flagOf(setting));
 }
+
+// One line of a level's command as its reader sees it: the section, the command, the
+// text after the word, and the numbers read from it in turn.
+struct LevelLine {
+    LevelSection& level;
+    const LevelCommand& command;
+    std::string_view args;
+    int line;
+    Arguments in;
+    std::array<std::uint32_t, 7> n{};
+
+    LevelLine(LevelSection& section, const LevelCommand& which, std::string_view text, int number,
+              DiagnosticSink& sink)
+        : level(section), command(which), args(text), line(number), in(text, number, sink) {}
+
+    // The next `count` numbers into n[0]...; false (and an error) when one is missing.
+    bool numbers(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!in.number(n[i]))
+                return false;
+        return true;
+    }
+    LevelRecord& record() { return level.record; }
+};
 
 // How the two compilers read the same classic lines otherwise, as one value per engine:
 // the compiler asks what a rule is, never which compiler it is.
@@ -254,6 +238,26 @@ private:
                            std::span<const ng::ExtraString> extra);
     void levelCommand(LevelSection& level, const LevelCommand& command, std::string_view args,
                       bool glued, int line);
+    // The level commands but the on/off ones (kLevelFlagWords), each with its reader.
+    static const std::array<LevelCommand, 22> kLevelCommands;
+    void readName(LevelLine& at);
+    void readLegend(LevelLine& at);
+    void readLevel(LevelLine& at);
+    void readFmv(LevelLine& at);
+    void readCut(LevelLine& at);
+    void readResidentCut(LevelLine& at);
+    void readLayer1(LevelLine& at);
+    void readLayer2(LevelLine& at);
+    void readUVRotate(LevelLine& at);
+    void readLensFlare(LevelLine& at);
+    void readMirror(LevelLine& at);
+    void readFog(LevelLine& at);
+    void readAnimatingMip(LevelLine& at);
+    void readLoadCamera(LevelLine& at);
+    void readResetHub(LevelLine& at);
+    void readFlag(LevelLine& at);
+    void readItem(LevelLine& at);
+    std::optional<SkyLayer> skyLayer(LevelLine& at);
     void optionCommand(std::string_view word, std::string_view args, bool glued, int line);
     void extensionCommand(ExtensionSlots& slots, std::string_view word, std::string_view args,
                           bool glued, int line);
@@ -327,6 +331,31 @@ private:
         return bytes ? std::optional(std::string(bytes->begin(), bytes->end())) : std::nullopt;
     }
 };
+
+const std::array<LevelCommand, 22> ScriptCompiler::kLevelCommands = {{
+    {"Name", &ScriptCompiler::readName},
+    {"Level", &ScriptCompiler::readLevel},
+    {"Legend", &ScriptCompiler::readLegend},
+    {"FMV", &ScriptCompiler::readFmv},
+    {"Cut", &ScriptCompiler::readCut},
+    {"ResidentCut", &ScriptCompiler::readResidentCut},
+    {"Layer1", &ScriptCompiler::readLayer1, Forgotten::ByTheReference},
+    {"Layer2", &ScriptCompiler::readLayer2, Forgotten::ByTheReference},
+    {"UVRotate", &ScriptCompiler::readUVRotate, Forgotten::ByTheReference},
+    {"LensFlare", &ScriptCompiler::readLensFlare, Forgotten::ByTheReference},
+    {"Mirror", &ScriptCompiler::readMirror, Forgotten::ByTheReference},
+    {"Fog", &ScriptCompiler::readFog, Forgotten::ByTheReference},
+    {"AnimatingMIP", &ScriptCompiler::readAnimatingMip},
+    {"LoadCamera", &ScriptCompiler::readLoadCamera},
+    {"ResetHUB", &ScriptCompiler::readResetHub, Forgotten::ByTheReference},
+    {"Key", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::Key},
+    {"Puzzle", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::Puzzle},
+    {"Pickup", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::Pickup},
+    {"Examine", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::Examine},
+    {"KeyCombo", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::KeyCombo},
+    {"PuzzleCombo", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::PuzzleCombo},
+    {"PickupCombo", &ScriptCompiler::readItem, Forgotten::No, 0, ObjectKind::PickupCombo},
+}};
 
 // The engine extension's compiler reads the files #INCLUDE names, which may hold the
 // Level= lines (or whole sections): skipped, they leave a SCRIPT.DAT in which no level
@@ -462,10 +491,10 @@ void ScriptCompiler::readLine(const SourceLine& sourceLine) {
             }
         for (const FlagWord& flag : kLevelFlagWords)
             if (equalsIgnoringCase(word, flag.word)) {
-                levelCommand(
-                    *current_,
-                    LevelCommand{flag.word, Command::Flag, Forgotten::ByTheReference, flag.bit},
-                    args, glued, line);
+                levelCommand(*current_,
+                             LevelCommand{flag.word, &ScriptCompiler::readFlag,
+                                          Forgotten::ByTheReference, flag.bit},
+                             args, glued, line);
                 return;
             }
         skippedCommand(word, line);
@@ -557,9 +586,8 @@ void ScriptCompiler::optionCommand(std::string_view word, std::string_view args,
 
 void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& command,
                                   std::string_view args, bool glued, int line) {
-    const Command what = command.command;
     if (glued) {
-        if (what == Command::Flag)
+        if (command.flag != 0)
             return sink_.warning(line, Message{MessageId::FlagGlued, {}});
         return sink_.error(line, Message{MessageId::NumberExpectedAfterEquals, {}});
     }
@@ -568,197 +596,210 @@ void ScriptCompiler::levelCommand(LevelSection& level, const LevelCommand& comma
         sink_.warning(line, Message{MessageId::SettingAfterLevelLine, {level.levelLine}});
     if (forgotten)
         level.lastForgettableLine = line;
+    LevelLine at(level, command, args, line, sink_);
+    (this->*command.read)(at);
+}
 
-    Arguments in(args, line, sink_);
-    std::array<std::uint32_t, 7> n{};
-    const auto numbers = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (!in.number(n[i]))
-                return false;
-        return true;
+void ScriptCompiler::readName(LevelLine& at) {
+    if (at.level.title)
+        return sink_.warning(at.line, Message{MessageId::NameInTitle, {}});
+    if (const auto name = nameArgument(at.args, kMaxNameBytes, "Name=", at.line))
+        at.level.name = NamedText{std::string(*name), at.line, sink_.file()};
+}
+
+void ScriptCompiler::readLegend(LevelLine& at) {
+    if (const auto legend = nameArgument(at.args, kMaxLegendBytes, "Legend=", at.line))
+        at.level.legend = NamedText{std::string(*legend), at.line, sink_.file()};
+}
+
+void ScriptCompiler::readLevel(LevelLine& at) {
+    const std::string_view written = at.in.textUntil(",");
+    const std::string path =
+        rules_.keepsNameCase ? std::string(trimBlanks(written)) : upperCase(written);
+    if (!at.numbers(1))
+        return;
+    if (!path.empty() && isBlank(path.front())) {
+        const MessageId startsWith = path.front() == '\t' ? MessageId::FileNameStartsWithTab
+                                                          : MessageId::FileNameStartsWithBlank;
+        sink_.warning(at.line, Message{startsWith, {}});
+    }
+    LevelSection& level = at.level;
+    if (level.path)
+        sink_.warning(at.line, Message{MessageId::SecondLevelLine, {level.levelLine}});
+    level.path = NamedText{path, at.line, sink_.file()};
+    level.levelLine = at.line;
+    level.record.Info.AudioTrack = toByte(at.n[0], at.line, sink_);
+}
+
+void ScriptCompiler::readFmv(LevelLine& at) {
+    if (!at.numbers(2))
+        return;
+    LevelSection& level = at.level;
+    if (level.lastForgettableLine != 0 && rules_.warnsOfTheReference)
+        sink_.warning(at.line, Message{MessageId::SettingsBeforeFmv, {level.lastForgettableLine}});
+    if (level.path && rules_.warnsOfTheReference)
+        sink_.warning(at.line, Message{MessageId::FmvAfterLevelLine, {}});
+    level.fmvs.push_back(static_cast<std::uint8_t>((at.n[0] | (at.n[1] << 7)) & 0xFF));
+}
+
+void ScriptCompiler::readCut(LevelLine& at) {
+    if (at.numbers(1))
+        at.record().Cut = toByte(at.n[0], at.line, sink_);
+}
+
+void ScriptCompiler::readResidentCut(LevelLine& at) {
+    if (!at.numbers(2))
+        return;
+    const auto slot = static_cast<std::int32_t>(at.n[0]);
+    const std::uint8_t cut = toByte(at.n[1], at.line, sink_);
+    if (slot >= 1 && slot <= 4) {
+        at.level.residentCuts[static_cast<std::size_t>(slot - 1)] = cut;
+    } else if (slot == 5) {
+        sink_.warning(at.line, Message{MessageId::ResidentCutSlot5, {}});
+        at.record().Cut = cut;
+    } else if (slot == 6) {
+        sink_.warning(at.line, Message{MessageId::ResidentCutSlot6, {}});
+        if (cut != 0)
+            at.record().LoadCameraEx = true;
+    } else {
+        sink_.error(at.line, Message{MessageId::IllegalResidentCut, {slot}});
+    }
+}
+
+std::optional<SkyLayer> ScriptCompiler::skyLayer(LevelLine& at) {
+    if (!at.numbers(4))
+        return std::nullopt;
+    return SkyLayer{toByte(at.n[0], at.line, sink_), toByte(at.n[1], at.line, sink_),
+                    toByte(at.n[2], at.line, sink_), toByte(at.n[3], at.line, sink_)};
+}
+
+void ScriptCompiler::readLayer1(LevelLine& at) {
+    if (const auto layer = skyLayer(at)) {
+        at.record().Layer1 = *layer;
+        setWithItsBit(at.level, CoupledSetting::Layer1);
+    }
+}
+
+void ScriptCompiler::readLayer2(LevelLine& at) {
+    if (const auto layer = skyLayer(at)) {
+        at.record().Layer2 = *layer;
+        setWithItsBit(at.level, CoupledSetting::Layer2);
+    }
+}
+
+void ScriptCompiler::readUVRotate(LevelLine& at) {
+    if (!at.numbers(1))
+        return;
+    at.record().UVRotate = toByte(at.n[0], at.line, sink_);
+    at.record().UVRotateEx = at.record().UVRotate != 0;
+}
+
+void ScriptCompiler::readLensFlare(LevelLine& at) {
+    if (!at.numbers(6))
+        return;
+    // Stored in units of 256, rounding down.
+    const auto coordinate = [&](std::uint32_t value) {
+        return toWord(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) >> 8), at.line,
+                      sink_);
     };
-    LevelRecord& r = level.record;
-    switch (what) {
-    case Command::Name:
-        if (level.title) {
-            sink_.warning(line, Message{MessageId::NameInTitle, {}});
-            return;
-        }
-        if (const auto name = nameArgument(args, kMaxNameBytes, "Name=", line))
-            level.name = NamedText{std::string(*name), line, sink_.file()};
+    at.record().LensFlare = {coordinate(at.n[0]),
+                             coordinate(at.n[1]),
+                             coordinate(at.n[2]),
+                             toByte(at.n[3], at.line, sink_),
+                             toByte(at.n[4], at.line, sink_),
+                             toByte(at.n[5], at.line, sink_)};
+    setWithItsBit(at.level, CoupledSetting::LensFlare);
+}
+
+void ScriptCompiler::readMirror(LevelLine& at) {
+    if (!at.numbers(2))
         return;
-    case Command::Legend:
-        if (const auto legend = nameArgument(args, kMaxLegendBytes, "Legend=", line))
-            level.legend = NamedText{std::string(*legend), line, sink_.file()};
+    at.record().Mirror = {toByte(at.n[0], at.line, sink_), static_cast<std::int32_t>(at.n[1])};
+    setWithItsBit(at.level, CoupledSetting::Mirror);
+}
+
+void ScriptCompiler::readFog(LevelLine& at) {
+    if (!at.numbers(3))
         return;
-    case Command::Level: {
-        const std::string_view written = in.textUntil(",");
-        const std::string path =
-            rules_.keepsNameCase ? std::string(trimBlanks(written)) : upperCase(written);
-        if (!numbers(1))
-            return;
-        if (!path.empty() && isBlank(path.front())) {
-            const MessageId startsWith = path.front() == '\t' ? MessageId::FileNameStartsWithTab
-                                                              : MessageId::FileNameStartsWithBlank;
-            sink_.warning(line, Message{startsWith, {}});
-        }
-        if (level.path)
-            sink_.warning(line, Message{MessageId::SecondLevelLine, {level.levelLine}});
-        level.path = NamedText{path, line, sink_.file()};
-        level.levelLine = line;
-        r.Info.AudioTrack = toByte(n[0], line, sink_);
+    LevelRecord& r = at.record();
+    r.Fog = {toByte(at.n[0], at.line, sink_), toByte(at.n[1], at.line, sink_),
+             toByte(at.n[2], at.line, sink_)};
+    r.FogEx = rules_.writesZeroFog || r.Fog != FogColour{};
+}
+
+void ScriptCompiler::readAnimatingMip(LevelLine& at) {
+    if (!at.numbers(2))
         return;
-    }
-    case Command::FMV:
-        if (!numbers(2))
-            return;
-        if (level.lastForgettableLine != 0 && rules_.warnsOfTheReference)
-            sink_.warning(line, Message{MessageId::SettingsBeforeFmv, {level.lastForgettableLine}});
-        if (level.path && rules_.warnsOfTheReference)
-            sink_.warning(line, Message{MessageId::FmvAfterLevelLine, {}});
-        level.fmvs.push_back(static_cast<std::uint8_t>((n[0] | (n[1] << 7)) & 0xFF));
+    const auto slot = static_cast<std::int32_t>(at.n[0]);
+    if (slot < 1 || slot > 16)
+        return sink_.error(at.line, Message{MessageId::IllegalAnimatingObject, {slot}});
+    auto& mip = at.level.mips[static_cast<std::size_t>(slot - 1)];
+    if (at.n[1] == 0)
+        mip.reset();
+    else
+        mip = static_cast<std::uint8_t>(((at.n[1] << 4) | static_cast<std::uint32_t>(slot - 1)) &
+                                        0xFF);
+}
+
+void ScriptCompiler::readLoadCamera(LevelLine& at) {
+    if (!at.numbers(7))
         return;
-    case Command::Cut:
-        if (numbers(1))
-            r.Cut = toByte(n[0], line, sink_);
+    const auto& n = at.n;
+    at.record().LoadCamera = {static_cast<std::int32_t>(n[0]), static_cast<std::int32_t>(n[1]),
+                              static_cast<std::int32_t>(n[2]), static_cast<std::int32_t>(n[3]),
+                              static_cast<std::int32_t>(n[4]), static_cast<std::int32_t>(n[5]),
+                              toByte(n[6], at.line, sink_)};
+    at.record().LoadCameraEx = true;
+}
+
+void ScriptCompiler::readResetHub(LevelLine& at) {
+    if (!at.numbers(1))
         return;
-    case Command::ResidentCut: {
-        if (!numbers(2))
-            return;
-        const auto slot = static_cast<std::int32_t>(n[0]);
-        const std::uint8_t cut = toByte(n[1], line, sink_);
-        if (slot >= 1 && slot <= 4) {
-            level.residentCuts[static_cast<std::size_t>(slot - 1)] = cut;
-        } else if (slot == 5) {
-            sink_.warning(line, Message{MessageId::ResidentCutSlot5, {}});
-            r.Cut = cut;
-        } else if (slot == 6) {
-            sink_.warning(line, Message{MessageId::ResidentCutSlot6, {}});
-            if (cut != 0)
-                r.LoadCameraEx = true;
-        } else {
-            sink_.error(line, Message{MessageId::IllegalResidentCut, {slot}});
-        }
+    at.record().ResetHUB = toByte(at.n[0], at.line, sink_);
+    setWithItsBit(at.level, CoupledSetting::ResetHUB);
+}
+
+void ScriptCompiler::readFlag(LevelLine& at) {
+    const std::string_view value = trimBlanks(at.args);
+    // Only ENABLED sets a flag, and nothing in a level clears one.
+    if (equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t,"), value.size())),
+                           "ENABLED"))
+        at.level.flags |= at.command.flag;
+}
+
+void ScriptCompiler::readItem(LevelLine& at) {
+    const ObjectKind kind = at.command.kind;
+    const bool pieces = objectKindHasPieces(kind);
+    if (!at.numbers(pieces ? 2 : 1))
         return;
-    }
-    case Command::Layer1:
-    case Command::Layer2: {
-        if (!numbers(4))
-            return;
-        const SkyLayer layer{toByte(n[0], line, sink_), toByte(n[1], line, sink_),
-                             toByte(n[2], line, sink_), toByte(n[3], line, sink_)};
-        if (what == Command::Layer1) {
-            r.Layer1 = layer;
-            setWithItsBit(level, CoupledSetting::Layer1);
-        } else {
-            r.Layer2 = layer;
-            setWithItsBit(level, CoupledSetting::Layer2);
-        }
+    const auto id = static_cast<std::int32_t>(at.n[0]);
+    const auto piece = pieces ? static_cast<std::int32_t>(at.n[1]) : 0;
+    const std::string_view word = at.command.word;
+    if (id < 1 || id > objectKindIdCount(kind))
+        return sink_.error(
+            at.line, Message{MessageId::IllegalItemNumber, {word, id, objectKindIdCount(kind)}});
+    if (pieces && piece != 1 && piece != 2)
+        return sink_.error(at.line, Message{MessageId::IllegalItemPiece, {word, piece}});
+    LevelSection& level = at.level;
+    const ItemKey key{static_cast<int>(kind), id, piece};
+    const auto sameKind =
+        std::count_if(level.items.begin(), level.items.end(), [&](const auto& entry) {
+            return std::get<0>(entry.first) == std::get<0>(key);
+        });
+    if (!level.items.contains(key) &&
+        static_cast<std::size_t>(sameKind) >= objectKindCapacity(kind))
+        return sink_.error(
+            at.line, Message{MessageId::ItemLinesOverLimit, {objectKindCapacity(kind), word}});
+    ItemLine item;
+    const std::string_view name = splitName(at.in.textUntil(",."));
+    if (name.empty())
+        return sink_.error(at.line, Message{MessageId::EmptyItemName, {}});
+    item.name = {std::string(name), at.line, sink_.file()};
+    if (!at.numbers(6))
         return;
-    }
-    case Command::UVRotate:
-        if (numbers(1)) {
-            r.UVRotate = toByte(n[0], line, sink_);
-            r.UVRotateEx = r.UVRotate != 0;
-        }
-        return;
-    case Command::LensFlare: {
-        if (!numbers(6))
-            return;
-        // Stored in units of 256, rounding down.
-        const auto coordinate = [&](std::uint32_t value) {
-            return toWord(static_cast<std::uint32_t>(static_cast<std::int32_t>(value) >> 8), line,
-                          sink_);
-        };
-        r.LensFlare = {coordinate(n[0]),          coordinate(n[1]),
-                       coordinate(n[2]),          toByte(n[3], line, sink_),
-                       toByte(n[4], line, sink_), toByte(n[5], line, sink_)};
-        setWithItsBit(level, CoupledSetting::LensFlare);
-        return;
-    }
-    case Command::Mirror:
-        if (!numbers(2))
-            return;
-        r.Mirror = {toByte(n[0], line, sink_), static_cast<std::int32_t>(n[1])};
-        setWithItsBit(level, CoupledSetting::Mirror);
-        return;
-    case Command::Fog:
-        if (!numbers(3))
-            return;
-        r.Fog = {toByte(n[0], line, sink_), toByte(n[1], line, sink_), toByte(n[2], line, sink_)};
-        r.FogEx = rules_.writesZeroFog || r.Fog != FogColour{};
-        return;
-    case Command::AnimatingMIP: {
-        if (!numbers(2))
-            return;
-        const auto slot = static_cast<std::int32_t>(n[0]);
-        if (slot < 1 || slot > 16)
-            return sink_.error(line, Message{MessageId::IllegalAnimatingObject, {slot}});
-        auto& mip = level.mips[static_cast<std::size_t>(slot - 1)];
-        if (n[1] == 0)
-            mip.reset();
-        else
-            mip = static_cast<std::uint8_t>(((n[1] << 4) | static_cast<std::uint32_t>(slot - 1)) &
-                                            0xFF);
-        return;
-    }
-    case Command::LoadCamera:
-        if (!numbers(7))
-            return;
-        r.LoadCamera = {static_cast<std::int32_t>(n[0]), static_cast<std::int32_t>(n[1]),
-                        static_cast<std::int32_t>(n[2]), static_cast<std::int32_t>(n[3]),
-                        static_cast<std::int32_t>(n[4]), static_cast<std::int32_t>(n[5]),
-                        toByte(n[6], line, sink_)};
-        r.LoadCameraEx = true;
-        return;
-    case Command::ResetHUB:
-        if (!numbers(1))
-            return;
-        r.ResetHUB = toByte(n[0], line, sink_);
-        setWithItsBit(level, CoupledSetting::ResetHUB);
-        return;
-    case Command::Flag: {
-        const std::string_view value = trimBlanks(args);
-        // Only ENABLED sets a flag, and nothing in a level clears one.
-        if (equalsIgnoringCase(value.substr(0, std::min(value.find_first_of(" \t,"), value.size())),
-                               "ENABLED"))
-            level.flags |= command.flag;
-        return;
-    }
-    case Command::Item: {
-        const ObjectKind kind = command.kind;
-        const bool pieces = objectKindHasPieces(kind);
-        if (!numbers(pieces ? 2 : 1))
-            return;
-        const auto id = static_cast<std::int32_t>(n[0]);
-        const auto piece = pieces ? static_cast<std::int32_t>(n[1]) : 0;
-        if (id < 1 || id > objectKindIdCount(kind))
-            return sink_.error(line, Message{MessageId::IllegalItemNumber,
-                                             {command.word, id, objectKindIdCount(kind)}});
-        if (pieces && piece != 1 && piece != 2)
-            return sink_.error(line, Message{MessageId::IllegalItemPiece, {command.word, piece}});
-        const ItemKey key{static_cast<int>(kind), id, piece};
-        const auto sameKind =
-            std::count_if(level.items.begin(), level.items.end(), [&](const auto& entry) {
-                return std::get<0>(entry.first) == std::get<0>(key);
-            });
-        if (!level.items.contains(key) &&
-            static_cast<std::size_t>(sameKind) >= objectKindCapacity(kind))
-            return sink_.error(line, Message{MessageId::ItemLinesOverLimit,
-                                             {objectKindCapacity(kind), command.word}});
-        ItemLine item;
-        const std::string_view name = splitName(in.textUntil(",."));
-        if (name.empty())
-            return sink_.error(line, Message{MessageId::EmptyItemName, {}});
-        item.name = {std::string(name), line, sink_.file()};
-        if (!numbers(6))
-            return;
-        for (std::size_t i = 0; i < 6; ++i)
-            item.values[i] = toWord(n[i], line, sink_);
-        level.items[key] = std::move(item);
-        return;
-    }
-    }
+    for (std::size_t i = 0; i < 6; ++i)
+        item.values[i] = toWord(at.n[i], at.line, sink_);
+    level.items[key] = std::move(item);
 }
 
 std::optional<std::string_view> ScriptCompiler::nameArgument(std::string_view args,
