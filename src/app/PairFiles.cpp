@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/PluginFolders.h"
 #include "files/FileNames.h"
+#include "files/ReplaceFiles.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 #include "ui/Cp1252.h"
@@ -99,18 +100,13 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
 
 const QString kCannotRead = QStringLiteral("Impossibile leggere il file %1: %2");
 
-// A target marked read-only is not replaced, whoever runs the program (root may rename
-// over it): the user marked it so to keep it. QSaveFile refuses it only for users who
-// cannot write it, and then with its own error code, which reads like a system error
-// number ("Errore 2", "file not found"); the real cause is the permission.
+// A target marked read-only is not replaced (files::isMarkedReadOnly), nor one this user
+// cannot write. QSaveFile refuses it only for users who cannot write it, and then with
+// its own error code, which reads like a system error number ("Errore 2", "file not
+// found"); the real cause is the permission.
 std::optional<Failure> readOnlyTarget(const QString& path) {
     const QFileInfo target(path);
-    if (!target.isFile())
-        return std::nullopt;
-    // The mode bits, not WriteUser: for root WriteUser is always set.
-    constexpr auto anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if ((target.permissions() & anyWrite) != 0 && target.isWritable())
+    if (!target.isFile() || (!files::isMarkedReadOnly(pathOf(path)) && target.isWritable()))
         return std::nullopt;
     Failure failure{EACCES, QStringLiteral("Impossibile scrivere il file %1: il file è di sola "
                                            "lettura")

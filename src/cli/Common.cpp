@@ -90,15 +90,8 @@ bool writeAll(const fs::path& folder, const Outputs& outputs) {
         files.push_back({files::findIgnoringCase(folder, files::fromSourceName(name))
                              .value_or(folder / files::fromSourceName(name)),
                          *bytes});
-    // A target marked read-only is kept, whoever runs the program (root may rename over
-    // it): the user marked it so to keep it.
     for (const auto& file : files) {
-        std::error_code error;
-        const fs::file_status status = fs::status(file.Target, error);
-        constexpr auto anyWrite =
-            fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-        if (!error && fs::is_regular_file(status) &&
-            (status.permissions() & anyWrite) == fs::perms::none) {
+        if (files::isMarkedReadOnly(file.Target)) {
             std::cerr << "quillmark-script: " << file.Target.string()
                       << " is read-only; nothing was written.\n";
             return false;

@@ -6,6 +6,16 @@
 #include <unistd.h>
 
 namespace quillmark::files {
+
+bool isMarkedReadOnly(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    constexpr auto anyWrite = std::filesystem::perms::owner_write |
+                              std::filesystem::perms::group_write |
+                              std::filesystem::perms::others_write;
+    return !error && std::filesystem::is_regular_file(status) &&
+           (status.permissions() & anyWrite) == std::filesystem::perms::none;
+}
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,6 +23,11 @@
 
 namespace quillmark::files {
 
+// Whether `path` is a file marked read-only (no write permission for anyone; on Windows,
+// its read-only attribute). Such a file is never replaced, whoever runs the program (root
+// may rename over it): the user marked it so to keep it.
+bool isMarkedReadOnly(const std::filesystem::path& path);
+
 struct NewFile {
     std::filesystem::path Target;
     std::span<const std::uint8_t> Bytes;
