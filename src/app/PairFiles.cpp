@@ -398,6 +398,14 @@ std::optional<Failure> oneFileRefusal(const QString& scriptPath, const QString& 
                              .arg(scriptName, QDir::toNativeSeparators(scriptPath)));
 }
 
+// `name` in `folder`, matched without regard to case as the DOS tools did (src/files);
+// the name as given when no file matches.
+QString findBeside(const QDir& folder, const QString& name) {
+    if (const auto found = files::findIgnoringCase(pathOf(folder.path()), pathOf(name)))
+        return qtPathOf(*found);
+    return folder.filePath(name);
+}
+
 // `path` with its suffix replaced by `suffix`, in the letter case of the old one.
 QString withSuffix(const QString& path, const QString& suffix) {
     const QString old = QFileInfo(path).suffix();
@@ -407,10 +415,6 @@ QString withSuffix(const QString& path, const QString& suffix) {
     return path.left(path.size() - old.size()) + (upper ? suffix.toUpper() : suffix.toLower());
 }
 
-} // namespace
-
-namespace {
-QString findBeside(const QDir& folder, const QString& name);
 } // namespace
 
 std::optional<Failure> writeTextPair(const text::ExportedText& exported, const QString& scriptPath,
@@ -515,14 +519,6 @@ bool isTextSource(const QString& path) {
 }
 
 namespace {
-
-// `name` in `folder`, matched without regard to case as the DOS tools did (src/files);
-// the name as given when no file matches.
-QString findBeside(const QDir& folder, const QString& name) {
-    if (const auto found = files::findIgnoringCase(pathOf(folder.path()), pathOf(name)))
-        return qtPathOf(*found);
-    return folder.filePath(name);
-}
 
 // The file a source names relative to `folder` ("Levels\\Cave.txt", Windows-1252 bytes),
 // each part found without regard to case; nothing when there is none.

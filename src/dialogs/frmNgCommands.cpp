@@ -62,6 +62,20 @@ DocumentContext contextOf(const ScriptDocument& document, std::span<const ng::Pl
     return out;
 }
 
+// A command that belongs in [Options], typed for a level: said before its arguments are
+// read (a Plugin= line's would not read there, for another reason).
+std::optional<Message> optionsOnlyRefusal(std::string_view line, int section) {
+    const std::size_t equals = line.find('=');
+    if (section <= 0 || equals == std::string_view::npos)
+        return std::nullopt;
+    const ng::CommandRow* named =
+        ng::rowForWord(std::string(ng::trimmed(line.substr(0, equals))) + "=", ng::Layout::Newer);
+    if (named == nullptr || !named->OptionsOnly)
+        return std::nullopt;
+    return ng::SectionRules(false, section == 1 ? "Title" : "Level", ng::Layout::Newer)
+        .refusal(ng::Command{named, {}});
+}
+
 } // namespace
 
 NgCommandsView ngCommandsView(const ScriptDocument& document,
@@ -109,24 +123,6 @@ NgCommandsView ngCommandsView(const ScriptDocument& document,
             add(&chunk, kNoLevelChunk);
     return view;
 }
-
-namespace {
-
-// A command that belongs in [Options], typed for a level: said before its arguments are
-// read (a Plugin= line's would not read there, for another reason).
-std::optional<Message> optionsOnlyRefusal(std::string_view line, int section) {
-    const std::size_t equals = line.find('=');
-    if (section <= 0 || equals == std::string_view::npos)
-        return std::nullopt;
-    const ng::CommandRow* named =
-        ng::rowForWord(std::string(ng::trimmed(line.substr(0, equals))) + "=", ng::Layout::Newer);
-    if (named == nullptr || !named->OptionsOnly)
-        return std::nullopt;
-    return ng::SectionRules(false, section == 1 ? "Title" : "Level", ng::Layout::Newer)
-        .refusal(ng::Command{named, {}});
-}
-
-} // namespace
 
 QStringList sectionLines(const NgCommandsView& view, std::size_t index) {
     if (index < view.Sections.size())
