@@ -3,44 +3,33 @@
 namespace quillmark {
 namespace {
 
-bool LevelRecord::*presenceOf(CoupledSetting setting) {
-    switch (setting) {
-    case CoupledSetting::ResetHUB:
-        return &LevelRecord::ResetHUBEx;
-    case CoupledSetting::Layer1:
-        return &LevelRecord::Layer1Ex;
-    case CoupledSetting::Layer2:
-        return &LevelRecord::Layer2Ex;
-    case CoupledSetting::LensFlare:
-        return &LevelRecord::LensFlareEx;
-    case CoupledSetting::Mirror:
-        return &LevelRecord::MirrorEx;
-    }
-    return &LevelRecord::ResetHUBEx;
+// Each setting's presence in the record and its bit, in CoupledSetting's order.
+struct Coupled {
+    bool LevelRecord::*present;
+    std::uint16_t bit;
+};
+constexpr std::array<Coupled, 5> kCoupled = {{
+    {&LevelRecord::ResetHUBEx, LevelFlag::ResetHub},
+    {&LevelRecord::Layer1Ex, LevelFlag::Layer1},
+    {&LevelRecord::Layer2Ex, LevelFlag::Layer2},
+    {&LevelRecord::LensFlareEx, LevelFlag::LensFlare},
+    {&LevelRecord::MirrorEx, LevelFlag::Mirror},
+}};
+
+const Coupled& coupledOf(CoupledSetting setting) {
+    return kCoupled[static_cast<std::size_t>(setting)];
 }
 
 } // namespace
 
 std::uint16_t flagOf(CoupledSetting setting) {
-    switch (setting) {
-    case CoupledSetting::ResetHUB:
-        return LevelFlag::ResetHub;
-    case CoupledSetting::Layer1:
-        return LevelFlag::Layer1;
-    case CoupledSetting::Layer2:
-        return LevelFlag::Layer2;
-    case CoupledSetting::LensFlare:
-        return LevelFlag::LensFlare;
-    case CoupledSetting::Mirror:
-        return LevelFlag::Mirror;
-    }
-    return 0;
+    return coupledOf(setting).bit;
 }
 
 bool hasOpcode(const LevelRecord& level, CoupledSetting setting) {
     if (setting == CoupledSetting::ResetHUB && level.ResetHUB != 0)
         return true;
-    return level.*presenceOf(setting);
+    return level.*coupledOf(setting).present;
 }
 
 bool hasFlag(const LevelRecord& level, CoupledSetting setting) {
@@ -55,7 +44,7 @@ Coupling couplingOf(const LevelRecord& level, CoupledSetting setting) {
 }
 
 void setCoupled(LevelRecord& level, CoupledSetting setting, bool on) {
-    level.*presenceOf(setting) = on;
+    level.*coupledOf(setting).present = on;
     if (setting == CoupledSetting::ResetHUB && !on)
         level.ResetHUB = 0;
     const auto flags = static_cast<std::uint16_t>(level.Info.Flags);

@@ -40,6 +40,14 @@ ScriptPairBytes pair(std::size_t levels, bool withFiles, bool withBlock) {
     return writeScriptPair(document);
 }
 
+// A replacement of one file of a pair and what it would lose.
+struct Case {
+    std::string name;
+    PairFile file;
+    Bytes old, written;
+    std::vector<ReplacementLoss> losses;
+};
+
 TEST(ReplacementLoss, TellsTheBlockOrTheLevelsTheNewFileLacks) {
     const ScriptPairBytes classic = pair(2, true, false);
     const ScriptPairBytes extended = pair(2, true, true);
@@ -53,12 +61,6 @@ TEST(ReplacementLoss, TellsTheBlockOrTheLevelsTheNewFileLacks) {
     ASSERT_GT(languageBlock, 0u);
     const Bytes garbage = {'h', 'e', 'l', 'l', 'o'};
 
-    struct Case {
-        std::string name;
-        PairFile file;
-        Bytes old, written;
-        std::vector<ReplacementLoss> losses;
-    };
     const std::vector<Case> cases = {
         {"SCRIPT.DAT with a block replaced by one without",
          PairFile::Script,
@@ -199,12 +201,6 @@ TEST(ReplacementLoss, TellsFewerExtensionCommandsAndStringsWithTheirCounts) {
     const Bytes twoStrings = languageWith({"Lara", "Croft"});
     const Bytes garbage = {'h', 'e', 'l', 'l', 'o'};
 
-    struct Case {
-        std::string name;
-        PairFile file;
-        Bytes old, written;
-        std::vector<ReplacementLoss> losses;
-    };
     const auto fewer = [](LossKind kind, const Bytes& old, const Bytes& written,
                           std::size_t oldCount, std::size_t newCount) {
         return ReplacementLoss{kind,    oldCount - newCount, old.size(), written.size(), oldCount,
@@ -253,12 +249,12 @@ TEST(ReplacementLoss, TellsFewerExtensionCommandsAndStringsWithTheirCounts) {
 // The window words these in Italian, the command line in English: each with the file
 // and both counts.
 TEST(ReplacementLoss, MessagesTellTheFileAndBothCounts) {
-    struct Case {
+    struct Wording {
         LossKind kind;
         std::string english;
         std::string italian;
     };
-    const std::vector<Case> cases = {
+    const std::vector<Wording> cases = {
         {LossKind::FewerLevels,
          "SCRIPT.DAT holds 13 levels (the title included), the SCRIPT.DAT of this build 5: 8 "
          "levels would be lost",

@@ -25,6 +25,22 @@ namespace {
 
 const QString kExitQuestion = QStringLiteral("Salvare le modifiche prima di uscire?");
 
+// The answers to the question "Esci" and "Carica" ask before unsaved edits go, and what
+// each must do: go on (quit, load) and whether the pair was saved first.
+struct LeaveCase {
+    const char* name;
+    ui::Answer answer;
+    bool cancelSave; // "Sì", then "Annulla" in the file dialog
+    bool goesOn;
+    bool saved;
+};
+const LeaveCase kLeaveCases[] = {
+    {"Annulla", ui::Answer::Cancel, false, false, false},
+    {"No", ui::Answer::No, false, true, false},
+    {"Sì", ui::Answer::Yes, false, true, true},
+    {"Sì, and the save cancelled", ui::Answer::Yes, true, false, false},
+};
+
 class UndoTest : public EditorFixture {
 protected:
     void SetUp() override {
@@ -352,20 +368,7 @@ TEST_F(UndoTest, TheCaptionMarksUnsavedEdits) {
 TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
     const QString kLoadQuestion =
         QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?");
-    struct Case {
-        const char* name;
-        ui::Answer answer;
-        bool cancelSave; // "Sì", then "Annulla" in the file dialog
-        bool loads;
-        bool saved;
-    };
-    const Case cases[] = {
-        {"Annulla", ui::Answer::Cancel, false, false, false},
-        {"No", ui::Answer::No, false, true, false},
-        {"Sì", ui::Answer::Yes, false, true, true},
-        {"Sì, and the save cancelled", ui::Answer::Yes, true, false, false},
-    };
-    for (const Case& c : cases) {
+    for (const LeaveCase& c : kLeaveCases) {
         SCOPED_TRACE(c.name);
         SetUp();
         clickRow("lstLevels", 1);
@@ -383,7 +386,7 @@ TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
                 prompter.answerYes(); // the pair's own files, replaced
             }
         }
-        if (c.loads) {
+        if (c.goesOn) {
             prompter.answerPath(pair.script);
             prompter.answerPath(pair.language);
         }
@@ -395,12 +398,12 @@ TEST_F(UndoTest, LoadWithUnsavedEditsAsksFirst) {
         EXPECT_EQ(readBytes(pair.script) != scriptBefore, c.saved);
         const bool openedDialog = std::ranges::any_of(
             prompts, [](const Prompt& p) { return p.title == QStringLiteral("Apri SCRIPT.DAT"); });
-        EXPECT_EQ(openedDialog, c.loads);
-        EXPECT_EQ(window->hasUnsavedChanges(), !c.loads);
+        EXPECT_EQ(openedDialog, c.goesOn);
+        EXPECT_EQ(window->hasUnsavedChanges(), !c.goesOn);
         // What is shown: the edited pair where nothing was loaded, else the file as it is
         // now on disk (with the edit where "Sì" saved it).
         EXPECT_EQ(window->document().Levels[1].Info.Flags == edited.Levels[1].Info.Flags,
-                  !c.loads || c.saved);
+                  !c.goesOn || c.saved);
     }
 }
 
@@ -456,21 +459,8 @@ TEST_F(UndoTest, ExitWithoutUnsavedEditsAsksNothing) {
 // leaves the files as they were; "Sì" saves as "Salva" does and quits once the pair is
 // written, and stays when it is not.
 TEST_F(UndoTest, ExitWithUnsavedEditsAsksFirst) {
-    struct Case {
-        const char* name;
-        ui::Answer answer;
-        bool cancelSave; // "Sì", then "Annulla" in the file dialog
-        bool closes;
-        bool saved;
-    };
-    const Case cases[] = {
-        {"Annulla", ui::Answer::Cancel, false, false, false},
-        {"No", ui::Answer::No, false, true, false},
-        {"Sì", ui::Answer::Yes, false, true, true},
-        {"Sì, and the save cancelled", ui::Answer::Yes, true, false, false},
-    };
     for (const bool closeBox : {false, true}) {
-        for (const Case& c : cases) {
+        for (const LeaveCase& c : kLeaveCases) {
             SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", Esci"));
             SetUp();
             clickRow("lstLevels", 1);
@@ -498,9 +488,9 @@ TEST_F(UndoTest, ExitWithUnsavedEditsAsksFirst) {
             const auto prompts = prompter.take();
             ASSERT_FALSE(prompts.empty());
             EXPECT_EQ(prompts[0], threeWayQuestion(QStringLiteral("Conferma"), kExitQuestion));
-            EXPECT_EQ(!window->isVisible(), c.closes);
+            EXPECT_EQ(!window->isVisible(), c.goesOn);
             // SETTINGS.DAT is written when the program ends, and only then.
-            EXPECT_EQ(readBytes(settingsPath()) != settingsBefore, c.closes);
+            EXPECT_EQ(readBytes(settingsPath()) != settingsBefore, c.goesOn);
             EXPECT_EQ(readBytes(pair.script) != scriptBefore, c.saved);
             if (c.saved) {
                 EXPECT_EQ(prompts.back(), savedMessage(pair.script, pair.language));
