@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -98,188 +97,74 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
 }
 
-const QString kCannotRead = QStringLiteral("Impossibile leggere il file %1: %2");
-
-// A target marked read-only is not replaced (files::isMarkedReadOnly), nor one this user
-// cannot write. QSaveFile refuses it only for users who cannot write it, and then with
-// its own error code, which reads like a system error number ("Errore 2", "file not
-// found"); the real cause is the permission.
-std::optional<Failure> readOnlyTarget(const QString& path) {
-    const QFileInfo target(path);
-    if (!target.isFile() || (!files::isMarkedReadOnly(pathOf(path)) && target.isWritable()))
-        return std::nullopt;
-    Failure failure{EACCES, QStringLiteral("Impossibile scrivere il file %1: il file è di sola "
-                                           "lettura")
-                                .arg(QDir::toNativeSeparators(path))};
-    failure.file = path;
-    return failure;
-}
 const QString kCannotWrite = QStringLiteral("Impossibile scrivere il file %1: %2");
 
-// A save writes a temporary file in the target's folder first: where the system refuses
-// it for want of permission (the target itself is not read-only, see readOnlyTarget()),
-// the folder is at fault, and the message names it.
-Failure openFailure(const QString& path, int number, const QString& description) {
-    const bool folderRefused = number == EACCES || number == EPERM || number == EROFS;
-    Failure failure{number, folderRefused
-                                ? QStringLiteral("Impossibile scrivere nella cartella %1: %2")
-                                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
-                                           description)
-                                : kCannotWrite.arg(QDir::toNativeSeparators(path), description)};
+// The system's words for a fault the files layer reports: errno's text, as Qt words it;
+// on Windows a fault of Windows itself (system_category) in Windows' own words.
+QString reasonOf(const std::error_code& error) {
+#ifdef Q_OS_WIN
+    if (error.category() != std::system_category())
+        return QString::fromLocal8Bit(error.message());
+#endif
+    return qt_error_string(error.value());
+}
+
+// Why a replace of files failed, as the user reads it: the file and the system's reason;
+// a read-only target named as such; a temporary file the system refused for want of
+// permission (the target itself is not read-only) names the folder, which is at fault;
+// and every target already replaced that could not be put back, with where its old
+// bytes are.
+Failure replaceFailureOf(const files::ReplaceFailure& failed) {
+    const QString path = qtPathOf(failed.File);
+    const QString file = QDir::toNativeSeparators(path);
+    const QString reason = reasonOf(failed.Error);
+    const std::error_condition condition = failed.Error.default_error_condition();
+    const bool folderRefused =
+        failed.Step == files::DiskStep::Open && (condition == std::errc::permission_denied ||
+                                                 condition == std::errc::operation_not_permitted ||
+                                                 condition == std::errc::read_only_file_system);
+    QString description;
+    if (failed.ReadOnly)
+        description = kCannotWrite.arg(file, QStringLiteral("il file è di sola lettura"));
+    else if (failed.Step == files::DiskStep::Read)
+        description = QStringLiteral("Impossibile leggere il file %1: %2").arg(file, reason);
+    else if (folderRefused)
+        description = QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                          .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason);
+    else
+        description = kCannotWrite.arg(file, reason);
+    // The pair on disk is now mixed: the user must know which file is new.
+    for (const files::KeptCopy& kept : failed.NotRestored) {
+        const QString target = QDir::toNativeSeparators(qtPathOf(kept.Target));
+        description += QStringLiteral("\n\nIl file %1 è già stato sostituito e non è stato "
+                                      "possibile ripristinarlo.\n")
+                           .arg(target);
+        if (kept.Copy.empty()) {
+            description += QStringLiteral("Impossibile eliminare il file %1: %2")
+                               .arg(target, reasonOf(kept.Error));
+        } else {
+            description += QStringLiteral("Impossibile scrivere il file %1: %2\nIl suo contenuto "
+                                          "precedente è nel file %3.")
+                               .arg(target, reasonOf(kept.Error),
+                                    QDir::toNativeSeparators(qtPathOf(kept.Copy)));
+        }
+    }
+    Failure failure{failed.ReadOnly ? EACCES : failed.Error.value(), description};
     failure.file = path;
     return failure;
 }
 
-// The disk as a save uses it: each step first asks the test's faults, if any, and
-// fails with the reason given as the system's own failure would.
-class Disk {
-public:
-    explicit Disk(DiskFaults* faults) : faults_(faults) {}
-
-    std::optional<Failure> injected(DiskStep step, const QString& path, const QString& sentence) {
-        if (faults_ == nullptr)
-            return std::nullopt;
-        const auto fault = faults_->before(step, path);
-        if (!fault)
-            return std::nullopt;
-        return Failure{fault->number,
-                       sentence.arg(QDir::toNativeSeparators(path), fault->description)};
-    }
-
-    std::variant<QByteArray, Failure> read(const QString& path) {
-        if (auto fault = injected(DiskStep::Read, path, kCannotRead))
-            return *fault;
-        return readWholeFile(path);
-    }
-
-    // Opens a temporary file beside `path` and fills it; nothing is renamed yet. A
-    // temporary file that is never committed is removed with its QSaveFile.
-    std::variant<std::unique_ptr<QSaveFile>, Failure> prepare(const QString& path,
-                                                              const QByteArray& bytes) {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (faults_ != nullptr)
-            if (const auto fault = faults_->before(DiskStep::Open, path))
-                return openFailure(path, fault->number, fault->description);
-        if (auto readOnly = readOnlyTarget(path))
-            return *readOnly;
-        clearSystemError();
-        if (!file->open(QIODevice::WriteOnly)) {
-            const int systemError = lastSystemError();
-            const Failure failure = fileFailure(kCannotWrite, path, systemError, *file);
-            return openFailure(path, failure.number, file->errorString());
-        }
-        if (auto fault = injected(DiskStep::Write, path, kCannotWrite))
-            return *fault;
-        clearSystemError();
-        if (file->write(bytes) != bytes.size()) {
-            const int systemError = lastSystemError();
-            return fileFailure(kCannotWrite, path, systemError, *file);
-        }
-        // QSaveFile::commit() ignores a flush that writes only part of what it buffered
-        // and renames the cut file into place: every byte must be on its way first. A
-        // write cut short (a full disk, a file size limit) carries no reason in
-        // QFileDevice; the system's number has it.
-        clearSystemError();
-        if (!file->flush()) {
-            const int systemError = lastSystemError();
-            if (systemError == 0)
-                return fileFailure(kCannotWrite, path, systemError, *file);
-            return Failure{systemError, kCannotWrite.arg(QDir::toNativeSeparators(path),
-                                                         systemErrorText(systemError))};
-        }
-        return file;
-    }
-
-    // Renames the temporary file over its target.
-    std::optional<Failure> commit(QSaveFile& file, const QString& path) {
-        if (auto fault = injected(DiskStep::Commit, path, kCannotWrite)) {
-            file.cancelWriting();
-            return fault;
-        }
-        clearSystemError();
-        if (!file.commit()) {
-            const int systemError = lastSystemError();
-            return fileFailure(kCannotWrite, path, systemError, file);
-        }
-        return std::nullopt;
-    }
-
-    std::optional<Failure> write(const QString& path, const QByteArray& bytes) {
-        auto prepared = prepare(path, bytes);
-        if (auto* failure = std::get_if<Failure>(&prepared))
-            return *failure;
-        return commit(*std::get<std::unique_ptr<QSaveFile>>(prepared), path);
-    }
-
-private:
-    DiskFaults* faults_;
-};
-
-// Puts back what a target held before (nothing: it did not exist), when a later
-// target of the same save could not be renamed into place.
-std::optional<Failure> restore(Disk& disk, const QString& path,
-                               const std::optional<QByteArray>& before) {
-    if (before)
-        return disk.write(path, *before);
-    QFile file(path);
-    clearSystemError();
-    if (!file.remove()) {
-        const int systemError = lastSystemError();
-        return fileFailure(QStringLiteral("Impossibile eliminare il file %1: %2"), path,
-                           systemError, file);
-    }
-    return std::nullopt;
-}
-
-// Both files are written to temporary files first, and the old contents of existing
-// targets are read, so that a target can be put back; only then are the backups made
-// and the temporary files renamed over the targets, one right after the other. A
-// failure before the renaming leaves no trace on disk but the backups; a failure of the
-// second renaming puts the first target back.
-std::optional<Failure> replaceTogether(std::span<const Target> targets, bool backup, Disk& disk) {
-    std::vector<std::unique_ptr<QSaveFile>> files;
-    for (const Target& target : targets) {
-        auto prepared = disk.prepare(target.path, target.bytes);
-        if (auto* failure = std::get_if<Failure>(&prepared))
-            return *failure; // the temporary files made so far are discarded unrenamed
-        files.push_back(std::move(std::get<std::unique_ptr<QSaveFile>>(prepared)));
-    }
-    // A target that exists but cannot be read could not be put back: the save stops
-    // before anything is renamed.
-    std::vector<std::optional<QByteArray>> before;
-    for (const Target& target : targets) {
-        std::optional<QByteArray> old;
-        if (QFileInfo::exists(target.path)) {
-            auto read = disk.read(target.path);
-            if (auto* failure = std::get_if<Failure>(&read))
-                return *failure;
-            old = std::move(std::get<QByteArray>(read));
-        }
-        before.push_back(std::move(old));
-    }
-    if (backup) {
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (!before[i])
-                continue;
-            if (auto failure = disk.write(targets[i].path + QStringLiteral(".bak"), *before[i]))
-                return failure;
-        }
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        auto failure = disk.commit(*files[i], targets[i].path);
-        if (!failure)
-            continue;
-        for (std::size_t done = 0; done < i; ++done) {
-            // The pair on disk is now mixed: the user must know which file is new.
-            if (const auto notRestored = restore(disk, targets[done].path, before[done]))
-                failure->description +=
-                    QStringLiteral("\n\nIl file %1 è già stato sostituito e non è stato "
-                                   "possibile ripristinarlo.\n%2")
-                        .arg(QDir::toNativeSeparators(targets[done].path),
-                             notRestored->description);
-        }
-        return failure;
-    }
+// Both (or all) files replaced together, all or nothing, by the files layer; the backups
+// with `backup`.
+std::optional<Failure> replaceTogether(std::span<const Target> targets, bool backup,
+                                       files::DiskFaults* faults) {
+    std::vector<files::NewFile> newFiles;
+    for (const Target& target : targets)
+        newFiles.push_back({pathOf(target.path),
+                            {reinterpret_cast<const std::uint8_t*>(target.bytes.constData()),
+                             static_cast<std::size_t>(target.bytes.size())}});
+    if (const auto failed = files::replaceFiles(newFiles, {backup, faults}))
+        return replaceFailureOf(*failed);
     return std::nullopt;
 }
 
@@ -418,7 +303,8 @@ QString withSuffix(const QString& path, const QString& suffix) {
 } // namespace
 
 std::optional<Failure> writeTextPair(const text::ExportedText& exported, const QString& scriptPath,
-                                     const QString& languagePath, bool backup, DiskFaults* faults) {
+                                     const QString& languagePath, bool backup,
+                                     files::DiskFaults* faults) {
     if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.TXT")))
         return refusal;
     // The files that [ExtraNG] names go beside the language source, as its lines name
@@ -437,8 +323,7 @@ std::optional<Failure> writeTextPair(const text::ExportedText& exported, const Q
                     .arg(QString::fromStdString(file.name), QDir::toNativeSeparators(path)));
         targets.push_back({path, toByteArray(file.bytes)});
     }
-    Disk disk(faults);
-    return replaceTogether(targets, backup, disk);
+    return replaceTogether(targets, backup, faults);
 }
 
 QStringList exportedFilePaths(const text::ExportedText& exported, const QString& scriptPath,
@@ -493,7 +378,8 @@ std::vector<FileLoss> lossesOfSave(const ScriptDocument& document, const QString
 }
 
 std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptPath,
-                                const QString& languagePath, bool backup, DiskFaults* faults) {
+                                const QString& languagePath, bool backup,
+                                files::DiskFaults* faults) {
     if (auto refusal = oneFileRefusal(scriptPath, languagePath, QStringLiteral("SCRIPT.DAT")))
         return refusal;
     // The core stores what it recomputes into the document it writes; that must
@@ -507,8 +393,7 @@ std::optional<Failure> savePair(ScriptDocument& document, const QString& scriptP
     }
     const Target targets[] = {{scriptPath, toByteArray(bytes.script)},
                               {languagePath, toByteArray(bytes.language)}};
-    Disk disk(faults);
-    if (auto failure = replaceTogether(targets, backup, disk))
+    if (auto failure = replaceTogether(targets, backup, faults))
         return failure;
     document = std::move(saved);
     return std::nullopt;
@@ -681,16 +566,19 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     return CompiledPair{std::get<ScriptDocument>(std::move(document)), warnings};
 }
 
-void leaveScratchFile(const ScriptDocument& document, const QString& folder, DiskFaults* faults) {
+void leaveScratchFile(const ScriptDocument& document, const QString& folder,
+                      files::DiskFaults* faults) {
     if (document.LevelBlocks.empty())
         return;
     const auto& block = document.LevelBlocks.back();
     const QString path = QDir(folder).filePath(QStringLiteral("scriptdata.tmp"));
-    Disk disk(faults);
-    if (disk.injected(DiskStep::Open, path, kCannotWrite))
+    const auto injected = [&](files::DiskStep step) {
+        return faults != nullptr && faults->before(step, pathOf(path));
+    };
+    if (injected(files::DiskStep::Open))
         return;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || disk.injected(DiskStep::Write, path, kCannotWrite))
+    if (!file.open(QIODevice::WriteOnly) || injected(files::DiskStep::Write))
         return;
     file.write(toByteArray(block));
 }

@@ -5,6 +5,7 @@
 // reason, and a save that fails leaves both files on disk, and the document, as they
 // were.
 
+#include "files/ReplaceFiles.h"
 #include "script/ReplacementLoss.h"
 #include "script/ScriptDocument.h"
 #include "text/TextExporter.h"
@@ -17,19 +18,6 @@
 #include <variant>
 
 namespace quillmark::app {
-
-// The steps of a save that touch the disk: reading a target's old contents, and
-// opening, writing and committing (renaming into place) each file written.
-enum class DiskStep { Read, Open, Write, Commit };
-
-// Lets a test make a chosen step of a save fail as the disk would, with the reason the
-// user then reads. The program itself passes none, and every step runs as it is.
-class DiskFaults {
-public:
-    virtual ~DiskFaults() = default;
-    // Asked before each step on `path`; a failure returned makes the step fail with it.
-    virtual std::optional<ui::Failure> before(DiskStep step, const QString& path) = 0;
-};
 
 // Why SCRIPT.DAT alone cannot be read (the file, or its format as far as a script can be
 // read without its language file); nothing when it reads.
@@ -90,14 +78,6 @@ std::variant<CompiledPair, ui::Failure> compileTextPair(const QString& scriptPat
                                                         const QString& languagePath,
                                                         const QStringList& pluginFolders = {});
 
-// Builds both files in memory first, so every check of the format runs before the
-// disk is touched, and writes them to temporary files beside their targets. Only when
-// both are complete are the existing targets copied to "<path>.bak" (with `backup`)
-// and the temporary files renamed over the targets, one right after the other. Two
-// targets that are one file are refused before anything is written: the second file
-// would replace the first, and the pair on disk would be neither old nor new. Only
-// a save that succeeds stores what it recomputed (item tables, offsets, lengths, the
-// encoded blocks) into the document.
 // Whether two paths name one file: the same path once ".", ".." and symbolic links are
 // resolved, or two names (hard links) of one existing file.
 bool sameFile(const QString& first, const QString& second);
@@ -112,15 +92,21 @@ struct FileLoss {
 std::vector<FileLoss> lossesOfSave(const ScriptDocument& document, const QString& scriptPath,
                                    const QString& languagePath);
 
+// Builds both files in memory first, so every check of the format runs before the
+// disk is touched, then replaces both together, all or nothing (files/ReplaceFiles.h),
+// with "<path>.bak" backups when `backup`. Two targets that are one file are refused
+// before anything is written: the second file would replace the first, and the pair on
+// disk would be neither old nor new. Only a save that succeeds stores what it recomputed
+// (item tables, offsets, lengths, the encoded blocks) into the document.
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                     const QString& languagePath, bool backup,
-                                    DiskFaults* faults = nullptr);
+                                    files::DiskFaults* faults = nullptr);
 
 // Writes the text sources an export made, together and all or nothing as a save
 // writes a pair (backups included); two targets that are one file are refused first.
 std::optional<ui::Failure> writeTextPair(const text::ExportedText& exported,
                                          const QString& scriptPath, const QString& languagePath,
-                                         bool backup, DiskFaults* faults = nullptr);
+                                         bool backup, files::DiskFaults* faults = nullptr);
 
 // The text source beside a binary file: the same name with ".TXT" (or ".txt").
 QString textBeside(const QString& binaryPath);
@@ -128,6 +114,6 @@ QString textBeside(const QString& binaryPath);
 // Leaves the last level's encoded block in "scriptdata.tmp" in `folder`, as the
 // program always has after a save. A folder that cannot take it is no failure.
 void leaveScratchFile(const ScriptDocument& document, const QString& folder,
-                      DiskFaults* faults = nullptr);
+                      files::DiskFaults* faults = nullptr);
 
 } // namespace quillmark::app

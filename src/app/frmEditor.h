@@ -25,10 +25,12 @@ class ObjectPanel;
 namespace quillmark::ui {
 class EntrySizes;
 }
+namespace quillmark::files {
+class DiskFaults;
+}
 
 namespace quillmark::app {
 
-class DiskFaults;
 class EditHistory;
 
 // The main window. It owns the one ScriptDocument of the run and the object
@@ -51,7 +53,7 @@ public:
     ObjectClipboard& clipboard() { return clipboard_; }
 
     // Lets a test make chosen steps of the save fail on the disk; the program sets none.
-    void setDiskFaults(DiskFaults* faults) { diskFaults_ = faults; }
+    void setDiskFaults(files::DiskFaults* faults) { diskFaults_ = faults; }
 
     // "Annulla" and "Ripeti" (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z): their texts name the
     // edit they would undo or redo.
@@ -126,7 +128,7 @@ private:
     QString loadedLanguage_;
     QString savedScript_;
     QString savedLanguage_;
-    DiskFaults* diskFaults_ = nullptr;
+    files::DiskFaults* diskFaults_ = nullptr;
     // The sizes of the entries of the lists that show the pair's texts: the level list,
     // the file-name list and the string editor's list.
     std::shared_ptr<ui::EntrySizes> entrySizes_;

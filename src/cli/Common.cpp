@@ -90,13 +90,6 @@ bool writeAll(const fs::path& folder, const Outputs& outputs) {
         files.push_back({files::findIgnoringCase(folder, files::fromSourceName(name))
                              .value_or(folder / files::fromSourceName(name)),
                          *bytes});
-    for (const auto& file : files) {
-        if (files::isMarkedReadOnly(file.Target)) {
-            std::cerr << "quillmark-script: " << file.Target.string()
-                      << " is read-only; nothing was written.\n";
-            return false;
-        }
-    }
     // A folder given with -o that does not exist yet is made now, when there is
     // something to write, and taken away again (if still empty) when the writing fails.
     std::error_code folderError;
@@ -107,18 +100,23 @@ bool writeAll(const fs::path& folder, const Outputs& outputs) {
         return false;
     }
     if (const auto failure = files::replaceFiles(files)) {
-        std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
-                  << failure->Error.message() << "\n";
-        for (const auto& kept : failure->NotRestored) {
-            std::cerr << "quillmark-script: " << kept.Target.string()
-                      << " is already replaced and could not be put back (" << kept.Error.message()
-                      << ")";
-            if (!kept.Copy.empty())
-                std::cerr << "; its old bytes are in " << kept.Copy.string();
-            std::cerr << "\n";
+        if (failure->ReadOnly) {
+            std::cerr << "quillmark-script: " << failure->File.string()
+                      << " is read-only; nothing was written.\n";
+        } else {
+            std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
+                      << failure->Error.message() << "\n";
+            for (const auto& kept : failure->NotRestored) {
+                std::cerr << "quillmark-script: " << kept.Target.string()
+                          << " is already replaced and could not be put back ("
+                          << kept.Error.message() << ")";
+                if (!kept.Copy.empty())
+                    std::cerr << "; its old bytes are in " << kept.Copy.string();
+                std::cerr << "\n";
+            }
+            if (failure->NotRestored.empty())
+                std::cerr << "quillmark-script: nothing was written.\n";
         }
-        if (failure->NotRestored.empty())
-            std::cerr << "quillmark-script: nothing was written.\n";
         std::error_code ignored;
         if (madeFolder)
             fs::remove(folder, ignored);

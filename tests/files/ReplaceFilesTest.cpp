@@ -123,5 +123,79 @@ TEST(ReplaceFiles, ReplacesEveryTargetOrNone) {
     }
 }
 
+// With backups, each existing target's old bytes end in "<target>.bak", replacing an
+// older backup; a target that did not exist gets none.
+TEST(ReplaceFiles, KeepsTheOldBytesOfEachExistingTargetAsItsBackup) {
+    Folder folder;
+    const fs::path script = folder / "SCRIPT.DAT", language = folder / "ENGLISH.DAT";
+    write(script, {'o', 'l', 'd'});
+    write(backupOf(script), {'o', 'l', 'd', 'e', 'r'});
+    const Bytes newScript = {'n', 'e', 'w'}, newLanguage = {'N'};
+    const NewFile files[] = {{script, newScript}, {language, newLanguage}};
+
+    EXPECT_FALSE(replaceFiles(files, {.KeepBackups = true}));
+
+    EXPECT_EQ(read(script), newScript);
+    EXPECT_EQ(read(backupOf(script)), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(folder.names(),
+              (std::set<std::string>{"SCRIPT.DAT", "SCRIPT.DAT.bak", "ENGLISH.DAT"}));
+}
+
+// What can be told before anything is written stops the run there: no temporary file, no
+// backup, every target as it was.
+TEST(ReplaceFiles, RefusesAReadOnlyTargetOrAFolderBeforeWritingAnything) {
+    struct Case {
+        std::string name;
+        bool folderInTheWay; // else the second target is marked read-only
+    };
+    for (const Case& c : {Case{"read-only", false}, Case{"a folder", true}}) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const fs::path script = folder / "SCRIPT.DAT", language = folder / "ENGLISH.DAT";
+        write(script, {'o'});
+        if (c.folderInTheWay) {
+            fs::create_directory(language);
+        } else {
+            write(language, {'O'});
+            fs::permissions(language, fs::perms::owner_read | fs::perms::group_read);
+        }
+        const std::set<std::string> before = folder.names();
+        const Bytes bytes = {'n'};
+        const NewFile files[] = {{script, bytes}, {language, bytes}};
+
+        const auto failure = replaceFiles(files, {.KeepBackups = true});
+
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->File, language);
+        EXPECT_EQ(failure->ReadOnly, !c.folderInTheWay);
+        EXPECT_EQ(read(script), Bytes{'o'});
+        EXPECT_EQ(folder.names(), before);
+        fs::permissions(language, fs::perms::owner_all);
+    }
+}
+
+#ifndef _WIN32
+// A target that is a symbolic link: the file it points at gets the new bytes, the link
+// stays a link; and the new file keeps the permissions the old one had.
+TEST(ReplaceFiles, WritesThroughALinkAndKeepsTheFilesPermissions) {
+    Folder folder;
+    const fs::path file = folder / "real.DAT", link = folder / "SCRIPT.DAT";
+    write(file, {'o'});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::group_write);
+    fs::create_symlink("real.DAT", link);
+    const Bytes bytes = {'n', 'e', 'w'};
+    const NewFile files[] = {{link, bytes}};
+
+    EXPECT_FALSE(replaceFiles(files));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read(file), bytes);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::group_write);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"SCRIPT.DAT", "real.DAT"}));
+}
+#endif
+
 } // namespace
 } // namespace quillmark::files

@@ -536,16 +536,15 @@ TEST_F(LoadSaveTest, RefusedSaveLeavesTheFilesOnDiskUntouched) {
     const QString intoMissingFolder = path("missing/ENGLISH.DAT");
     const QString intoFolder = path("folder");
     QDir().mkpath(intoFolder);
-    // Where the system reports the fault its number is shown; where Qt finds it
-    // (a folder in place of the file) QFileDevice's code stands in.
+    // The system's number is shown; a folder in place of the file is told before
+    // anything is written.
     const Case cases[] = {
         {"a level with 14 Key objects", script, language,
          "Errore 104\n\nIl livello 1 ha più di 13 oggetti Key"},
         {"language file into a missing folder", script, intoMissingFolder,
          missingFolderFault(QStringLiteral("Impossibile scrivere il file %1"), intoMissingFolder)},
         {"language file over a folder", script, intoFolder,
-         QStringLiteral("Errore %1\n\nImpossibile scrivere il file ")
-                 .arg(static_cast<int>(QFileDevice::WriteError)) +
+         QStringLiteral("Errore %1\n\nImpossibile scrivere il file ").arg(EISDIR) +
              QDir::toNativeSeparators(intoFolder) + ": "},
     };
     for (const Case& c : cases) {

@@ -24,9 +24,18 @@
 namespace quillmark::test {
 namespace {
 
-using app::DiskStep;
+using files::DiskStep;
 
-const QString kNoSpace = QStringLiteral("No space left on device");
+// The system's words for an error number, as the message shows them: Qt's (translated)
+// words for errno's numbers; on Windows, where Qt's numbers are Windows' own, the C
+// library's.
+QString reasonOf(std::errc error) {
+#ifdef Q_OS_WIN
+    return QString::fromLocal8Bit(std::make_error_code(error).message());
+#else
+    return qt_error_string(static_cast<int>(error));
+#endif
+}
 
 const char* stepName(DiskStep step) {
     switch (step) {
@@ -38,13 +47,15 @@ const char* stepName(DiskStep step) {
         return "write";
     case DiskStep::Commit:
         return "commit";
+    case DiskStep::Restore:
+        return "restore";
     }
     return "?";
 }
 
 // Records every step of a save and makes the ones at the chosen positions fail as a
 // full disk would.
-class StepFaults final : public app::DiskFaults {
+class StepFaults final : public files::DiskFaults {
 public:
     struct Step {
         DiskStep step;
@@ -55,14 +66,15 @@ public:
         }
     };
 
-    std::optional<ui::Failure> before(DiskStep step, const QString& path) override {
-        steps.push_back({step, path});
+    std::optional<std::error_code> before(DiskStep step,
+                                          const std::filesystem::path& path) override {
+        steps.push_back({step, QString::fromStdU16String(path.u16string())});
         if (failing.count(steps.size() - 1) != 0)
             return fault;
         return std::nullopt;
     }
 
-    ui::Failure fault{ENOSPC, kNoSpace};
+    std::error_code fault = std::make_error_code(std::errc::no_space_on_device);
     std::set<std::size_t> failing;
     std::vector<Step> steps;
 };
@@ -184,9 +196,10 @@ TEST_F(SaveFaultsTest, AFaultAtAnyStepLeavesBothFilesAndTheDocumentAsTheyWere) {
             ++injected;
             const QString verb = expected[k].step == DiskStep::Read ? QStringLiteral("leggere")
                                                                     : QStringLiteral("scrivere");
-            EXPECT_EQ(messages, std::vector<Prompt>{error(
-                                    "Errore 28\n\nImpossibile " + verb + " il file " +
-                                    QDir::toNativeSeparators(expected[k].path) + ": " + kNoSpace)});
+            EXPECT_EQ(messages,
+                      std::vector<Prompt>{error("Errore 28\n\nImpossibile " + verb + " il file " +
+                                                QDir::toNativeSeparators(expected[k].path) + ": " +
+                                                reasonOf(std::errc::no_space_on_device))});
             EXPECT_EQ(bytesOrAbsent(script), c.scriptExists ? old.script : "<absent>");
             EXPECT_EQ(bytesOrAbsent(language), c.languageExists ? old.language : "<absent>");
             EXPECT_TRUE(window->document() == before);
@@ -214,20 +227,27 @@ TEST_F(SaveFaultsTest, AFirstFileThatCannotBePutBackIsNamed) {
     const ScriptDocument before = window->document();
     const PairBytes saved = savedBytes(before);
     // Open, write both; read both; commit the script, commit the language file (fails),
-    // then the restore of the script opens its temporary file (fails).
+    // then the restore of the script (fails): its old bytes stay in the copy beside it.
     faults.failing = {7, 8};
     const auto messages = save(pair.script, pair.language);
     ASSERT_GE(faults.steps.size(), 9u);
     EXPECT_EQ(faults.steps[7], (StepFaults::Step{DiskStep::Commit, pair.language}));
-    EXPECT_EQ(faults.steps[8], (StepFaults::Step{DiskStep::Open, pair.script}));
+    EXPECT_EQ(faults.steps[8], (StepFaults::Step{DiskStep::Restore, pair.script}));
     const QString script = QDir::toNativeSeparators(pair.script);
-    EXPECT_EQ(messages, std::vector<Prompt>{
-                            error("Errore 28\n\nImpossibile scrivere il file " +
-                                  QDir::toNativeSeparators(pair.language) + ": " + kNoSpace +
-                                  "\n\nIl file " + script +
-                                  " è già stato sostituito e non è stato possibile ripristinarlo.\n"
-                                  "Impossibile scrivere il file " +
-                                  script + ": " + kNoSpace)});
+    const QStringList copies =
+        QDir(work.path()).entryList({".SCRIPT.DAT.old-*"}, QDir::Hidden | QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QDir(work.path()).filePath(copies[0]);
+    EXPECT_EQ(readBytes(copy), old.script);
+    EXPECT_EQ(
+        messages,
+        std::vector<Prompt>{error(
+            "Errore 28\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(pair.language) +
+            ": " + reasonOf(std::errc::no_space_on_device) + "\n\nIl file " + script +
+            " è già stato sostituito e non è stato possibile ripristinarlo.\n"
+            "Impossibile scrivere il file " +
+            script + ": " + reasonOf(std::errc::no_space_on_device) +
+            "\nIl suo contenuto precedente è nel file " + QDir::toNativeSeparators(copy) + ".")});
     EXPECT_EQ(readBytes(pair.script), saved.script);
     EXPECT_EQ(readBytes(pair.language), old.language);
     EXPECT_TRUE(window->document() == before);
@@ -323,13 +343,13 @@ TEST_F(SaveFaultsTest, AReadOnlyTargetIsKeptAndNamedAsSuch) {
 // that for want of permission, the message names the folder, not the file it keeps.
 TEST_F(SaveFaultsTest, APermissionRefusedInTheFolderNamesTheFolder) {
     const ScriptDocument before = window->document();
-    faults.fault = ui::Failure{EACCES, QStringLiteral("Permesso negato")};
+    faults.fault = std::make_error_code(std::errc::permission_denied);
     faults.failing = {0}; // opening the script's temporary file
     const auto messages = save(pair.script, pair.language);
     EXPECT_EQ(messages, std::vector<Prompt>{
                             error("Errore 13\n\nImpossibile scrivere nella cartella " +
                                   QDir::toNativeSeparators(QFileInfo(pair.script).absolutePath()) +
-                                  ": Permesso negato")});
+                                  ": " + reasonOf(std::errc::permission_denied))});
     EXPECT_EQ(readBytes(pair.script), old.script);
     EXPECT_TRUE(window->document() == before);
 }
@@ -383,8 +403,10 @@ TEST(SaveFullDiskTest, FullFileSystemFailsTheSaveAndKeepsBothFiles) {
             QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     };
     const QString script = QDir(mountPoint.path()).filePath("SCRIPT.DAT");
-    EXPECT_TRUE(output.startsWith("Errore 28\n\nImpossibile scrivere il file " +
-                                  QDir::toNativeSeparators(script) + ": " + kNoSpace + "\n--\n"))
+    EXPECT_TRUE(output.startsWith(
+        "Errore 28\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(script) + ": " +
+        QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message()) +
+        "\n--\n"))
         << output.toStdString();
     // Nothing but the two files and the filler: no temporary file is left.
     const QStringList files = output.section("--\n", 1).split('\n', Qt::SkipEmptyParts);
