@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -99,11 +100,15 @@ QByteArray toByteArray(const std::vector<std::uint8_t>& bytes) {
 
 const QString kCannotWrite = QStringLiteral("Impossibile scrivere il file %1: %2");
 
-// The system's words for a fault the files layer reports: errno's text, as Qt words it;
-// on Windows a fault of Windows itself (system_category) in Windows' own words.
+// The system's words for a fault the files layer reports, as Qt words them (in Italian,
+// with Qt's translation, for the faults it knows). On Windows Qt's numbers are Windows'
+// own: an errno number from the C library is worded by Qt only where Qt knows it as one.
 QString reasonOf(const std::error_code& error) {
 #ifdef Q_OS_WIN
-    if (error.category() != std::system_category())
+    constexpr int kQtWordsErrno[] = {EACCES, EMFILE, ENOENT, ENOSPC};
+    if (error.category() != std::system_category() &&
+        std::find(std::begin(kQtWordsErrno), std::end(kQtWordsErrno), error.value()) ==
+            std::end(kQtWordsErrno))
         return QString::fromLocal8Bit(error.message());
 #endif
     return qt_error_string(error.value());

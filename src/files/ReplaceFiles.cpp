@@ -87,9 +87,13 @@ public:
         return std::nullopt;
     }
 
+    // Copies `from` to a new file `to`. What a run killed before left under that name is
+    // removed first: the copy is never asked to overwrite, which the C++ library on
+    // Windows refuses ("File exists"), as it cannot tell two files there apart.
     std::optional<std::error_code> copy(const fs::path& from, const fs::path& to) const {
         std::error_code error;
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        fs::remove(to, error);
+        fs::copy_file(from, to, error);
         return error ? std::optional(error) : std::nullopt;
     }
 

@@ -542,7 +542,8 @@ TEST_F(LoadSaveTest, RefusedSaveLeavesTheFilesOnDiskUntouched) {
         {"a level with 14 Key objects", script, language,
          "Errore 104\n\nIl livello 1 ha più di 13 oggetti Key"},
         {"language file into a missing folder", script, intoMissingFolder,
-         missingFolderFault(QStringLiteral("Impossibile scrivere il file %1"), intoMissingFolder)},
+         "Errore 2\n\nImpossibile scrivere il file " + QDir::toNativeSeparators(intoMissingFolder) +
+             ": " + qt_error_string(ENOENT)},
         {"language file over a folder", script, intoFolder,
          QStringLiteral("Errore %1\n\nImpossibile scrivere il file ").arg(EISDIR) +
              QDir::toNativeSeparators(intoFolder) + ": "},

@@ -26,15 +26,9 @@ namespace {
 
 using files::DiskStep;
 
-// The system's words for an error number, as the message shows them: Qt's (translated)
-// words for errno's numbers; on Windows, where Qt's numbers are Windows' own, the C
-// library's.
+// The system's words for an error number, as the message shows them: Qt's (translated).
 QString reasonOf(std::errc error) {
-#ifdef Q_OS_WIN
-    return QString::fromLocal8Bit(std::make_error_code(error).message());
-#else
     return qt_error_string(static_cast<int>(error));
-#endif
 }
 
 const char* stepName(DiskStep step) {
