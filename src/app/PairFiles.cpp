@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
