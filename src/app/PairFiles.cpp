@@ -4,6 +4,7 @@
 #include "app/PluginFolders.h"
 #include "files/FileNames.h"
 #include "files/ReplaceFiles.h"
+#include "files/Sources.h"
 #include "script/ScriptIo.h"
 #include "text/TextCompiler.h"
 #include "ui/Cp1252.h"
@@ -408,23 +409,6 @@ bool isTextSource(const QString& path) {
     return QFileInfo(path).suffix().compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0;
 }
 
-namespace {
-
-// The file a source names relative to `folder` ("Levels\\Cave.txt", Windows-1252 bytes),
-// each part found without regard to case; nothing when there is none.
-std::optional<QString> findBelow(const QDir& folder, std::string_view name) {
-    if (const auto found = files::findBelow(pathOf(folder.path()), name))
-        return qtPathOf(*found);
-    return std::nullopt;
-}
-
-std::vector<std::uint8_t> toVector(const QByteArray& bytes) {
-    const auto data = asBytes(bytes);
-    return {data.begin(), data.end()};
-}
-
-} // namespace
-
 QString languageBeside(const QString& scriptPath) {
     const QDir folder = QFileInfo(scriptPath).dir();
     const QString onlyFolder = folder.path() + u'/';
@@ -501,33 +485,9 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     if (const auto* failure = std::get_if<Failure>(&files))
         return *failure;
     const PairBytes& pair = std::get<PairBytes>(files);
-    const QDir folder = QFileInfo(scriptPath).dir();
-    const auto firstLanguage = text::firstLanguageSource(asBytes(pair.script));
-    const auto fileBelow = [](const QDir& from,
-                              std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
-        const auto path = findBelow(from, name);
-        if (!path)
-            return std::nullopt;
-        auto read = readWholeFile(*path);
-        if (std::holds_alternative<Failure>(read))
-            return std::nullopt;
-        return toVector(std::get<QByteArray>(read));
-    };
-    // The chosen file stands for slot 0's; the others are found beside SCRIPT.TXT.
-    const auto lookup = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
-        if (firstLanguage && name == *firstLanguage)
-            return toVector(pair.language);
-        return fileBelow(folder, name);
-    };
-    const QStringList pluginPlaces = pluginFolders;
-    const auto findPlugin = [&](std::string_view name) {
-        return pluginScript(pluginPlaces, name);
-    };
-    const QString scriptName = QFileInfo(scriptPath).fileName();
-    const auto source = asBytes(pair.script);
-    text::CompileResult compiled =
-        text::compileScriptText(source, {lookup, lookup, findPlugin},
-                                text::engineOf(source, lookup), scriptName.toStdString());
+    const auto folders = pathsOf(pluginFolders);
+    text::CompileResult compiled = files::compileSources(
+        {pathOf(scriptPath), asBytes(pair.script), asBytes(pair.language), folders, std::nullopt});
     // A file that several sections include gives its messages once per section: each is
     // said once, with how many levels read it.
     std::vector<std::pair<const text::Diagnostic*, int>> said;
@@ -561,7 +521,7 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
         QString refusal =
             QStringLiteral("Il compilatore ha rifiutato i sorgenti:\n\n") + errors.join(u'\n');
         if (unknownNames && !compiled.plugins.empty())
-            refusal += QStringLiteral("\n\n") + pluginHint(compiled.plugins, pluginPlaces);
+            refusal += QStringLiteral("\n\n") + pluginHint(compiled.plugins, pluginFolders);
         return ui::refusalOf(refusal);
     }
     // Shown exactly as the compiled files would load: read back from their bytes.

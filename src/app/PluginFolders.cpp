@@ -41,17 +41,11 @@ QStringList pluginFolders(const QString& chosen, const QString& scriptPath) {
     return folders;
 }
 
-std::optional<std::string> pluginScript(const QStringList& folders, std::string_view name) {
-    std::vector<std::filesystem::path> paths;
-    for (const QString& folder : folders)
-        paths.push_back(pathOf(folder));
-    return files::pluginScript(paths, name);
-}
-
 std::vector<ng::PluginNames> pluginNamesFor(const ScriptDocument& document,
                                             const QStringList& folders) {
+    const auto paths = pathsOf(folders);
     return text::pluginNamesOfBlock(
-        document, [&](std::string_view name) { return pluginScript(folders, name); });
+        document, [&](std::string_view name) { return files::pluginScript(paths, name); });
 }
 
 } // namespace quillmark::app

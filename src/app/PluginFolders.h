@@ -31,7 +31,4 @@ QStringList pluginFolders(const QString& chosen, const QString& scriptPath);
 std::vector<ng::PluginNames> pluginNamesFor(const ScriptDocument& document,
                                             const QStringList& folders);
 
-// The text of `<name>.script` in the first of `folders` that has it, any case.
-std::optional<std::string> pluginScript(const QStringList& folders, std::string_view name);
-
 } // namespace quillmark::app

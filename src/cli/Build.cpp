@@ -3,6 +3,7 @@
 #include "cli/Common.h"
 #include "files/FileNames.h"
 #include "files/PluginFiles.h"
+#include "files/Sources.h"
 #include "script/PairMessages.h"
 #include "script/ReplacementLoss.h"
 
@@ -51,22 +52,9 @@ int build(const fs::path& scriptPath, const FileArguments& given) {
         std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
         return kFailure;
     }
-    const fs::path sourceFolder =
-        scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path(".");
-    const auto findFile = [&](std::string_view name) -> std::optional<Bytes> {
-        const auto path = files::findBelow(sourceFolder, name);
-        if (!path)
-            return std::nullopt;
-        std::string ignored;
-        return readFile(*path, ignored);
-    };
     const auto folders = files::pluginFolders(scriptPath, given.pluginFolders);
-    const text::SourceFiles files{findFile, findFile, [&](std::string_view name) {
-                                      return files::pluginScript(folders, name);
-                                  }};
-    const auto engine = given.engine.value_or(text::engineOf(*source, findFile));
     const text::CompileResult result =
-        text::compileScriptText(*source, files, engine, scriptPath.filename().string());
+        files::compileSources({scriptPath, *source, std::nullopt, folders, given.engine});
     for (const auto& diagnostic : result.diagnostics)
         std::cerr << text::formatDiagnostic(diagnostic, Language::English) << "\n";
     if (!result.ok()) {
@@ -74,7 +62,8 @@ int build(const fs::path& scriptPath, const FileArguments& given) {
         return kFailure;
     }
 
-    const fs::path folder = given.outputFolder.value_or(sourceFolder);
+    const fs::path folder = given.outputFolder.value_or(
+        scriptPath.has_parent_path() ? scriptPath.parent_path() : fs::path("."));
     Outputs outputs = {{"SCRIPT.DAT", &result.script}};
     for (const auto& language : result.languages)
         outputs.emplace_back(language.fileName, &language.bytes);

@@ -2,15 +2,12 @@
 
 #include "files/FileNames.h"
 #include "files/ReplaceFiles.h"
+#include "files/Sources.h"
 #include "script/PairMessages.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 namespace quillmark::cli {
@@ -20,29 +17,11 @@ std::string english(const Message& message) {
 }
 
 std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
-    // A folder opens as a stream on some systems and then fails in the middle of the
-    // read, by an exception.
     std::error_code error;
-    if (fs::is_directory(path, error)) {
-        why = "it is a folder";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    try {
-        Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-        if (in.bad()) {
-            why = "read error";
-            return std::nullopt;
-        }
-        return bytes;
-    } catch (const std::ios_base::failure& failure) {
-        why = failure.what();
-        return std::nullopt;
-    }
+    auto bytes = files::readWholeFile(path, error);
+    if (!bytes)
+        why = error == std::errc::is_a_directory ? "it is a folder" : error.message();
+    return bytes;
 }
 
 std::string shown(const std::string& text) {

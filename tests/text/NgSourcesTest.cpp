@@ -5,6 +5,8 @@
 // into, in order and number for number, and they encode to the chunk's very bytes: the
 // proof that the decoder reads what the authors wrote.
 
+#include "files/PluginFiles.h"
+#include "files/Sources.h"
 #include "ng/BlockText.h"
 #include "ng/CommandChunk.h"
 #include "ng/CommandText.h"
@@ -212,23 +214,9 @@ TEST_P(NgSources, TheExportedTextHoldsTheCommandsOfTheBlock) {
     expectSectionsMatchChunks(source, chunks, context);
 }
 
-// The files of a pair's compile: the sources in SCRIPT.TXT's folder, the plugins in the
-// pair's plugins/ folder, all found without regard to case.
-SourceFiles sourceFilesOf(const NgSourcePair& pair) {
-    const fs::path folder = pair.ScriptText.parent_path();
-    const auto inFolder =
-        [folder](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
-        const auto found = test::findIgnoringCase(folder, name);
-        return found ? std::optional(test::readFileBytes(*found)) : std::nullopt;
-    };
-    const fs::path plugins = pair.Plugins;
-    return {inFolder, inFolder, [plugins](std::string_view name) -> std::optional<std::string> {
-                const auto found = test::findIgnoringCase(plugins, std::string(name) + ".script");
-                if (!found)
-                    return std::nullopt;
-                const auto bytes = test::readFileBytes(*found);
-                return std::string(bytes.begin(), bytes.end());
-            }};
+// A pair's plugin files are in its own "plugins" folder.
+std::vector<fs::path> pluginFoldersOf(const NgSourcePair& pair) {
+    return {pair.Plugins};
 }
 
 // The first byte where two files part, and the bytes there, for a failure's message.
@@ -249,9 +237,11 @@ TEST_P(NgSources, CompilesToTheCommittedFiles) {
     const Committed committed = committedOf(pair);
     if (committed.BlockLayout == ng::Layout::Older)
         GTEST_SKIP() << "the older layout is read, never written";
+    // Compiled as the command line and the window compile a SCRIPT.TXT on disk.
+    const auto source = test::readFileBytes(pair.ScriptText);
+    const auto plugins = pluginFoldersOf(pair);
     const CompileResult compiled =
-        compileScriptText(test::readFileBytes(pair.ScriptText), sourceFilesOf(pair),
-                          Engine::Extension, pair.ScriptText.filename().string());
+        files::compileSources({pair.ScriptText, source, std::nullopt, plugins, Engine::Extension});
     for (const Diagnostic& d : compiled.diagnostics)
         if (d.severity == Severity::Error)
             ADD_FAILURE() << formatDiagnostic(d, Language::English);
@@ -311,8 +301,11 @@ TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
         GTEST_SKIP() << "the older layout is read, never written";
     const ScriptDocument document = readScriptPair(test::readFileBytes(pair.ScriptDat),
                                                    test::readFileBytes(pair.LanguageDats.at(0)));
-    const SourceFiles pairFiles = sourceFilesOf(pair);
-    const auto plugins = pluginNamesOfBlock(document, pairFiles.findPluginScript);
+    const auto folders = pluginFoldersOf(pair);
+    const auto findPlugin = [&](std::string_view name) {
+        return files::pluginScript(folders, name);
+    };
+    const auto plugins = pluginNamesOfBlock(document, findPlugin);
     const ExportedText exported = exportScriptText(
         document, "SCRIPT.DAT", pair.LanguageDats.at(0).filename().string(), plugins);
 
@@ -325,9 +318,8 @@ TEST_P(NgSources, TheExportCompilesBackToTheCommittedFiles) {
                 return file.bytes;
         return std::nullopt;
     };
-    const CompileResult compiled =
-        compileScriptText(exported.script, {exportedFile, exportedFile, pairFiles.findPluginScript},
-                          Engine::Extension);
+    const CompileResult compiled = compileScriptText(
+        exported.script, {exportedFile, exportedFile, findPlugin}, Engine::Extension);
     for (const Diagnostic& d : compiled.diagnostics)
         if (d.severity == Severity::Error)
             ADD_FAILURE() << formatDiagnostic(d, Language::English);
