@@ -444,11 +444,8 @@ PairPaths compiledFilesBeside(const QString& sourcePath, const ScriptDocument& d
 }
 
 QString sameNameInOtherCase(const QString& path) {
-    const QFileInfo target(path);
-    if (target.exists())
-        return {};
-    const QString found = findBeside(target.dir(), target.fileName());
-    return QFileInfo(found).fileName() != target.fileName() ? found : QString();
+    const auto found = files::sameNameInOtherCase(pathOf(path));
+    return found ? qtPathOf(*found) : QString();
 }
 
 namespace {

@@ -52,6 +52,17 @@ std::optional<fs::path> findIgnoringCase(const fs::path& folder, const fs::path&
     return entryIgnoringCase(folder, name, Kind::File);
 }
 
+std::optional<fs::path> sameNameInOtherCase(const fs::path& path) {
+    std::error_code error;
+    if (fs::exists(path, error))
+        return std::nullopt;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    auto found = findIgnoringCase(folder, path.filename());
+    if (found && found->filename() == path.filename())
+        return std::nullopt;
+    return found;
+}
+
 std::optional<fs::path> findBelow(const fs::path& folder, std::string_view sourceName) {
     fs::path at = folder;
     std::optional<fs::path> file;

@@ -31,4 +31,9 @@ std::optional<std::filesystem::path> findIgnoringCase(const std::filesystem::pat
 std::optional<std::filesystem::path> findBelow(const std::filesystem::path& folder,
                                                std::string_view sourceName);
 
+// Where writing `path` would make a second file beside one whose name differs only in
+// case (a disk that tells case apart; the game and Windows would see one file): that
+// file; nothing when `path` exists or no other spelling does.
+std::optional<std::filesystem::path> sameNameInOtherCase(const std::filesystem::path& path);
+
 } // namespace quillmark::files

@@ -57,6 +57,18 @@ TEST_F(FileNamesTest, TheExactNameWinsElseTheFirstInNameOrder) {
     EXPECT_FALSE(findIgnoringCase(root, "FRENCH.TXT").has_value());
 }
 
+// A new name that differs from a file already there only in case would be a second file
+// (on a disk that tells case apart); the name of a file that exists, or a name no other
+// file spells, is none.
+TEST_F(FileNamesTest, ANewNameInAnotherCaseOfAFileThereIsTold) {
+    write("Script.dat", "a");
+    if (fs::exists(root / "SCRIPT.DAT"))
+        GTEST_SKIP() << "this disk does not tell case apart";
+    EXPECT_EQ(sameNameInOtherCase(root / "SCRIPT.DAT"), root / "Script.dat");
+    EXPECT_EQ(sameNameInOtherCase(root / "Script.dat"), std::nullopt);
+    EXPECT_EQ(sameNameInOtherCase(root / "ENGLISH.DAT"), std::nullopt);
+}
+
 TEST_F(FileNamesTest, ANameBelowAFolderIsFoundPartByPart) {
     write("Levels/Cave.txt", "x");
     write("levels.txt", "y");
