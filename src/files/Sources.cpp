@@ -43,7 +43,7 @@ text::CompileResult compileSources(const SourceCompile& sources) {
         sources.ScriptPath.has_parent_path() ? sources.ScriptPath.parent_path() : fs::path(".");
     const auto firstLanguage =
         sources.FirstLanguage ? text::firstLanguageSource(sources.Script) : std::nullopt;
-    const auto findFile = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
+    const auto readFile = [&](std::string_view name) -> std::optional<std::vector<std::uint8_t>> {
         if (firstLanguage && name == *firstLanguage)
             return std::vector<std::uint8_t>(sources.FirstLanguage->begin(),
                                              sources.FirstLanguage->end());
@@ -52,6 +52,12 @@ text::CompileResult compileSources(const SourceCompile& sources) {
             return std::nullopt;
         std::error_code ignored; // a file that cannot be read is one the compile does not find
         return readWholeFile(*path, ignored);
+    };
+    const auto findFile = [&](std::string_view name) {
+        auto bytes = readFile(name);
+        if (bytes && sources.Read != nullptr)
+            sources.Read->insert_or_assign(std::string(name), *bytes);
+        return bytes;
     };
     const auto findPlugin = [&](std::string_view name) {
         return pluginScript(sources.PluginFolders, name);

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct SourceCompile {
     std::optional<std::span<const std::uint8_t>> FirstLanguage;
     std::span<const std::filesystem::path> PluginFolders; // in the order they are searched
     std::optional<text::Engine> Engine;                   // told from the sources when not given
+    // When given, every file the compile read besides SCRIPT.TXT, by the name the
+    // sources gave it: what a project holds in memory to edit.
+    std::map<std::string, std::vector<std::uint8_t>>* Read = nullptr;
 };
 
 text::CompileResult compileSources(const SourceCompile& sources);

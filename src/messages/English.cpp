@@ -557,6 +557,27 @@ constexpr Catalogue kEnglishTable = {{
 
     // (end of the extension dialect's messages)
 
+    {ProjectSharedFile,
+     "this line is in a file that {1} levels include: changing it would change all of them", ""},
+    {ProjectContinuedLine, "a command continued with '>' over several lines is not rewritten", ""},
+    {ProjectLinesUnmatched,
+     "[{1}] {2}: the {3} lines of the sources and those of the pair do not match one by one", ""},
+    {ProjectLevelCount,
+     "the pair has {2} levels (the title included) where the sources have {1}: levels added or "
+     "removed are not written back",
+     ""},
+    {ProjectStringCount,
+     "the language file has {2} strings where its source has {1}: strings added or removed are not "
+     "written back",
+     ""},
+    {ProjectExtraStrings, "changed [ExtraNG] strings are not written back", ""},
+    {ProjectNotExact,
+     "the changed sources would not compile to the edited pair ({1} would differ); nothing is "
+     "written",
+     ""},
+
+    // (end of the projects' messages)
+
 }};
 static_assert(inMessageOrder(kEnglishTable), "one English entry per MessageId, in its order");
 

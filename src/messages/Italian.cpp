@@ -585,6 +585,28 @@ constexpr Catalogue kItalianTable = {{
 
     // (end of the extension dialect's messages)
 
+    {ProjectSharedFile,
+     "questa riga è in un file che {1} livelli includono: cambiarla li cambierebbe tutti.", ""},
+    {ProjectContinuedLine, "un comando continuato con '>' su più righe non viene riscritto.", ""},
+    {ProjectLinesUnmatched,
+     "[{1}] {2}: le righe {3} dei sorgenti e quelle della coppia non si corrispondono una a una.",
+     ""},
+    {ProjectLevelCount,
+     "la coppia ha {2} livelli (titolo compreso) dove i sorgenti ne hanno {1}: i livelli aggiunti "
+     "o tolti non vengono riscritti.",
+     ""},
+    {ProjectStringCount,
+     "il file della lingua ha {2} stringhe dove il suo sorgente ne ha {1}: le stringhe aggiunte o "
+     "tolte non vengono riscritte.",
+     ""},
+    {ProjectExtraStrings, "le stringhe di [ExtraNG] cambiate non vengono riscritte.", ""},
+    {ProjectNotExact,
+     "i sorgenti cambiati non darebbero la coppia modificata ({1} sarebbe diverso); nessun file è "
+     "stato scritto.",
+     ""},
+
+    // (end of the projects' messages)
+
 }};
 static_assert(inMessageOrder(kItalianTable), "one Italian entry per MessageId, in its order");
 

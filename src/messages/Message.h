@@ -306,6 +306,18 @@ enum class MessageId : std::uint16_t {
 
     // (end of the extension dialect's messages)
 
+    // ---------------------------------------------------------------- projects
+    // An edit of the pair that cannot be written back into the sources exactly.
+    ProjectSharedFile,     // {1} how many levels include the line's file
+    ProjectContinuedLine,  // a command continued with '>'
+    ProjectLinesUnmatched, // {1} the section ("Level"), {2} its number, {3} the word
+    ProjectLevelCount,     // {1} the sources' levels, {2} the pair's
+    ProjectStringCount,    // {1} the source's strings, {2} the pair's
+    ProjectExtraStrings,
+    ProjectNotExact, // {1} the file that would differ
+
+    // (end of the projects' messages)
+
     Count // not a message: how many there are
 };
 

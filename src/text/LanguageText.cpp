@@ -129,8 +129,9 @@ std::optional<Text> decodeString(std::string_view raw, int line, DiagnosticSink&
 } // namespace
 
 StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink,
-                                Engine engine) {
+                                Engine engine, std::vector<int>* stringLines) {
     std::array<std::vector<Text>, 3> groups;
+    std::array<std::vector<int>, 3> lines;
     std::optional<Group> group;
     bool extraNGTold = false;
     for (const SourceLine& line : splitLines(source)) {
@@ -159,6 +160,7 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
             continue;
         bytes->push_back('\0');
         groups[static_cast<std::size_t>(*group)].push_back(std::move(*bytes));
+        lines[static_cast<std::size_t>(*group)].push_back(line.number);
     }
 
     StringTable table;
@@ -173,6 +175,9 @@ StringTable compileLanguageText(std::span<const std::uint8_t> source, Diagnostic
     for (auto& strings : groups)
         for (auto& text : strings)
             table.Strings.push_back(std::move(text));
+    if (stringLines != nullptr)
+        for (const auto& numbers : lines)
+            stringLines->insert(stringLines->end(), numbers.begin(), numbers.end());
     return table;
 }
 

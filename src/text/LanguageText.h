@@ -21,8 +21,10 @@ enum class Engine { Classic, Extension };
 // table is meaningful only when no error was reported. The extension's compiler reads a
 // string otherwise: a tag is dropped only when no blank stands before its colon, and
 // what follows it is trimmed; a TAB is part of the string.
+// With `stringLines`, the line each string of the table stands on, in table order.
 StringTable compileLanguageText(std::span<const std::uint8_t> source, DiagnosticSink& sink,
-                                Engine engine = Engine::Classic);
+                                Engine engine = Engine::Classic,
+                                std::vector<int>* stringLines = nullptr);
 
 // One "N: text" line of the source's [ExtraNG] section (the engine extension's own
 // strings, which SCRIPT.DAT addresses as 0x8000 + N): the text after the colon read as

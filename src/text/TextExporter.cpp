@@ -752,4 +752,8 @@ ExportedText exportScriptText(const ScriptDocument& document, std::string_view s
     return Exporter(document, scriptFileName, languageFileName, plugins).run();
 }
 
+std::string exportedStringLine(std::size_t index, std::string_view body, Engine engine) {
+    return stringLine(index, body, engine);
+}
+
 } // namespace quillmark::text

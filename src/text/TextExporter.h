@@ -8,6 +8,7 @@
 #include "messages/Message.h"
 #include "ng/Names.h"
 #include "script/ScriptDocument.h"
+#include "text/LanguageText.h"
 
 #include <cstdint>
 #include <span>
@@ -79,6 +80,10 @@ struct ExportedText {
     std::vector<ExportedFile> extraFiles; // beside the language source
     std::vector<ExportWarning> warnings;
 };
+
+// One string of the language file as a line that reads back as exactly its bytes
+// ("S12:text", escapes where needed), as the export writes it.
+std::string exportedStringLine(std::size_t index, std::string_view body, Engine engine);
 
 // `scriptFileName` and `languageFileName` are the names of the files the document was
 // read from, for the header comments; the latter also names the language source when

@@ -1,0 +1,79 @@
+#pragma once
+
+// A pair's edits written back into the text sources it was compiled from: the smallest
+// change of the author's own lines that compiles to the edited pair.
+//
+// The sources are compared, not rewritten: the document before and after the edits are
+// both exported (the exporter words every value one way), their sections set side by
+// side, and only where the two exports differ is a line of the author's touched — in that
+// line only the values that changed (a number in the style the line wrote it, '$' hex
+// where it was hex), a string's text on its own line of the language source, a command
+// added after the last of its kind in the section (or after the section's last line), a
+// command removed. Comments, blank lines, alignment, the case of words, line ends and
+// every other byte stay as they are. Last, the changed sources are compiled: unless they
+// give the edited pair (the control record's filler aside), nothing is written and the
+// write-back is refused, never approximated.
+
+#include "script/ScriptDocument.h"
+#include "text/TextCompiler.h"
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quillmark::project {
+
+// The sources of a project as read: each file under the name SCRIPT.TXT (or its language
+// section) gives it, upper-cased as the key ("LEVELS\\CAVE.TXT"), with its bytes.
+struct Sources {
+    std::string ScriptName; // SCRIPT.TXT as the caller names it
+    std::map<std::string, std::vector<std::uint8_t>> Files;
+    text::Engine Engine = text::Engine::Extension;
+    // Plugin .script files by plugin name (as text::SourceFiles::findPluginScript).
+    text::PluginScriptLookup FindPluginScript;
+
+    // The bytes of a file the sources name (any case); nothing when it is not there.
+    const std::vector<std::uint8_t>* file(std::string_view name) const;
+};
+
+// The key of a file's name in Sources::Files.
+std::string fileKey(std::string_view name);
+
+// Compiles the sources as they stand.
+text::CompileResult compile(const Sources& sources);
+
+// One line the write-back changes, for the user to read: "Levels.txt:12: old -> new".
+// A line added has no old text (and the line it will have); a line removed no new text.
+struct LineChange {
+    std::string File;
+    int Line = 0;
+    std::optional<std::string> Old;
+    std::optional<std::string> New;
+};
+
+struct WrittenBack {
+    std::vector<LineChange> Changes;
+    Sources Edited;                        // the sources with the changes made
+    text::CompileResult Compiled;          // their compile: the pair to write beside them
+    std::vector<std::string> ChangedFiles; // the keys of the files changed, in order
+};
+
+// Why the edits cannot be written back: each reason at the file and line at fault (no
+// line: the pair as a whole), worded as a compiler's message.
+struct Refusal {
+    std::vector<text::Diagnostic> Reasons;
+};
+
+// The changes that make `sources` (which compile to `before`) compile to `after`.
+std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const ScriptDocument& before,
+                                             const ScriptDocument& after);
+
+// Whether two SCRIPT.DATs hold the same but for their control records' filler (which a
+// compile draws from the sources' bytes): the classic parts equal, the same chunks, and in
+// the control record the level count, the options and the Settings byte.
+bool sameButFiller(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
+
+} // namespace quillmark::project

@@ -1,0 +1,293 @@
+// Edits of a compiled project written back into its sources, on every real project of the
+// corpus: after each edit the sources compile to the edited pair, only the lines of that
+// edit changed, and writing the edit back the other way gives the original sources byte
+// for byte.
+
+#include "project/WriteBack.h"
+
+#include "files/PluginFiles.h"
+#include "files/Sources.h"
+#include "script/ScriptIo.h"
+#include "support/NgSourcePairs.h"
+
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+
+namespace quillmark::project {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Project {
+    std::string Name;
+    fs::path ScriptText;
+    fs::path Plugins; // may not exist
+};
+
+// The extension's corpus and the real projects beside the classic compiler's cases.
+std::vector<Project> corpusProjects() {
+    std::vector<Project> projects;
+    for (const test::NgSourcePair& pair : test::ngSourcePairs(QUILLMARK_NGSOURCES_DIR))
+        projects.push_back({pair.Name, pair.ScriptText, pair.Plugins});
+    const fs::path real = fs::path(QUILLMARK_TEXTSOURCES_DIR) / "real";
+    if (fs::is_directory(real))
+        for (const auto& entry : fs::recursive_directory_iterator(real))
+            if (entry.is_regular_file() &&
+                test::sameNameIgnoringCase(entry.path().filename().string(), "script.txt"))
+                projects.push_back(
+                    {"real-" +
+                         entry.path().parent_path().parent_path().parent_path().filename().string(),
+                     entry.path(),
+                     {}});
+    return projects;
+}
+
+// A project read as the program reads it: its files and what they compile to.
+struct Loaded {
+    project::Sources Files;
+    ScriptDocument Document;
+};
+
+std::optional<Loaded> load(const Project& project) {
+    const Bytes script = test::readFileBytes(project.ScriptText);
+    const std::vector<fs::path> plugins = {project.Plugins};
+    std::map<std::string, Bytes> read;
+    const text::CompileResult compiled = files::compileSources(
+        {project.ScriptText, script, std::nullopt, plugins, std::nullopt, &read});
+    if (!compiled.ok() || compiled.languages.empty())
+        return std::nullopt;
+    Loaded loaded;
+    loaded.Files.ScriptName = project.ScriptText.filename().string();
+    loaded.Files.Files[fileKey(loaded.Files.ScriptName)] = script;
+    for (auto& [name, bytes] : read)
+        loaded.Files.Files[fileKey(name)] = bytes;
+    loaded.Files.Engine =
+        text::engineOf(script, [&](std::string_view name) -> std::optional<Bytes> {
+            const Bytes* bytes = loaded.Files.file(name);
+            return bytes ? std::optional(*bytes) : std::nullopt;
+        });
+    loaded.Files.FindPluginScript = [plugins](std::string_view name) {
+        return files::pluginScript(plugins, name);
+    };
+    loaded.Document = readScriptPair(compiled.script, compiled.languages.front().bytes);
+    return loaded;
+}
+
+// The first level after the title that has a level record.
+std::optional<std::size_t> firstLevel(const ScriptDocument& document) {
+    for (std::size_t i = 1; i < document.Levels.size(); ++i)
+        if (document.Levels[i].InfoEx)
+            return i;
+    return std::nullopt;
+}
+
+// An edit as the window makes it; false where the project has nothing it applies to.
+struct Edit {
+    const char* Name;
+    std::function<bool(ScriptDocument&)> Apply;
+};
+
+const Edit kEdits[] = {
+    {"the first level's audio track",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level)
+             return false;
+         auto& track = d.Levels[*level].Info.AudioTrack;
+         track = static_cast<std::uint8_t>(track == 100 ? 101 : 100);
+         return true;
+     }},
+    {"the first level's fog",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level || !d.Levels[*level].FogEx)
+             return false;
+         auto& red = d.Levels[*level].Fog.Red;
+         red = static_cast<std::uint8_t>(red == 200 ? 201 : 200);
+         return true;
+     }},
+    {"a flag of the first level",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level)
+             return false;
+         auto& flags = d.Levels[*level].Info.Flags;
+         flags = static_cast<std::int16_t>(flags ^ LevelFlag::Horizon);
+         return true;
+     }},
+    {"the first level's name",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level || d.Levels[*level].Info.StringID >= d.Texts.Strings.size())
+             return false;
+         std::string& text = d.Texts.Strings[d.Levels[*level].Info.StringID];
+         text.insert(0, "New ");
+         return true;
+     }},
+    {"an object of the first level removed",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level || d.Levels[*level].Objects.empty())
+             return false;
+         d.Levels[*level].Objects.pop_back();
+         return true;
+     }},
+};
+
+std::vector<std::string> linesOf(const Bytes& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(byte);
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+// The lines a file's change touches, as a diff sees them: those between the common start
+// and the common end, old and new.
+std::pair<std::size_t, std::size_t> touched(const Bytes& before, const Bytes& after) {
+    const auto a = linesOf(before);
+    const auto b = linesOf(after);
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    // Lines changed in place between two unchanged ones count one by one.
+    std::size_t changedOld = 0, changedNew = 0;
+    if (a.size() - head - tail == b.size() - head - tail) {
+        for (std::size_t i = head; i < a.size() - tail; ++i)
+            changedOld += a[i] != b[i] ? 1u : 0u;
+        changedNew = changedOld;
+    } else {
+        changedOld = a.size() - head - tail;
+        changedNew = b.size() - head - tail;
+    }
+    return {changedOld, changedNew};
+}
+
+// Where two projects' files part, for a failure's message: the first line that differs.
+std::string firstDifference(const std::map<std::string, Bytes>& got,
+                            const std::map<std::string, Bytes>& wanted) {
+    for (const auto& [key, bytes] : wanted) {
+        const auto other = got.find(key);
+        if (other == got.end())
+            return key + " is missing";
+        const auto a = linesOf(other->second);
+        const auto b = linesOf(bytes);
+        for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+            if (i >= a.size() || i >= b.size() || a[i] != b[i])
+                return key + ":" + std::to_string(i + 1) + ": \"" + (i < a.size() ? a[i] : "") +
+                       "\" where the original has \"" + (i < b.size() ? b[i] : "") + "\"";
+    }
+    return "no file differs";
+}
+
+std::string reasons(const Refusal& refusal) {
+    std::ostringstream out;
+    for (const text::Diagnostic& reason : refusal.Reasons)
+        out << text::formatDiagnostic(reason, Language::English) << "\n";
+    return out.str();
+}
+
+// A refusal the program may give for a real project's edit: the line is one several
+// levels share, or one it does not rewrite. Never that its own result was wrong.
+bool isExpectedRefusal(const Refusal& refusal) {
+    return std::ranges::all_of(refusal.Reasons, [](const text::Diagnostic& reason) {
+        const MessageId id = reason.message.id;
+        return id == MessageId::ProjectSharedFile || id == MessageId::ProjectContinuedLine ||
+               id == MessageId::ProjectLinesUnmatched;
+    });
+}
+
+TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
+    const auto projects = corpusProjects();
+    if (projects.empty())
+        GTEST_SKIP() << "no corpus beside the repository";
+    std::map<std::string, std::pair<int, int>> counts; // edit: written, refused
+    for (const Project& project : projects) {
+        SCOPED_TRACE(project.Name);
+        const auto loaded = load(project);
+        if (!loaded)
+            continue; // a project this program does not compile is the compiler tests' concern
+        for (const Edit& edit : kEdits) {
+            SCOPED_TRACE(edit.Name);
+            ScriptDocument after = loaded->Document;
+            if (!edit.Apply(after))
+                continue;
+            auto result = writeBack(loaded->Files, loaded->Document, after);
+            if (auto* refusal = std::get_if<Refusal>(&result)) {
+                EXPECT_TRUE(isExpectedRefusal(*refusal)) << reasons(*refusal);
+                ++counts[edit.Name].second;
+                if (std::getenv("QUILLMARK_SHOW_REFUSALS") != nullptr)
+                    std::cout << project.Name << ", " << edit.Name << ":\n" << reasons(*refusal);
+                continue;
+            }
+            ++counts[edit.Name].first;
+            const WrittenBack& written = std::get<WrittenBack>(result);
+            // (a) The saved sources compile to the edited pair.
+            const text::CompileResult compiled = compile(written.Edited);
+            ASSERT_TRUE(compiled.ok());
+            ScriptDocument expected = after;
+            const ScriptPairBytes wanted = writeScriptPair(expected);
+            EXPECT_TRUE(sameButFiller(compiled.script, wanted.script));
+            EXPECT_EQ(compiled.languages.front().bytes, wanted.language);
+            // (b) Only the lines the write-back names changed, each file as a diff sees it.
+            ASSERT_FALSE(written.Changes.empty());
+            for (const std::string& key : written.ChangedFiles) {
+                const auto [removed, added] =
+                    touched(loaded->Files.Files.at(key), written.Edited.Files.at(key));
+                std::size_t named = 0;
+                for (const LineChange& change : written.Changes)
+                    named += fileKey(change.File) == key ? 1u : 0u;
+                EXPECT_LE(std::max(removed, added), named) << key;
+                EXPECT_GE(removed + added, 1u) << key;
+            }
+            for (const auto& [key, bytes] : loaded->Files.Files)
+                if (std::ranges::find(written.ChangedFiles, key) == written.ChangedFiles.end()) {
+                    EXPECT_EQ(written.Edited.Files.at(key), bytes) << key;
+                }
+            // (c) Undone and saved again: a project writes every save into the sources as
+            // it loaded them, so the edit undone leaves them byte for byte as they were.
+            auto undone = writeBack(loaded->Files, loaded->Document, loaded->Document);
+            ASSERT_TRUE(std::holds_alternative<WrittenBack>(undone));
+            EXPECT_TRUE(std::get<WrittenBack>(undone).Changes.empty());
+            EXPECT_TRUE(std::get<WrittenBack>(undone).Edited.Files == loaded->Files.Files)
+                << firstDifference(std::get<WrittenBack>(undone).Edited.Files,
+                                   loaded->Files.Files);
+            // (d) The edited sources, written back to the original pair (as sync does
+            // between two states), compile to it.
+            const ScriptDocument saved =
+                readScriptPair(compiled.script, compiled.languages.front().bytes);
+            auto back = writeBack(written.Edited, saved, loaded->Document);
+            if (auto* refusal = std::get_if<Refusal>(&back)) {
+                EXPECT_TRUE(isExpectedRefusal(*refusal)) << reasons(*refusal);
+                continue;
+            }
+            const text::CompileResult reverted = compile(std::get<WrittenBack>(back).Edited);
+            ASSERT_TRUE(reverted.ok());
+            ScriptDocument original = loaded->Document;
+            const ScriptPairBytes originalBytes = writeScriptPair(original);
+            EXPECT_TRUE(sameButFiller(reverted.script, originalBytes.script));
+            EXPECT_EQ(reverted.languages.front().bytes, originalBytes.language);
+        }
+    }
+    for (const auto& [edit, count] : counts)
+        std::cout << "[ written ] " << edit << ": " << count.first << " written back, "
+                  << count.second << " refused\n";
+}
+
+} // namespace
+} // namespace quillmark::project
