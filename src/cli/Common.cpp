@@ -60,24 +60,7 @@ std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::pat
     }
 }
 
-// Writes every file into `folder`, all or nothing (ReplaceFiles.h); a file already there
-// under the name in another case is the one replaced. False (and the reason on standard
-// error) when something failed.
-bool writeAll(const fs::path& folder, const Outputs& outputs) {
-    std::vector<files::NewFile> files;
-    for (const auto& [name, bytes] : outputs)
-        files.push_back({files::findIgnoringCase(folder, files::fromSourceName(name))
-                             .value_or(folder / files::fromSourceName(name)),
-                         *bytes});
-    // A folder given with -o that does not exist yet is made now, when there is
-    // something to write, and taken away again (if still empty) when the writing fails.
-    std::error_code folderError;
-    const bool madeFolder = fs::create_directories(folder, folderError);
-    if (folderError) {
-        std::cerr << "quillmark-script: cannot create the folder " << folder.string() << ": "
-                  << folderError.message() << "; nothing was written.\n";
-        return false;
-    }
+bool replaceAll(std::span<const files::NewFile> files) {
     if (const auto failure = files::replaceFiles(files)) {
         if (failure->ReadOnly) {
             std::cerr << "quillmark-script: " << failure->File.string()
@@ -96,13 +79,37 @@ bool writeAll(const fs::path& folder, const Outputs& outputs) {
             if (failure->NotRestored.empty())
                 std::cerr << "quillmark-script: nothing was written.\n";
         }
+        return false;
+    }
+    for (const auto& file : files)
+        std::cout << "wrote " << file.Target.string() << "\n";
+    return true;
+}
+
+// Writes every file into `folder`, all or nothing (ReplaceFiles.h); a file already there
+// under the name in another case is the one replaced. False (and the reason on standard
+// error) when something failed.
+bool writeAll(const fs::path& folder, const Outputs& outputs) {
+    std::vector<files::NewFile> files;
+    for (const auto& [name, bytes] : outputs)
+        files.push_back({files::findIgnoringCase(folder, files::fromSourceName(name))
+                             .value_or(folder / files::fromSourceName(name)),
+                         *bytes});
+    // A folder given with -o that does not exist yet is made now, when there is
+    // something to write, and taken away again (if still empty) when the writing fails.
+    std::error_code folderError;
+    const bool madeFolder = fs::create_directories(folder, folderError);
+    if (folderError) {
+        std::cerr << "quillmark-script: cannot create the folder " << folder.string() << ": "
+                  << folderError.message() << "; nothing was written.\n";
+        return false;
+    }
+    if (!replaceAll(files)) {
         std::error_code ignored;
         if (madeFolder)
             fs::remove(folder, ignored);
         return false;
     }
-    for (const auto& file : files)
-        std::cout << "wrote " << file.Target.string() << "\n";
     return true;
 }
 

@@ -3,12 +3,14 @@
 // What the subcommands of quillmark-script share: reading and writing files, the
 // options that follow a command word, the English words of the libraries' messages.
 
+#include "files/ReplaceFiles.h"
 #include "messages/Message.h"
 #include "script/ScriptDocument.h"
 #include "text/TextCompiler.h"
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,10 @@ std::string shown(const std::string& text);
 // so are the bytes the load kept without reading them.
 std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::path& languagePath);
 
+// Replaces `files` together, all or nothing (files/ReplaceFiles.h), and says which were
+// written; false (and the reason on standard error) when something failed.
+bool replaceAll(std::span<const files::NewFile> files);
+
 // Files to write into a folder: each name (as the pair or the source names it) and bytes.
 using Outputs = std::vector<std::pair<std::string, const Bytes*>>;
 
@@ -51,11 +57,14 @@ struct FileArguments {
     bool force = false;
     std::vector<fs::path> pluginFolders;
     std::optional<quillmark::text::Engine> engine; // given with --engine
+    bool dryRun = false;                           // sync's --dry-run
 };
 
 int build(const fs::path& scriptPath, const FileArguments& given);
 int check(const fs::path& scriptPath, const fs::path& languagePath);
 int exportText(const fs::path& scriptPath, const fs::path& languagePath,
                const FileArguments& given);
+// given.files: SCRIPT.TXT, SCRIPT.DAT, the language file; `dryRun`: say, write nothing.
+int sync(const FileArguments& given, bool dryRun);
 
 } // namespace quillmark::cli

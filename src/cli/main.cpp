@@ -1,6 +1,6 @@
 // quillmark-script: the command line over the script core and the text compiler. This
 // file reads the command line and hands it to one subcommand (Build.cpp, Check.cpp,
-// Export.cpp); Common.h is what they share.
+// Export.cpp, Sync.cpp); Common.h is what they share.
 //
 //   quillmark-script build SCRIPT.TXT [-o DIR] [--force]
 //                                     SCRIPT.TXT + language .TXT -> .DAT files
@@ -8,6 +8,8 @@
 //   quillmark-script check SCRIPT.DAT LANGUAGE.DAT
 //   quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--force]
 //                                     the pair -> its .TXT files
+//   quillmark-script sync SCRIPT.TXT SCRIPT.DAT LANGUAGE.DAT [--dry-run]
+//                                     the sources changed to compile to the pair
 //
 // Exit status: 0 success (warnings allowed), 1 the files could not be built or read,
 // 2 a usage error.
@@ -30,6 +32,8 @@ constexpr const char* kUsageText =
     "       quillmark-script check SCRIPT.DAT LANGUAGE.DAT\n"
     "       quillmark-script export SCRIPT.DAT LANGUAGE.DAT [-o DIR] [--force]\n"
     "                                [--plugins DIR]...\n"
+    "       quillmark-script sync SCRIPT.TXT SCRIPT.DAT LANGUAGE.DAT [--dry-run]\n"
+    "                                [--engine classic|ng] [--plugins DIR]...\n"
     "       quillmark-script --help | --version\n"
     "\n"
     "build  compiles SCRIPT.TXT and the language files its [Language] section names\n"
@@ -60,6 +64,14 @@ constexpr const char* kUsageText =
     "       name the constants of the plugins the pair declares when their .script\n"
     "       files (any case) are in the folder of SCRIPT.DAT, its parent, or a folder\n"
     "       given with --plugins (which may be repeated), searched in that order.\n"
+    "sync   changes the text sources of SCRIPT.TXT (the files it includes, its\n"
+    "       language source) as little as it can so that they compile to the given\n"
+    "       pair: only the values that differ are rewritten in their lines, commands\n"
+    "       added or removed, strings on their own lines; comments and every other\n"
+    "       byte stay. Every line changed is printed (FILE:LINE: old -> new). What\n"
+    "       cannot be written without touching other levels (a line of a file that\n"
+    "       several levels include), or exactly, is named and nothing is written\n"
+    "       (exit 1). --dry-run prints the changes and writes nothing.\n"
     "\n"
     "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
 
@@ -73,6 +85,7 @@ struct AllowedOptions {
     bool force = false;
     bool engine = false;
     bool plugins = false;
+    bool dryRun = false;
 };
 
 // The `count` files after the command word, the folder after -o if given and the options
@@ -85,6 +98,8 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (allowed.force && args[i] == "--force") {
             read.force = true;
+        } else if (allowed.dryRun && args[i] == "--dry-run") {
+            read.dryRun = true;
         } else if (args[i] == "-o") {
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
@@ -151,6 +166,17 @@ int main(int argc, char** argv) {
             return usage(*problem);
         const FileArguments& given = std::get<FileArguments>(read);
         return exportText(given.files[0], given.files[1], given);
+    }
+    if (command == "sync") {
+        const auto read =
+            fileArguments(args, 3, "sync needs SCRIPT.TXT, SCRIPT.DAT and LANGUAGE.DAT",
+                          {.engine = true, .plugins = true, .dryRun = true});
+        if (const auto* problem = std::get_if<std::string>(&read))
+            return usage(*problem);
+        const FileArguments& given = std::get<FileArguments>(read);
+        if (given.outputFolder)
+            return usage("sync writes the sources where they are; it takes no -o");
+        return sync(given, given.dryRun);
     }
     if (command == "check") {
         if (args.size() != 3)

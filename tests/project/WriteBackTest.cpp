@@ -265,8 +265,7 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
             ASSERT_TRUE(std::holds_alternative<WrittenBack>(undone));
             EXPECT_TRUE(std::get<WrittenBack>(undone).Changes.empty());
             EXPECT_TRUE(std::get<WrittenBack>(undone).Edited.Files == loaded->Files.Files)
-                << firstDifference(std::get<WrittenBack>(undone).Edited.Files,
-                                   loaded->Files.Files);
+                << firstDifference(std::get<WrittenBack>(undone).Edited.Files, loaded->Files.Files);
             // (d) The edited sources, written back to the original pair (as sync does
             // between two states), compile to it.
             const ScriptDocument saved =
@@ -287,6 +286,93 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
     for (const auto& [edit, count] : counts)
         std::cout << "[ written ] " << edit << ": " << count.first << " written back, "
                   << count.second << " refused\n";
+}
+
+// The states of one project in the corpus, oldest first: the pairs of a repository whose
+// names differ only in their commit ("TRLE_P-0c28de77", "TRLE_P-12ebfb8e"; a suffix such
+// as "_Script" names another project of the same repository).
+std::vector<std::vector<test::NgSourcePair>> projectHistories() {
+    std::map<std::string, std::vector<test::NgSourcePair>> byProject;
+    for (const test::NgSourcePair& pair : test::ngSourcePairs(QUILLMARK_NGSOURCES_DIR)) {
+        const std::size_t dash = pair.Name.rfind('-');
+        const std::size_t under = pair.Name.find('_', dash);
+        const std::string key =
+            pair.Name.substr(0, dash) + (under == std::string::npos ? "" : pair.Name.substr(under));
+        byProject[key].push_back(pair);
+    }
+    std::vector<std::vector<test::NgSourcePair>> histories;
+    for (auto& [key, states] : byProject) {
+        std::ranges::stable_sort(states, {}, &test::NgSourcePair::Date);
+        if (states.size() > 1)
+            histories.push_back(std::move(states));
+    }
+    return histories;
+}
+
+// How many source lines differ between two states of a project, file by file.
+std::size_t linesChanged(const Sources& before, const Sources& after) {
+    std::size_t changed = 0;
+    for (const auto& [key, bytes] : after.Files) {
+        const auto old = before.Files.find(key);
+        if (old == before.Files.end()) {
+            changed += linesOf(bytes).size();
+            continue;
+        }
+        const auto [removed, added] = touched(old->second, bytes);
+        changed += std::max(removed, added);
+    }
+    return changed;
+}
+
+// Sync of each state's sources to the next state's committed pair: the sources it writes
+// compile to that pair, or it names what it cannot write, never an approximation.
+TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
+    const auto histories = projectHistories();
+    if (histories.empty())
+        GTEST_SKIP() << "no corpus beside the repository";
+    int written = 0;
+    int refused = 0;
+    std::size_t oursChanged = 0;
+    std::size_t authorsChanged = 0;
+    std::map<MessageId, int> why;
+    for (const auto& states : histories) {
+        for (std::size_t i = 0; i + 1 < states.size(); ++i) {
+            const test::NgSourcePair& from = states[i];
+            const test::NgSourcePair& to = states[i + 1];
+            SCOPED_TRACE(from.Name + " -> " + to.Name);
+            const auto loaded = load({from.Name, from.ScriptText, from.Plugins});
+            const auto next = load({to.Name, to.ScriptText, to.Plugins});
+            if (!loaded || !next || to.LanguageDats.empty())
+                continue;
+            const Bytes script = test::readFileBytes(to.ScriptDat);
+            const Bytes language = test::readFileBytes(to.LanguageDats.front());
+            const ScriptDocument pair = readScriptPair(script, language);
+            auto result = writeBack(loaded->Files, loaded->Document, pair);
+            if (auto* refusal = std::get_if<Refusal>(&result)) {
+                ++refused;
+                for (const text::Diagnostic& reason : refusal->Reasons)
+                    ++why[reason.message.id];
+                EXPECT_FALSE(refusal->Reasons.empty());
+                continue;
+            }
+            ++written;
+            const WrittenBack& synced = std::get<WrittenBack>(result);
+            const text::CompileResult compiled = compile(synced.Edited);
+            ASSERT_TRUE(compiled.ok());
+            ScriptDocument wanted = pair;
+            const ScriptPairBytes bytes = writeScriptPair(wanted);
+            EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
+            EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+            oursChanged += synced.Changes.size();
+            authorsChanged += linesChanged(loaded->Files, next->Files);
+        }
+    }
+    std::cout << "[ sync    ] " << written << " consecutive states synced, " << refused
+              << " refused; " << oursChanged << " lines changed where the authors changed "
+              << authorsChanged << "\n";
+    for (const auto& [id, count] : why)
+        std::cout << "[ sync    ] refused " << count << " times: message " << static_cast<int>(id)
+                  << " (" << render({id, {"N", "M", "X"}}, Language::English) << ")\n";
 }
 
 } // namespace

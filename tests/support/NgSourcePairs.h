@@ -28,6 +28,7 @@ struct NgSourcePair {
     fs::path ScriptDat;
     std::vector<fs::path> LanguageDats; // in the order SOURCE.txt lists them
     fs::path Plugins;                   // may not exist
+    std::string Date;                   // of the commit, "2022-10-29"
 };
 
 // For test names and messages: the pair's folder name.
@@ -64,7 +65,11 @@ inline std::vector<NgSourcePair> ngSourcePairs(const fs::path& root) {
         pair.Plugins = entry.path() / "plugins";
         std::ifstream in(source);
         for (std::string line; std::getline(in, line);) {
-            if (line.starts_with("text/:")) {
+            if (line.starts_with("commit: ")) {
+                const std::size_t open = line.find('(');
+                if (open != std::string::npos)
+                    pair.Date = line.substr(open + 1, line.find(')', open) - open - 1);
+            } else if (line.starts_with("text/:")) {
                 // "...; SCRIPT.TXT is text/Script/Script.txt, the language source text/..."
                 const std::size_t script = line.find(" is text/");
                 const std::size_t comma = line.find(", the language source ");
