@@ -9,6 +9,7 @@
 #include "text/TextExporter.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace quillmark::project {
@@ -199,52 +200,87 @@ std::string styled(std::string_view exported, std::string_view old, bool lineUse
     return digits;
 }
 
-// The author's `line` with its arguments changed as the export's changed from `before`
-// to `after`: only the values that differ, when the three hold as many values; the
-// whole argument list otherwise. Its comment, blanks and word stay.
-std::string rewritten(std::string_view line, const Command& before, const Command& after) {
-    const std::size_t comment = std::min(line.find(';'), line.size());
-    const std::string_view code = line.substr(0, comment);
-    const std::size_t equals = code.find('=');
-    std::size_t argsBegin =
-        equals == std::string_view::npos
-            ? std::min(code.find_first_of(" \t", code.find_first_not_of(" \t")), code.size())
-            : equals + 1;
-    std::size_t argsEnd = code.size();
-    while (argsEnd > argsBegin && text::isBlank(code[argsEnd - 1]))
-        --argsEnd;
-    const std::string_view args = code.substr(argsBegin, argsEnd - argsBegin);
-    const auto authorTokens = tokensOf(args);
+std::string_view codeOf(std::string_view line) {
+    return line.substr(0, std::min(line.find(';'), line.size()));
+}
+
+// Whether the line goes on in the next one: its text (without its comment) ends in '>'.
+bool continues(std::string_view line) {
+    return text::trimBlanks(codeOf(line)).ends_with('>');
+}
+
+// A value of the author's argument list: the physical line it stands in (of a command
+// continued with '>' over several) and where.
+struct AuthorToken {
+    std::size_t Line = 0;
+    Token At;
+};
+
+// The author's command (`lines`: its physical lines, one unless continued) with its
+// arguments changed as the export's changed from `before` to `after`: only the values
+// that differ, in place, when the author's lines and both exports hold as many values;
+// else, for a command on one line, the whole argument list after the author's blanks.
+// Comments, blanks, the word and the '>' stay. Nothing when it cannot be done in place.
+std::optional<std::vector<std::string>> rewritten(std::vector<std::string> lines,
+                                                  const Command& before, const Command& after) {
+    std::vector<AuthorToken> tokens;
+    std::size_t firstBegin = 0;
+    std::size_t firstEnd = 0;
+    bool usesHex = false;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const std::string_view code = codeOf(lines[j]);
+        std::size_t begin = 0;
+        if (j == 0) {
+            const std::size_t equals = code.find('=');
+            begin = equals == std::string_view::npos
+                        ? std::min(code.find_first_of(" \t", code.find_first_not_of(" \t")),
+                                   code.size())
+                        : equals + 1;
+        }
+        std::size_t end = code.size();
+        while (end > begin && text::isBlank(code[end - 1]))
+            --end;
+        if (j + 1 < lines.size() && end > begin && code[end - 1] == '>')
+            --end;
+        if (j == 0) {
+            firstBegin = begin;
+            firstEnd = end;
+        }
+        const std::string_view args = code.substr(begin, end - begin);
+        usesHex = usesHex || args.find('$') != std::string_view::npos;
+        for (const Token& token : tokensOf(args))
+            tokens.push_back({j, {begin + token.Begin, begin + token.End}});
+    }
     const auto oldTokens = tokensOf(before.Args);
     const auto newTokens = tokensOf(after.Args);
-    std::string out(line.substr(0, argsBegin));
-    if (authorTokens.size() == oldTokens.size() && oldTokens.size() == newTokens.size() &&
-        !authorTokens.empty()) {
-        const bool lineUsesHex = args.find('$') != std::string_view::npos;
-        std::string changed(args);
-        for (std::size_t i = authorTokens.size(); i-- > 0;) {
+    if (tokens.size() == oldTokens.size() && oldTokens.size() == newTokens.size() &&
+        !tokens.empty()) {
+        for (std::size_t i = tokens.size(); i-- > 0;) {
             const std::string_view was = tokenText(before.Args, oldTokens[i]);
             const std::string_view now = tokenText(after.Args, newTokens[i]);
             if (was == now)
                 continue;
-            const Token& at = authorTokens[i];
-            changed.replace(at.Begin, at.End - at.Begin,
-                            styled(now, tokenText(args, at), lineUsesHex));
+            std::string& line = lines[tokens[i].Line];
+            const Token& at = tokens[i].At;
+            line.replace(
+                at.Begin, at.End - at.Begin,
+                styled(now, std::string_view(line).substr(at.Begin, at.End - at.Begin), usesHex));
         }
-        out += changed;
-    } else {
-        // The blanks (TABs for alignment) the author put after the '=', or one.
-        std::size_t first = argsBegin;
-        while (first < argsEnd && text::isBlank(code[first]))
-            ++first;
-        if (first > argsBegin)
-            out += code.substr(argsBegin, first - argsBegin);
-        else if (!after.Args.empty())
-            out += ' ';
-        out += after.Args;
+        return lines;
     }
-    out += line.substr(argsEnd);
-    return out;
+    if (lines.size() != 1)
+        return std::nullopt;
+    // The blanks (TABs for alignment) the author put after the '=', or one.
+    const std::string& line = lines.front();
+    std::size_t first = firstBegin;
+    while (first < firstEnd && text::isBlank(line[first]))
+        ++first;
+    std::string out = line.substr(0, first);
+    if (first == firstBegin && !after.Args.empty())
+        out += ' ';
+    out += after.Args;
+    out += line.substr(firstEnd);
+    return std::vector<std::string>{out};
 }
 
 // ---------------------------------------------------------------- sections
@@ -411,6 +447,79 @@ std::map<std::string, std::size_t> includedBy(const text::DialectSource& source)
     return count;
 }
 
+// Pairs of equal items of two lists, in order, as many as can be (a longest common
+// subsequence); `equal(i, j)` compares a[i] and b[j].
+std::vector<std::pair<std::size_t, std::size_t>>
+commonPairs(std::size_t n, std::size_t m,
+            const std::function<bool(std::size_t, std::size_t)>& equal) {
+    std::vector<std::vector<std::size_t>> longest(n + 1, std::vector<std::size_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;)
+        for (std::size_t j = m; j-- > 0;)
+            longest[i][j] = equal(i, j) ? longest[i + 1][j + 1] + 1
+                                        : std::max(longest[i + 1][j], longest[i][j + 1]);
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (std::size_t i = 0, j = 0; i < n && j < m;) {
+        if (equal(i, j)) {
+            pairs.emplace_back(i++, j++);
+        } else if (longest[i + 1][j] >= longest[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    return pairs;
+}
+
+// One step of two lists side by side: an item of the first and the one of the second it
+// becomes (the same, or changed), or one of either alone (removed, added).
+struct Step {
+    std::optional<std::size_t> Before;
+    std::optional<std::size_t> After;
+};
+
+// The lines of one word of two exports side by side: equal lines first; between them, lines
+// with the same first value (a TriggerGroup's number, an Animation's) are one line changed;
+// between those, lines paired in order; the rest removed or added.
+std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
+                        const std::vector<const text::DialectLine*>& after) {
+    const auto firstValue = [](const text::DialectLine* line) {
+        const Command command = commandOf(line->Text);
+        const auto tokens = tokensOf(command.Args);
+        return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
+    };
+    std::vector<Step> steps;
+    // In order: pairs of `level` within [b0, b1) x [a0, a1), the gaps between them aligned
+    // by the next level.
+    std::function<void(int, std::size_t, std::size_t, std::size_t, std::size_t)> side =
+        [&](int level, std::size_t b0, std::size_t b1, std::size_t a0, std::size_t a1) {
+            if (level == 2) {
+                const std::size_t paired = std::min(b1 - b0, a1 - a0);
+                for (std::size_t k = 0; k < paired; ++k)
+                    steps.push_back({b0 + k, a0 + k});
+                for (std::size_t k = b0 + paired; k < b1; ++k)
+                    steps.push_back({k, std::nullopt});
+                for (std::size_t k = a0 + paired; k < a1; ++k)
+                    steps.push_back({std::nullopt, k});
+                return;
+            }
+            const auto equal = [&](std::size_t i, std::size_t j) {
+                return level == 0 ? before[b0 + i]->Text == after[a0 + j]->Text
+                                  : firstValue(before[b0 + i]) == firstValue(after[a0 + j]);
+            };
+            std::size_t b = b0;
+            std::size_t a = a0;
+            for (const auto& [i, j] : commonPairs(b1 - b0, a1 - a0, equal)) {
+                side(level + 1, b, b0 + i, a, a0 + j);
+                steps.push_back({b0 + i, a0 + j});
+                b = b0 + i + 1;
+                a = a0 + j + 1;
+            }
+            side(level + 1, b, b1, a, a1);
+        };
+    side(0, 0, before.size(), 0, after.size());
+    return steps;
+}
+
 class SectionWriter {
 public:
     SectionWriter(Editor& editor, const std::map<std::string, std::size_t>& includedBy)
@@ -441,24 +550,49 @@ private:
         return lines;
     }
 
-    // Whether the author's `line` may be changed: not continued over several lines, and in
-    // a file no other section includes.
-    bool mayChange(const text::DialectLine& line) {
+    // The physical lines of the author's command `line` (several when continued with
+    // '>'), or nothing, with the reason given, when they may not be changed: they are in a
+    // file that other sections include too.
+    std::optional<std::vector<std::string>> linesToChange(const text::DialectLine& line) {
         const std::size_t sharing =
             includedBy_.count(fileKey(line.File)) != 0 ? includedBy_.at(fileKey(line.File)) : 0;
         if (sharing > 1) {
             editor_.refuse(line.File, line.Line, {MessageId::ProjectSharedFile, {sharing}});
-            return false;
+            return std::nullopt;
         }
-        const auto text = editor_.lineText(line.File, line.Line);
-        const std::string_view code =
-            text ? std::string_view(*text).substr(0, std::min(text->find(';'), text->size()))
-                 : std::string_view();
-        if (!text || text::trimBlanks(code).ends_with('>')) {
+        std::vector<std::string> lines;
+        for (int number = line.Line;; ++number) {
+            const auto text = editor_.lineText(line.File, number);
+            if (!text)
+                break;
+            lines.push_back(*text);
+            if (!continues(*text))
+                break;
+        }
+        if (lines.empty()) {
             editor_.refuse(line.File, line.Line, {MessageId::ProjectContinuedLine, {}});
-            return false;
+            return std::nullopt;
         }
-        return true;
+        return lines;
+    }
+
+    void change(const text::DialectLine& line, const Command& before, const Command& after) {
+        auto lines = linesToChange(line);
+        if (!lines)
+            return;
+        const auto changed = rewritten(*lines, before, after);
+        if (!changed) {
+            editor_.refuse(line.File, line.Line, {MessageId::ProjectContinuedLine, {}});
+            return;
+        }
+        for (std::size_t j = 0; j < changed->size(); ++j)
+            editor_.edit(line.File, line.Line + static_cast<int>(j)).Text = (*changed)[j];
+    }
+
+    void remove(const text::DialectLine& line) {
+        if (const auto lines = linesToChange(line))
+            for (std::size_t j = 0; j < lines->size(); ++j)
+                editor_.edit(line.File, line.Line + static_cast<int>(j)).Text.reset();
     }
 
     void writeWord(const text::DialectSection& section, const std::string& word,
@@ -475,44 +609,51 @@ private:
                            {MessageId::ProjectLinesUnmatched, {section.Name, ordinal, word}});
             return;
         }
-        // The lines both exports share at the start and at the end stay; those between
-        // are changed one by one, the rest added or removed.
-        std::size_t head = 0;
-        while (head < before.size() && head < after.size() && same(before[head], after[head]))
-            ++head;
-        std::size_t tail = 0;
-        while (tail < before.size() - head && tail < after.size() - head &&
-               same(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
-            ++tail;
-        const std::size_t changed = std::min(before.size(), after.size()) - head - tail;
-        for (std::size_t i = head; i < head + changed; ++i) {
-            if (!mayChange(*author[i]))
+        // Side by side, the lines of the word: each line of the export before is kept,
+        // changed into one of the export after, or removed; the lines left of the export
+        // after are added after the line before them.
+        const auto steps = align(before, after);
+        std::optional<std::size_t> previous; // the last line of `before` passed
+        std::vector<const text::DialectLine*> pending;
+        const auto addPending = [&] {
+            if (!pending.empty())
+                add(section, previous ? author[*previous] : nullptr, pending);
+            pending.clear();
+        };
+        for (const Step& step : steps) {
+            if (!step.Before) {
+                pending.push_back(after[*step.After]);
                 continue;
-            LineEdit& edit = editor_.edit(author[i]->File, author[i]->Line);
-            edit.Text =
-                rewritten(*edit.Text, commandOf(before[i]->Text), commandOf(after[i]->Text));
+            }
+            addPending();
+            if (!step.After)
+                remove(*author[*step.Before]);
+            else if (before[*step.Before]->Text != after[*step.After]->Text)
+                change(*author[*step.Before], commandOf(before[*step.Before]->Text),
+                       commandOf(after[*step.After]->Text));
+            previous = step.Before;
         }
-        for (std::size_t i = head + changed; i < before.size() - tail; ++i)
-            if (mayChange(*author[i]))
-                editor_.edit(author[i]->File, author[i]->Line).Text.reset();
-        if (after.size() - tail > head + changed) {
-            // New lines go after the last of their kind in the section's own lines, or
-            // after the section's last own line.
-            const text::DialectLine* anchor = nullptr;
-            for (std::size_t i = head + changed; i-- > 0;)
-                if (fileKey(author[i]->File) == fileKey(section.File)) {
-                    anchor = author[i];
-                    break;
-                }
-            if (anchor == nullptr)
-                for (const text::DialectLine& line : section.Lines)
-                    if (fileKey(line.File) == fileKey(section.File))
-                        anchor = &line;
-            const int anchorLine = anchor != nullptr ? anchor->Line : section.Line;
-            LineEdit& edit = editor_.edit(section.File, anchorLine);
-            for (std::size_t i = head + changed; i < after.size() - tail; ++i)
-                edit.After.push_back(after[i]->Text);
-        }
+        addPending();
+    }
+
+    // Adds `lines` after the author's line `after` when it stands in the section's own
+    // file; else after the section's last line of its own file (or its header).
+    void add(const text::DialectSection& section, const text::DialectLine* after,
+             const std::vector<const text::DialectLine*>& lines) {
+        const text::DialectLine* anchor =
+            after != nullptr && fileKey(after->File) == fileKey(section.File) ? after : nullptr;
+        if (anchor == nullptr)
+            for (const text::DialectLine& line : section.Lines)
+                if (fileKey(line.File) == fileKey(section.File))
+                    anchor = &line;
+        int anchorLine = anchor != nullptr ? anchor->Line : section.Line;
+        // After the whole of a command continued over several lines.
+        for (auto text = editor_.lineText(section.File, anchorLine); text && continues(*text);
+             text = editor_.lineText(section.File, anchorLine + 1))
+            ++anchorLine;
+        LineEdit& edit = editor_.edit(section.File, anchorLine);
+        for (const text::DialectLine* line : lines)
+            edit.After.push_back(line->Text);
     }
 
     Editor& editor_;
