@@ -3,6 +3,7 @@
 #include "app/Paths.h"
 #include "app/PluginFolders.h"
 #include "files/FileNames.h"
+#include "files/ProjectFiles.h"
 #include "files/ReplaceFiles.h"
 #include "files/Sources.h"
 #include "script/ScriptIo.h"
@@ -308,6 +309,14 @@ QString withSuffix(const QString& path, const QString& suffix) {
 
 } // namespace
 
+std::optional<Failure> writeTogether(const std::vector<std::pair<QString, QByteArray>>& files,
+                                     bool backup, files::DiskFaults* faults) {
+    std::vector<Target> targets;
+    for (const auto& [path, bytes] : files)
+        targets.push_back({path, bytes});
+    return replaceTogether(targets, backup, faults);
+}
+
 std::optional<Failure> writeTextPair(const text::ExportedText& exported, const QString& scriptPath,
                                      const QString& languagePath, bool backup,
                                      files::DiskFaults* faults) {
@@ -483,8 +492,10 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
         return *failure;
     const PairBytes& pair = std::get<PairBytes>(files);
     const auto folders = pathsOf(pluginFolders);
-    text::CompileResult compiled = files::compileSources(
-        {pathOf(scriptPath), asBytes(pair.script), asBytes(pair.language), folders, std::nullopt});
+    std::map<std::string, std::vector<std::uint8_t>> read;
+    text::CompileResult compiled =
+        files::compileSources({pathOf(scriptPath), asBytes(pair.script), asBytes(pair.language),
+                               folders, std::nullopt, &read});
     // A file that several sections include gives its messages once per section: each is
     // said once, with how many levels read it.
     std::vector<std::pair<const text::Diagnostic*, int>> said;
@@ -525,7 +536,14 @@ std::variant<CompiledPair, Failure> compileTextPair(const QString& scriptPath,
     auto document = documentOf(compiled.script, compiled.languages.front().bytes);
     if (auto* failure = std::get_if<Failure>(&document))
         return *failure;
-    return CompiledPair{std::get<ScriptDocument>(std::move(document)), warnings};
+    CompiledPair result{std::get<ScriptDocument>(std::move(document)), warnings, std::nullopt};
+    // The project's own language source, not one chosen in its place: its edits can go
+    // back into the files read.
+    const QString named = languageBeside(scriptPath);
+    if (QFileInfo(named).isFile() && sameFile(named, languagePath))
+        result.sources = files::sourcesOf(pathOf(scriptPath), asBytes(pair.script), std::move(read),
+                                          folders, std::nullopt);
+    return result;
 }
 
 void leaveScratchFile(const ScriptDocument& document, const QString& folder,

@@ -6,6 +6,7 @@
 // were.
 
 #include "files/ReplaceFiles.h"
+#include "project/WriteBack.h"
 #include "script/ReplacementLoss.h"
 #include "script/ScriptDocument.h"
 #include "text/TextExporter.h"
@@ -65,6 +66,10 @@ struct CompiledPair {
     ScriptDocument document;
     // The compiler's, one line each ("SCRIPT.TXT:12: avviso: ..."), with their kinds.
     std::vector<ui::ReportLine> warnings;
+    // Every file the compile read, as a project's sources, when the language file is the
+    // one SCRIPT.TXT names (so that edits can be written back into them); nothing when
+    // another file stands in for it.
+    std::optional<project::Sources> sources;
 };
 
 // Compiles SCRIPT.TXT in memory with `languagePath` as the language of slot 0; the
@@ -101,6 +106,11 @@ std::vector<FileLoss> lossesOfSave(const ScriptDocument& document, const QString
 std::optional<ui::Failure> savePair(ScriptDocument& document, const QString& scriptPath,
                                     const QString& languagePath, bool backup,
                                     files::DiskFaults* faults = nullptr);
+
+// Writes `files` (each a path and its bytes) together, all or nothing, as a save writes a
+// pair (backups included).
+std::optional<ui::Failure> writeTogether(const std::vector<std::pair<QString, QByteArray>>& files,
+                                         bool backup, files::DiskFaults* faults = nullptr);
 
 // Writes the text sources an export made, together and all or nothing as a save
 // writes a pair (backups included); two targets that are one file are refused first.

@@ -282,11 +282,14 @@ void frmEditor::loadCommand() {
         return;
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
     std::vector<ui::ReportLine> warnings;
+    std::optional<OpenProject> project;
     if (fromText) {
         auto compiled =
             compileTextPair(*scriptPath, *languagePath,
                             pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath));
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
+            if (pair->sources)
+                project = OpenProject{*scriptPath, *pair->sources, pair->document, *pair->sources};
             loaded = std::move(pair->document);
             warnings = pair->warnings;
         } else {
@@ -305,6 +308,7 @@ void frmEditor::loadCommand() {
         return;
     }
     showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
+    project_ = std::move(project);
     showLoadNotices(*scriptPath, *languagePath);
     if (!warnings.empty())
         prompter_.report(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
@@ -357,7 +361,7 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
     objectPanel_->enableCommands();
 }
 
-// True when the pair was written.
+// True when the pair (and, for a project, its sources) was written.
 bool frmEditor::saveCommand() {
     const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_);
     if (!scriptPath)
@@ -380,25 +384,65 @@ bool frmEditor::saveCommand() {
                                 QStringLiteral("\n\nIl gioco e Windows li vedrebbero come un file "
                                                "solo. Scriverli comunque?")))
         return false;
-    if (!confirmReplacing(QStringLiteral("Il salvataggio"), {*scriptPath, *languagePath},
-                          lossesOfSave(document_, *scriptPath, *languagePath)))
+    // A project's edits go into its sources first: the pair is compiled from them.
+    std::optional<ProjectSave> projectSave;
+    if (project_) {
+        auto prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath);
+        if (const auto* failure = std::get_if<ui::Failure>(&prepared)) {
+            ui::showFailure(prompter_, *failure);
+            return false;
+        }
+        projectSave = std::move(std::get<ProjectSave>(prepared));
+    }
+    QStringList targets = {*scriptPath, *languagePath};
+    QString changes;
+    if (projectSave) {
+        targets.clear();
+        for (const auto& file : projectSave->files)
+            targets << file.first;
+        if (!projectSave->changes.isEmpty())
+            changes = QStringLiteral("Righe dei sorgenti cambiate:\n") +
+                      projectSave->changes.join(u'\n') + QStringLiteral("\n\n");
+    }
+    if (!confirmReplacing(QStringLiteral("Il salvataggio"), targets,
+                          lossesOfSave(document_, *scriptPath, *languagePath), changes))
         return false;
-    if (const auto failure = savePair(document_, *scriptPath, *languagePath,
-                                      ui_->Check2->isChecked(), diskFaults_)) {
+    const auto failure =
+        projectSave ? writeTogether(projectSave->files, ui_->Check2->isChecked(), diskFaults_)
+                    : savePair(document_, *scriptPath, *languagePath, ui_->Check2->isChecked(),
+                               diskFaults_);
+    if (failure) {
         ui::showFailure(prompter_, *failure);
         return false;
     }
     history_->markSaved();
-    loadedScript_ = savedScript_ = *scriptPath;
-    loadedLanguage_ = savedLanguage_ = *languagePath;
-    // The caption names the files that now hold the pair as shown.
-    captionPath_ = *scriptPath;
+    savedScript_ = *scriptPath;
+    savedLanguage_ = *languagePath;
+    QString sources;
+    if (projectSave) {
+        // The caption still names SCRIPT.TXT: the project is what is open.
+        project_->onDisk = std::move(projectSave->saved);
+        for (std::size_t i = 0; i + 2 < projectSave->files.size(); ++i)
+            sources += (i == 0 ? QStringLiteral(", con i sorgenti ") : QStringLiteral(", ")) +
+                       QFileInfo(projectSave->files[i].first).fileName();
+    } else {
+        loadedScript_ = *scriptPath;
+        loadedLanguage_ = *languagePath;
+        // The caption names the files that now hold the pair as shown.
+        captionPath_ = *scriptPath;
+    }
     showCaption();
     leaveScratchFile(document_, places_.scratchFolder, diskFaults_);
     // Both files, as their paths are written.
-    const QString saved = QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
-                          QDir::toNativeSeparators(*languagePath) +
-                          QStringLiteral(" salvati correttamente");
+    showSaved(QDir::toNativeSeparators(*scriptPath) + QStringLiteral(" e ") +
+              QDir::toNativeSeparators(*languagePath) + QStringLiteral(" salvati correttamente") +
+              sources);
+    return true;
+}
+
+// The message after a save: what was saved, and a word on the title's file when it
+// needs one.
+void frmEditor::showSaved(const QString& saved) {
     const QString warning = titleFileWarning();
     if (warning.isEmpty())
         prompter_.message(ui::MessageIcon::Information, QStringLiteral("Salvataggio completato"),
@@ -406,7 +450,6 @@ bool frmEditor::saveCommand() {
     else
         prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Salvataggio completato"),
                           saved + QStringLiteral(".\n\n") + warning);
-    return true;
 }
 
 // One question of ours before files on disk are replaced (the file dialogs ask none):
@@ -414,7 +457,7 @@ bool frmEditor::saveCommand() {
 // sources has no extension block, a smaller project fewer levels), that first, file by
 // file. The default answer, No, writes nothing; with no file to replace, nothing is asked.
 bool frmEditor::confirmReplacing(const QString& doing, const QStringList& targets,
-                                 const std::vector<FileLoss>& losses) {
+                                 const std::vector<FileLoss>& losses, const QString& preface) {
     const QStringList existing = existingFiles(targets);
     if (existing.isEmpty())
         return true;
@@ -426,7 +469,7 @@ bool frmEditor::confirmReplacing(const QString& doing, const QStringList& target
                              item.loss, QDir::toNativeSeparators(item.path).toStdString()));
         return prompter_.askRisky(
             QStringLiteral("Conferma"),
-            doing +
+            preface + doing +
                 QStringLiteral(" sostituirebbe file che contengono più di quanto verrà "
                                "scritto:\n\n") +
                 lines.join(u'\n') + QStringLiteral("\n\nSostituirli comunque?"));
@@ -435,7 +478,7 @@ bool frmEditor::confirmReplacing(const QString& doing, const QStringList& target
     for (const QString& path : existing)
         lines << QStringLiteral("- ") + QDir::toNativeSeparators(path);
     return prompter_.askRisky(QStringLiteral("Conferma"),
-                              doing + QStringLiteral(" sostituirebbe questi file:\n\n") +
+                              preface + doing + QStringLiteral(" sostituirebbe questi file:\n\n") +
                                   lines.join(u'\n') + QStringLiteral("\n\nSostituirli?"));
 }
 

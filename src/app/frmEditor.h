@@ -2,6 +2,7 @@
 
 #include "app/PairFiles.h"
 #include "app/ProgramPlaces.h"
+#include "app/ProjectSave.h"
 #include "script/ScriptDocument.h"
 #include "ui/Prompter.h"
 
@@ -76,8 +77,9 @@ private:
     void showDocumentAgain(int level);
     int shownLevel() const;
     QString titleFileWarning() const;
+    // `preface`: what the question says first (a project's lines changed).
     bool confirmReplacing(const QString& doing, const QStringList& targets,
-                          const std::vector<FileLoss>& losses);
+                          const std::vector<FileLoss>& losses, const QString& preface = {});
     void showLoadNotices(const QString& scriptPath, const QString& languagePath);
     void showAbout();
     void addLevel();
@@ -105,6 +107,7 @@ private:
     int selectedFileName() const;
     void refuse(const QString& text);
     std::optional<Text> fileText(const QString& name);
+    void showSaved(const QString& saved);
 
     std::unique_ptr<Ui::frmEditor> ui_;
     ui::Prompter& prompter_;
@@ -129,6 +132,9 @@ private:
     QString savedScript_;
     QString savedLanguage_;
     files::DiskFaults* diskFaults_ = nullptr;
+    // The text project loaded, when "Carica" opened a SCRIPT.TXT with its own language
+    // source: "Salva" then writes into its sources, and the pair beside them.
+    std::optional<OpenProject> project_;
     // The sizes of the entries of the lists that show the pair's texts: the level list,
     // the file-name list and the string editor's list.
     std::shared_ptr<ui::EntrySizes> entrySizes_;

@@ -31,12 +31,20 @@ std::optional<ProjectOnDisk> readProject(const fs::path& scriptPath,
     ProjectOnDisk project;
     project.Compiled =
         compileSources({scriptPath, *script, std::nullopt, pluginFolders, engine, &read});
-    project::Sources& sources = project.Sources;
+    project.Sources = sourcesOf(scriptPath, *script, std::move(read), pluginFolders, engine);
+    return project;
+}
+
+project::Sources sourcesOf(const fs::path& scriptPath, std::span<const std::uint8_t> script,
+                           std::map<std::string, std::vector<std::uint8_t>> read,
+                           std::span<const fs::path> pluginFolders,
+                           std::optional<text::Engine> engine) {
+    project::Sources sources;
     sources.ScriptName = nameOf(scriptPath);
-    sources.Files[project::fileKey(sources.ScriptName)] = *script;
+    sources.Files[project::fileKey(sources.ScriptName)].assign(script.begin(), script.end());
     for (auto& [name, bytes] : read)
         sources.Files[project::fileKey(name)] = std::move(bytes);
-    sources.Engine = engine.value_or(text::engineOf(*script, [&](std::string_view name) {
+    sources.Engine = engine.value_or(text::engineOf(script, [&](std::string_view name) {
         const auto* bytes = sources.file(name);
         return bytes != nullptr ? std::optional(*bytes) : std::nullopt;
     }));
@@ -45,7 +53,7 @@ std::optional<ProjectOnDisk> readProject(const fs::path& scriptPath,
             std::string_view name) {
             return pluginScript(folders, name);
         };
-    return project;
+    return sources;
 }
 
 std::vector<fs::path> changedPaths(const fs::path& scriptPath,

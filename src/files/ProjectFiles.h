@@ -8,8 +8,10 @@
 #include "project/WriteBack.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +29,15 @@ std::optional<ProjectOnDisk> readProject(const std::filesystem::path& scriptPath
                                          std::span<const std::filesystem::path> pluginFolders,
                                          std::optional<text::Engine> engine,
                                          std::error_code& error);
+
+// The sources of a project from SCRIPT.TXT's bytes and the files its compile read (see
+// SourceCompile::Read), its plugins in `pluginFolders`; its dialect told from the sources
+// unless `engine`.
+project::Sources sourcesOf(const std::filesystem::path& scriptPath,
+                           std::span<const std::uint8_t> script,
+                           std::map<std::string, std::vector<std::uint8_t>> read,
+                           std::span<const std::filesystem::path> pluginFolders,
+                           std::optional<text::Engine> engine);
 
 // The files `written` changed, each at its path below SCRIPT.TXT's folder (found as the
 // compile found it), to be replaced together.

@@ -1,6 +1,7 @@
 #include "project/WriteBack.h"
 
 #include "script/ExtensionBlock.h"
+#include "script/ScriptError.h"
 #include "script/ScriptIo.h"
 #include "text/DialectCommands.h"
 #include "text/DialectSource.h"
@@ -745,14 +746,29 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
         editor.refuse(sources.ScriptName, 0, {MessageId::ProjectExtraStrings, {}});
 
     // Both documents said the one way the export says them, names of plugin constants
-    // included, so that what differs between them is what the edits changed.
+    // included, so that what differs between them is what the edits changed; each as a
+    // save writes it (its item tables rebuilt from its object list).
+    const auto asSaved = [](ScriptDocument document) {
+        writeScriptPair(document);
+        return document;
+    };
+    ScriptDocument beforeWritten;
+    ScriptDocument afterWritten;
+    try {
+        beforeWritten = asSaved(before);
+        afterWritten = asSaved(after);
+    } catch (const ScriptError& error) {
+        editor.refuse(sources.ScriptName, 0,
+                      {MessageId::CompiledPairNotWritten, {error.number(), error.message()}});
+        return editor.takeRefusal();
+    }
     const auto plugins = text::pluginNamesOfBlock(before, sources.FindPluginScript);
     const auto exported = [&](const ScriptDocument& document) {
         return readExport(
             text::exportScriptText(document, "SCRIPT.DAT", "ENGLISH.DAT", plugins).script);
     };
-    const text::DialectSource exportBefore = exported(before);
-    const text::DialectSource exportAfter = exported(after);
+    const text::DialectSource exportBefore = exported(beforeWritten);
+    const text::DialectSource exportAfter = exported(afterWritten);
 
     std::vector<text::Diagnostic> ignored;
     const Bytes* script = sources.file(sources.ScriptName);
@@ -799,7 +815,7 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
         return refusal;
     // The one check that matters: the sources now give the edited pair.
     ScriptDocument copy = after;
-    const ScriptPairBytes wanted = writeScriptPair(copy);
+    const ScriptPairBytes wanted = writeScriptPair(copy); // it wrote once above
     if (!sameButFiller(written.Compiled.script, wanted.script))
         refusal.Reasons.push_back({sources.ScriptName,
                                    0,
@@ -817,6 +833,41 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
     if (!refusal.Reasons.empty())
         return refusal;
     return written;
+}
+
+std::vector<LineChange> linesChanged(const Sources& from, const Sources& to) {
+    std::vector<LineChange> changes;
+    for (const auto& [key, bytes] : to.Files) {
+        const Bytes* old = from.file(key);
+        if (old == nullptr || *old == bytes)
+            continue;
+        const auto textOf = [](const Bytes& file) {
+            std::vector<std::string> lines;
+            for (const PhysicalLine& line : physicalLines(file))
+                lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(line.Begin),
+                                   file.begin() + static_cast<std::ptrdiff_t>(line.End));
+            return lines;
+        };
+        const auto a = textOf(*old);
+        const auto b = textOf(bytes);
+        std::size_t head = 0;
+        while (head < a.size() && head < b.size() && a[head] == b[head])
+            ++head;
+        std::size_t tail = 0;
+        while (tail < a.size() - head && tail < b.size() - head &&
+               a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+            ++tail;
+        // Between the common start and end: lines paired in order where both have one.
+        const std::size_t removed = a.size() - head - tail;
+        const std::size_t added = b.size() - head - tail;
+        const std::string& name = key == fileKey(to.ScriptName) ? to.ScriptName : key;
+        for (std::size_t i = 0; i < std::max(removed, added); ++i) {
+            const int line = static_cast<int>(head + std::min(i, added)) + 1;
+            changes.push_back({name, line, i < removed ? std::optional(a[head + i]) : std::nullopt,
+                               i < added ? std::optional(b[head + i]) : std::nullopt});
+        }
+    }
+    return changes;
 }
 
 } // namespace quillmark::project

@@ -71,6 +71,11 @@ struct Refusal {
 std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const ScriptDocument& before,
                                              const ScriptDocument& after);
 
+// The lines that differ between two versions of the same sources, file by file, as a line
+// diff finds them (a line changed, added or removed), at the lines they have in `to`
+// (those removed: where they stood in `from`).
+std::vector<LineChange> linesChanged(const Sources& from, const Sources& to);
+
 // Whether two SCRIPT.DATs hold the same but for their control records' filler (which a
 // compile draws from the sources' bytes): the classic parts equal, the same chunks, and in
 // the control record the level count, the options and the Settings byte.

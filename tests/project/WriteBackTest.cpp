@@ -6,6 +6,7 @@
 #include "project/WriteBack.h"
 
 #include "files/PluginFiles.h"
+#include "files/ProjectFiles.h"
 #include "files/Sources.h"
 #include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
@@ -61,18 +62,8 @@ std::optional<Loaded> load(const Project& project) {
     if (!compiled.ok() || compiled.languages.empty())
         return std::nullopt;
     Loaded loaded;
-    loaded.Files.ScriptName = project.ScriptText.filename().string();
-    loaded.Files.Files[fileKey(loaded.Files.ScriptName)] = script;
-    for (auto& [name, bytes] : read)
-        loaded.Files.Files[fileKey(name)] = bytes;
-    loaded.Files.Engine =
-        text::engineOf(script, [&](std::string_view name) -> std::optional<Bytes> {
-            const Bytes* bytes = loaded.Files.file(name);
-            return bytes ? std::optional(*bytes) : std::nullopt;
-        });
-    loaded.Files.FindPluginScript = [plugins](std::string_view name) {
-        return files::pluginScript(plugins, name);
-    };
+    loaded.Files =
+        files::sourcesOf(project.ScriptText, script, std::move(read), plugins, std::nullopt);
     loaded.Document = readScriptPair(compiled.script, compiled.languages.front().bytes);
     return loaded;
 }
@@ -309,21 +300,6 @@ std::vector<std::vector<test::NgSourcePair>> projectHistories() {
     return histories;
 }
 
-// How many source lines differ between two states of a project, file by file.
-std::size_t linesChanged(const Sources& before, const Sources& after) {
-    std::size_t changed = 0;
-    for (const auto& [key, bytes] : after.Files) {
-        const auto old = before.Files.find(key);
-        if (old == before.Files.end()) {
-            changed += linesOf(bytes).size();
-            continue;
-        }
-        const auto [removed, added] = touched(old->second, bytes);
-        changed += std::max(removed, added);
-    }
-    return changed;
-}
-
 // Sync of each state's sources to the next state's committed pair: the sources it writes
 // compile to that pair, or it names what it cannot write, never an approximation.
 TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
@@ -364,11 +340,12 @@ TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
             EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
             EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
             oursChanged += synced.Changes.size();
-            authorsChanged += linesChanged(loaded->Files, next->Files);
+            authorsChanged += linesChanged(loaded->Files, next->Files).size();
         }
     }
     std::cout << "[ sync    ] " << written << " consecutive states synced, " << refused
-              << " refused; " << oursChanged << " lines changed where the authors changed "
+              << " refused; " << oursChanged
+              << " lines changed where the authors changed (in the files both states hold) "
               << authorsChanged << "\n";
     for (const auto& [id, count] : why)
         std::cout << "[ sync    ] refused " << count << " times: message " << static_cast<int>(id)

@@ -1,0 +1,91 @@
+#include "app/ProjectSave.h"
+
+#include "app/Paths.h"
+#include "files/FileNames.h"
+#include "files/ProjectFiles.h"
+#include "files/Sources.h"
+#include "script/ScriptIo.h"
+#include "text/Diagnostic.h"
+#include "ui/Cp1252.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quillmark::app {
+namespace {
+
+QByteArray bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+// A source line (Windows-1252 bytes) as the user reads it.
+QString textOf(const std::optional<std::string>& line, const QString& none) {
+    return line ? ui::fromCp1252(*line) : none;
+}
+
+} // namespace
+
+std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& project,
+                                                          const ScriptDocument& document,
+                                                          const QString& scriptDat,
+                                                          const QString& languageDat) {
+    // The pair's own checks first, worded as a save of the pair words them.
+    try {
+        ScriptDocument copy = document;
+        writeScriptPair(copy);
+    } catch (const ScriptError& error) {
+        return ui::failureOf(error);
+    }
+    const std::filesystem::path script = app::pathOf(project.scriptPath);
+    const std::filesystem::path folder = script.parent_path();
+    // Where each source file is: SCRIPT.TXT, and below its folder the others.
+    const auto pathOf = [&](const std::string& key) {
+        return key == project::fileKey(project.onDisk.ScriptName) ? std::optional(script)
+                                                                  : files::findBelow(folder, key);
+    };
+    // A file changed by another program since: the save would overwrite that change.
+    for (const auto& [key, bytes] : project.onDisk.Files) {
+        const auto path = pathOf(key);
+        std::error_code error;
+        const auto now = path ? files::readWholeFile(*path, error) : std::nullopt;
+        if (!now || *now != bytes)
+            return ui::refusalOf(
+                QStringLiteral("%1 è cambiato sul disco dopo il caricamento del progetto: "
+                               "salvare ora cancellerebbe quelle modifiche.\n\nRicaricare il "
+                               "progetto con \"Carica\". Nessun file è stato scritto.")
+                    .arg(QDir::toNativeSeparators(path ? qtPathOf(*path)
+                                                       : QString::fromStdString(key))));
+    }
+    auto result = project::writeBack(project.loaded, project.loadedDocument, document);
+    if (const auto* refusal = std::get_if<project::Refusal>(&result)) {
+        QStringList reasons;
+        for (const text::Diagnostic& reason : refusal->Reasons)
+            reasons << QStringLiteral("- ") + QString::fromStdString(text::formatDiagnostic(
+                                                  reason, Language::Italian));
+        return ui::refusalOf(QStringLiteral("Le modifiche non possono essere scritte nei sorgenti "
+                                            "del progetto:\n\n") +
+                             reasons.join(u'\n') +
+                             QStringLiteral("\n\nNessun file è stato scritto."));
+    }
+    project::WrittenBack& written = std::get<project::WrittenBack>(result);
+    ProjectSave save;
+    // The sources that differ from what is on disk: an edit undone since the last save
+    // puts the author's lines back.
+    for (const auto& [key, bytes] : project.onDisk.Files)
+        if (written.Edited.Files.at(key) != bytes)
+            save.files.emplace_back(qtPathOf(*pathOf(key)), bytesOf(written.Edited.Files.at(key)));
+    // The pair compiled from the saved sources (the same as the document's, but for the
+    // control record's filler, which follows the sources).
+    save.files.emplace_back(scriptDat, bytesOf(written.Compiled.script));
+    save.files.emplace_back(languageDat, bytesOf(written.Compiled.languages.front().bytes));
+    for (const project::LineChange& change : project::linesChanged(project.onDisk, written.Edited))
+        save.changes << QStringLiteral("%1:%2: %3 -> %4")
+                            .arg(QString::fromStdString(change.File))
+                            .arg(change.Line)
+                            .arg(textOf(change.Old, QStringLiteral("(riga nuova)")),
+                                 textOf(change.New, QStringLiteral("(tolta)")));
+    save.saved = std::move(written.Edited);
+    return save;
+}
+
+} // namespace quillmark::app

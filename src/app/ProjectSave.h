@@ -1,0 +1,46 @@
+#pragma once
+
+// A text project opened in the window ("Carica" of a SCRIPT.TXT whose own language
+// source was chosen): "Salva" writes the edits back into the author's sources, as little
+// as can be (src/project), and the pair compiled from them beside SCRIPT.TXT, together.
+
+#include "files/ReplaceFiles.h"
+#include "project/WriteBack.h"
+#include "script/ScriptDocument.h"
+#include "ui/Failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace quillmark::app {
+
+struct OpenProject {
+    QString scriptPath;            // SCRIPT.TXT
+    project::Sources loaded;       // the sources as loaded: every save writes into them
+    ScriptDocument loadedDocument; // what they compiled to
+    project::Sources onDisk;       // what the files hold, as last loaded or saved
+};
+
+// What "Salva" of a project writes.
+struct ProjectSave {
+    project::Sources saved; // the sources after the save
+    // Path and bytes: the sources changed, then SCRIPT.DAT and the language file.
+    std::vector<std::pair<QString, QByteArray>> files;
+    QStringList changes; // "SCRIPT.TXT:12: old -> new", one per line changed
+};
+
+// The save of `document` into `project`, the pair compiled from the saved sources going to
+// `scriptDat` and `languageDat`; or why it cannot be made: a source file that changed on
+// disk since it was loaded or saved (it would be overwritten), or edits that cannot be
+// written back exactly (each named).
+std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& project,
+                                                          const ScriptDocument& document,
+                                                          const QString& scriptDat,
+                                                          const QString& languageDat);
+
+} // namespace quillmark::app

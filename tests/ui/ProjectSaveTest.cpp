@@ -1,0 +1,171 @@
+// A real project's SCRIPT.TXT opened with "Carica" and edited in the window: "Salva" writes
+// the edit into the author's own lines, and the pair compiled from them, after one question
+// that lists both; undone and saved again, the sources are as they were, byte for byte.
+
+#include "EditorFixture.h"
+#include "files/Sources.h"
+#include "project/WriteBack.h"
+#include "support/WidgetActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace quillmark::test {
+namespace {
+
+class ProjectSaveTest : public EditorFixture {
+protected:
+    QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
+
+    // The project's text files and plugins copied into project/, its DATs too; false
+    // without the corpus.
+    bool copyProject() {
+        const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77"));
+        if (!from.exists())
+            return false;
+        QDir().mkpath(path("project"));
+        const auto copy = [&](const QString& file, const QString& name) {
+            const QString target = path("project/" + name);
+            QFile::copy(from.filePath(file), target);
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        };
+        for (const QString& file : QDir(from.filePath("text/Script")).entryList(QDir::Files))
+            copy("text/Script/" + file, file);
+        for (const QString& plugin : QDir(from.filePath("plugins")).entryList(QDir::Files))
+            copy("plugins/" + plugin, plugin);
+        copy("dat/Engine/Script.dat", "Script.dat");
+        copy("dat/Engine/English.dat", "English.dat");
+        return true;
+    }
+
+    std::map<QString, QByteArray> sources() const {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(path("project")).entryList({"*.txt"}, QDir::Files))
+            files[name] = readBytes(path("project/" + name));
+        return files;
+    }
+
+    void loadProject() {
+        prompter.answerPath(path("project/Script.txt"));
+        prompter.answerPath(path("project/English.txt"));
+        click("Command7");
+        prompter.take();
+        proposedScript = path("project/Script.dat");
+        proposedLanguage = path("project/English.dat");
+    }
+
+    void typeTrack(const QString& text) {
+        auto* track = find<QLineEdit>("txtTrack");
+        typeInto(track, text);
+        finishTyping(track);
+    }
+
+    // "Salva" with the project's DATs, the question answered `answer`; the prompts after
+    // the two dialogs.
+    std::vector<Prompt> saveProject(bool answer) {
+        prompter.answerPath(proposedScript);
+        prompter.answerPath(proposedLanguage);
+        if (answer)
+            prompter.answerYes();
+        else
+            prompter.answerNo();
+        click("Command15");
+        auto prompts = prompter.take();
+        EXPECT_GE(prompts.size(), 3u);
+        return prompts.size() < 2 ? prompts
+                                  : std::vector<Prompt>(prompts.begin() + 2, prompts.end());
+    }
+};
+
+TEST_F(ProjectSaveTest, AnEditGoesIntoItsLineAndThePairIsCompiledFromTheSources) {
+    if (!copyProject())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    const auto original = sources();
+    loadProject();
+    clickRow("lstLevels", 1);
+    const QString track = find<QLineEdit>("txtTrack")->text();
+    const QString changed =
+        track == QStringLiteral("99") ? QStringLiteral("98") : QStringLiteral("99");
+    typeTrack(changed);
+
+    // "No" writes nothing.
+    auto prompts = saveProject(false);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].kind, PromptKind::YesNo);
+    EXPECT_TRUE(
+        prompts[0].text.startsWith(QStringLiteral("Righe dei sorgenti cambiate:\nScript.txt:")))
+        << prompts[0].text.toStdString();
+    EXPECT_TRUE(prompts[0].text.contains(QDir::toNativeSeparators(path("project/Script.txt"))));
+    EXPECT_EQ(sources(), original);
+
+    prompts = saveProject(true);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[1].title, QStringLiteral("Salvataggio completato"));
+    const auto saved = sources();
+    // One line of SCRIPT.TXT changed, and in it only the track.
+    int linesChanged = 0;
+    for (const auto& [name, bytes] : saved) {
+        if (bytes == original.at(name))
+            continue;
+        EXPECT_EQ(name, QStringLiteral("Script.txt"));
+        const QList<QByteArray> now = bytes.split('\n');
+        const QList<QByteArray> was = original.at(name).split('\n');
+        ASSERT_EQ(now.size(), was.size());
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now[i] != was[i]) {
+                ++linesChanged;
+                EXPECT_TRUE(now[i].contains(changed.toLatin1())) << now[i].toStdString();
+                EXPECT_TRUE(was[i].contains(track.toLatin1())) << was[i].toStdString();
+            }
+    }
+    EXPECT_EQ(linesChanged, 1);
+    // The DATs are the compile of the saved sources.
+    const std::vector<std::uint8_t> script(saved.at("Script.txt").begin(),
+                                           saved.at("Script.txt").end());
+    const std::vector<std::filesystem::path> plugins = {path("project").toStdString()};
+    const text::CompileResult compiled = files::compileSources(
+        {path("project/Script.txt").toStdString(), script, std::nullopt, plugins, std::nullopt});
+    ASSERT_TRUE(compiled.ok());
+    const QByteArray scriptDat = readBytes(path("project/Script.dat"));
+    EXPECT_TRUE(project::sameButFiller(
+        compiled.script, std::vector<std::uint8_t>(scriptDat.begin(), scriptDat.end())));
+    const QByteArray languageDat = readBytes(path("project/English.dat"));
+    EXPECT_EQ(compiled.languages.front().bytes,
+              std::vector<std::uint8_t>(languageDat.begin(), languageDat.end()));
+
+    // Undone and saved: the sources as the author wrote them.
+    window->undoAction()->trigger();
+    prompts = saveProject(true);
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(sources(), original);
+}
+
+// A source changed by another program after "Carica" is never overwritten: the save says
+// so and writes nothing.
+TEST_F(ProjectSaveTest, ASourceChangedOnDiskIsNotOverwritten) {
+    if (!copyProject())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    loadProject();
+    clickRow("lstLevels", 1);
+    typeTrack(QStringLiteral("77"));
+    QFile language(path("project/English.txt"));
+    ASSERT_TRUE(language.open(QIODevice::Append));
+    language.write("; added by another editor\r\n");
+    language.close();
+    const auto before = sources();
+    const QByteArray dat = readBytes(path("project/Script.dat"));
+
+    prompter.answerPath(proposedScript);
+    prompter.answerPath(proposedLanguage);
+    click("Command15");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("è cambiato sul disco")))
+        << prompts[2].text.toStdString();
+    EXPECT_EQ(sources(), before);
+    EXPECT_EQ(readBytes(path("project/Script.dat")), dat);
+}
+
+} // namespace
+} // namespace quillmark::test
