@@ -300,6 +300,36 @@ else
     grep -q '^extension block: [0-9]* bytes, older layout' "$work/out" || fail "check does not tell the older layout: $(cat "$work/out")"
 fi
 
+# sync: the sources of one state changed to compile to another state's pair, by the
+# values that differ and nothing else; --dry-run prints and writes nothing; a pair it
+# cannot reach that way is refused and nothing is written.
+mkdir -p "$work/sync/a" "$work/sync/b"
+cp "$cases/01-minimal/SCRIPT.TXT" "$cases/01-minimal/ENGLISH.TXT" "$work/sync/a/"
+cp "$cases/01-minimal/SCRIPT.TXT" "$cases/01-minimal/ENGLISH.TXT" "$work/sync/b/"
+chmod u+w "$work/sync/a/"* "$work/sync/b/"*
+sed -i 's/^Level= DATA\\LVL1,1\r$/Level= DATA\\LVL1,7\r/' "$work/sync/b/SCRIPT.TXT"
+! cmp -s "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.TXT" || fail "the sync case did not change its source"
+expect_status 0 "build the other state" run build "$work/sync/b/SCRIPT.TXT"
+cp "$work/sync/a/SCRIPT.TXT" "$work/sync/original.txt"
+expect_status 0 "sync --dry-run" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.DAT" "$work/sync/b/ENGLISH.DAT" --dry-run
+grep -q '^SCRIPT.TXT:[0-9]*: Level= DATA.LVL1,1 -> Level= DATA.LVL1,7' "$work/out" || fail "sync --dry-run does not print the line: $(cat "$work/out")"
+cmp -s "$work/sync/a/SCRIPT.TXT" "$work/sync/original.txt" || fail "sync --dry-run wrote the source"
+expect_status 0 "sync" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.DAT" "$work/sync/b/ENGLISH.DAT"
+cmp -s "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.TXT" || fail "sync did not make the source the other state's: $(diff "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.TXT")"
+cmp -s "$work/sync/a/ENGLISH.TXT" "$cases/01-minimal/ENGLISH.TXT" || fail "sync changed the language source"
+expect_status 0 "sync of sources that already compile to the pair" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.DAT" "$work/sync/b/ENGLISH.DAT"
+grep -q "already compile" "$work/out" || fail "sync does not say nothing changes: $(cat "$work/out")"
+mkdir -p "$work/sync/more"
+cp "$work/sync/a/SCRIPT.TXT" "$work/sync/a/ENGLISH.TXT" "$work/sync/more/"
+printf '\r\n[Level]\r\nName= Level One\r\nLevel= DATA\\LVL2,2\r\n' >> "$work/sync/more/SCRIPT.TXT"
+expect_status 0 "build a state with one more level" run build "$work/sync/more/SCRIPT.TXT"
+cp "$work/sync/a/SCRIPT.TXT" "$work/sync/before-refusal.txt"
+expect_status 1 "sync to a pair with more levels" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/more/SCRIPT.DAT" "$work/sync/more/ENGLISH.DAT"
+grep -q "levels added or removed" "$work/err" || fail "sync does not name what it cannot write: $(cat "$work/err")"
+grep -q "nothing written" "$work/err" || fail "sync does not say it wrote nothing: $(cat "$work/err")"
+cmp -s "$work/sync/a/SCRIPT.TXT" "$work/sync/before-refusal.txt" || fail "a refused sync wrote the source"
+expect_status 2 "sync with two files" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.DAT"
+
 expect_status 1 "check a file that is no pair" run check "$work/src/SCRIPT.TXT" "$work/src/english.txt"
 expect_status 1 "build a missing file" run build "$work/none/SCRIPT.TXT"
 expect_status 1 "build a folder" run build "$work/src"
