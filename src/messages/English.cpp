@@ -566,6 +566,14 @@ constexpr Catalogue kEnglishTable = {{
      "the pair has {2} levels (the title included) where the sources have {1}: levels added or "
      "removed are not written back",
      ""},
+    {ProjectSectionElsewhere,
+     "the header of this level stands in a file that SCRIPT.TXT includes: the level is not removed "
+     "from it",
+     ""},
+    {ProjectUnusedFileName,
+     "the file name \"{1}\" is used by no level: a project's file names are those its Level= lines "
+     "name; remove it from the list of file names first",
+     ""},
     {ProjectStringCount,
      "the language file has {2} strings where its source has {1}: strings added or removed are not "
      "written back",

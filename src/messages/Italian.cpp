@@ -595,6 +595,14 @@ constexpr Catalogue kItalianTable = {{
      "la coppia ha {2} livelli (titolo compreso) dove i sorgenti ne hanno {1}: i livelli aggiunti "
      "o tolti non vengono riscritti.",
      ""},
+    {ProjectSectionElsewhere,
+     "l'intestazione di questo livello sta in un file che SCRIPT.TXT include: il livello non viene "
+     "tolto da lì.",
+     ""},
+    {ProjectUnusedFileName,
+     "il nome di file \"{1}\" non è usato da nessun livello: i nomi di file di un progetto sono "
+     "quelli delle sue righe Level=; toglierlo prima dall'elenco dei nomi di file.",
+     ""},
     {ProjectStringCount,
      "il file della lingua ha {2} stringhe dove il suo sorgente ne ha {1}: le stringhe aggiunte o "
      "tolte non vengono riscritte.",

@@ -308,11 +308,13 @@ enum class MessageId : std::uint16_t {
 
     // ---------------------------------------------------------------- projects
     // An edit of the pair that cannot be written back into the sources exactly.
-    ProjectSharedFile,     // {1} how many levels include the line's file
-    ProjectContinuedLine,  // a command continued with '>'
-    ProjectLinesUnmatched, // {1} the section ("Level"), {2} its number, {3} the word
-    ProjectLevelCount,     // {1} the sources' levels, {2} the pair's
-    ProjectStringCount,    // {1} the source's strings, {2} the pair's
+    ProjectSharedFile,       // {1} how many levels include the line's file
+    ProjectContinuedLine,    // a command continued with '>'
+    ProjectLinesUnmatched,   // {1} the section ("Level"), {2} its number, {3} the word
+    ProjectLevelCount,       // {1} the sources' levels, {2} the pair's
+    ProjectSectionElsewhere, // a removed level's header stands in an included file
+    ProjectUnusedFileName,   // {1} a file name no level uses
+    ProjectStringCount,      // {1} the source's strings, {2} the pair's
     ProjectExtraStrings,
     ProjectNotExact, // {1} the file that would differ
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace quillmark::project {
@@ -478,16 +479,11 @@ struct Step {
     std::optional<std::size_t> After;
 };
 
-// The lines of one word of two exports side by side: equal lines first; between them, lines
-// with the same first value (a TriggerGroup's number, an Animation's) are one line changed;
-// between those, lines paired in order; the rest removed or added.
-std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
-                        const std::vector<const text::DialectLine*>& after) {
-    const auto firstValue = [](const text::DialectLine* line) {
-        const Command command = commandOf(line->Text);
-        const auto tokens = tokensOf(command.Args);
-        return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
-    };
+// Two lists side by side: items `same` first; between them, items `akin` (one item
+// changed); between those, items paired in order; the rest removed or added.
+std::vector<Step> alignBy(std::size_t n, std::size_t m,
+                          const std::function<bool(std::size_t, std::size_t)>& same,
+                          const std::function<bool(std::size_t, std::size_t)>& akin) {
     std::vector<Step> steps;
     // In order: pairs of `level` within [b0, b1) x [a0, a1), the gaps between them aligned
     // by the next level.
@@ -504,8 +500,7 @@ std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
                 return;
             }
             const auto equal = [&](std::size_t i, std::size_t j) {
-                return level == 0 ? before[b0 + i]->Text == after[a0 + j]->Text
-                                  : firstValue(before[b0 + i]) == firstValue(after[a0 + j]);
+                return level == 0 ? same(b0 + i, a0 + j) : akin(b0 + i, a0 + j);
             };
             std::size_t b = b0;
             std::size_t a = a0;
@@ -517,8 +512,26 @@ std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
             }
             side(level + 1, b, b1, a, a1);
         };
-    side(0, 0, before.size(), 0, after.size());
+    side(0, 0, n, 0, m);
     return steps;
+}
+
+// The lines of one word of two exports side by side: equal lines first; between them, lines
+// with the same first value (a TriggerGroup's number, an Animation's) are one line changed;
+// between those, lines paired in order; the rest removed or added.
+std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
+                        const std::vector<const text::DialectLine*>& after) {
+    const auto firstValue = [](const text::DialectLine* line) {
+        const Command command = commandOf(line->Text);
+        const auto tokens = tokensOf(command.Args);
+        return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
+    };
+    return alignBy(
+        before.size(), after.size(),
+        [&](std::size_t i, std::size_t j) { return before[i]->Text == after[j]->Text; },
+        [&](std::size_t i, std::size_t j) {
+            return firstValue(before[i]) == firstValue(after[j]);
+        });
 }
 
 class SectionWriter {
@@ -541,7 +554,87 @@ public:
             writeWord(section, word, linesOf(before, word), linesOf(after, word), ordinal);
     }
 
+    // Removes the author's `section`: its header and every line after it in its file up
+    // to the next section's header (the files it includes stay). Refused where the
+    // header is not in SCRIPT.TXT itself.
+    void removeSection(const text::DialectSource& author, const text::DialectSection& section) {
+        if (fileKey(section.File) != fileKey(author.Files.front())) {
+            editor_.refuse(section.File, section.Line, {MessageId::ProjectSectionElsewhere, {}});
+            return;
+        }
+        int end = std::numeric_limits<int>::max();
+        for (const text::DialectSection& other : author.Sections)
+            if (fileKey(other.File) == fileKey(section.File) && other.Line > section.Line)
+                end = std::min(end, other.Line);
+        for (int line = section.Line; line < end && editor_.lineText(section.File, line); ++line)
+            editor_.edit(section.File, line).Text.reset();
+    }
+
+    // Adds the export's `section` after the author's level `after` (its last line in
+    // SCRIPT.TXT), or after the last level, a blank line before its header.
+    void addSection(const text::DialectSection* after, const text::DialectSource& author,
+                    const text::DialectSection& section) {
+        const std::string& script = author.Files.front();
+        // The last line of SCRIPT.TXT that belongs to `after` (or to the last level): its
+        // own last line, or the #INCLUDE line that reads its header from another file.
+        const text::DialectSection* anchor = after;
+        if (anchor == nullptr)
+            for (const text::DialectSection& level : author.Sections)
+                if (sectionKind(level.Name) == "LEVEL")
+                    anchor = &level;
+        int last = 0;
+        if (anchor != nullptr) {
+            last = fileKey(anchor->File) == fileKey(script) ? anchor->Line
+                                                            : includeLine(script, anchor->File);
+            for (const text::DialectLine& line : anchor->Lines)
+                if (fileKey(line.File) == fileKey(script))
+                    last = std::max(last, line.Line);
+                else
+                    last = std::max(last, includeLine(script, line.File));
+        }
+        while (continuesAt(script, last))
+            ++last;
+        if (last == 0) {
+            editor_.refuse(
+                script, 0,
+                {MessageId::ProjectLinesUnmatched, {section.Name, 0, std::string("[Level]")}});
+            return;
+        }
+        LineEdit& edit = editor_.edit(script, last);
+        edit.After.push_back("");
+        edit.After.push_back("[" + section.Name + "]");
+        for (const text::DialectLine& line : section.Lines)
+            edit.After.push_back(line.Text);
+    }
+
 private:
+    // Whether line `line` of `file` goes on in the next one.
+    bool continuesAt(const std::string& file, int line) const {
+        const auto text = editor_.lineText(file, line);
+        return text && continues(*text) && editor_.lineText(file, line + 1).has_value();
+    }
+
+    // The last line of `script` that includes `file` ("#INCLUDE "Levels\\Cave.txt""), or 0.
+    int includeLine(const std::string& script, const std::string& file) const {
+        int found = 0;
+        for (int number = 1;; ++number) {
+            const auto text = editor_.lineText(script, number);
+            if (!text)
+                return found;
+            const std::string_view code = text::trimBlanks(codeOf(*text));
+            constexpr std::string_view kInclude = "#INCLUDE";
+            if (code.size() <= kInclude.size() ||
+                !text::equalsIgnoringCase(code.substr(0, kInclude.size()), kInclude))
+                continue;
+            const std::string_view rest = code.substr(kInclude.size());
+            const std::size_t open = rest.find('"');
+            const std::size_t close = rest.find('"', open + 1);
+            if (open != std::string_view::npos && close != std::string_view::npos &&
+                fileKey(rest.substr(open + 1, close - open - 1)) == fileKey(file))
+                found = number;
+        }
+    }
+
     static std::vector<const text::DialectLine*> linesOf(const text::DialectSection& section,
                                                          const std::string& word) {
         std::vector<const text::DialectLine*> lines;
@@ -649,8 +742,7 @@ private:
                     anchor = &line;
         int anchorLine = anchor != nullptr ? anchor->Line : section.Line;
         // After the whole of a command continued over several lines.
-        for (auto text = editor_.lineText(section.File, anchorLine); text && continues(*text);
-             text = editor_.lineText(section.File, anchorLine + 1))
+        while (continuesAt(section.File, anchorLine))
             ++anchorLine;
         LineEdit& edit = editor_.edit(section.File, anchorLine);
         for (const text::DialectLine* line : lines)
@@ -737,11 +829,15 @@ void writeStrings(Editor& editor, const Sources& sources, const ScriptDocument& 
 std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const ScriptDocument& before,
                                              const ScriptDocument& after) {
     Editor editor(sources);
-    if (before.Levels.size() != after.Levels.size()) {
-        editor.refuse(sources.ScriptName, 0,
-                      {MessageId::ProjectLevelCount, {before.Levels.size(), after.Levels.size()}});
-        return editor.takeRefusal();
-    }
+    // A project's file names are those its Level= lines name: one no level uses cannot
+    // be written.
+    for (std::size_t name = 0; name < after.FileNames.size(); ++name)
+        if (std::ranges::none_of(after.Levels, [&](const LevelRecord& level) {
+                return level.InfoEx && level.Info.FileNameID == name;
+            }))
+            editor.refuse(
+                sources.ScriptName, 0,
+                {MessageId::ProjectUnusedFileName, {std::string(after.FileNames[name].c_str())}});
     if (before.Texts.ExtensionBlock != after.Texts.ExtensionBlock)
         editor.refuse(sources.ScriptName, 0, {MessageId::ProjectExtraStrings, {}});
 
@@ -781,18 +877,57 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
         plugins, ignored);
     const auto shared = includedBy(author);
     SectionWriter writer(editor, shared);
+    // The title and the levels side by side, a level added or removed found as such.
+    const auto levels = [](const text::DialectSource& source) {
+        std::vector<const text::DialectSection*> found;
+        for (const text::DialectSection& section : source.Sections)
+            if (sectionKind(section.Name) == "LEVEL")
+                found.push_back(&section);
+        return found;
+    };
+    const auto authorLevels = levels(author);
+    const auto levelsBefore = levels(exportBefore);
+    const auto levelsAfter = levels(exportAfter);
+    if (authorLevels.size() != levelsBefore.size()) {
+        editor.refuse(sources.ScriptName, 0,
+                      {MessageId::ProjectLevelCount, {authorLevels.size(), before.Levels.size()}});
+        return editor.takeRefusal();
+    }
+    const auto sameLines = [](const text::DialectSection& a, const text::DialectSection& b) {
+        return std::ranges::equal(a.Lines, b.Lines, {}, &text::DialectLine::Text,
+                                  &text::DialectLine::Text);
+    };
+    std::optional<std::size_t> previous; // the last author's level passed
+    for (const Step& step : alignBy(
+             levelsBefore.size(), levelsAfter.size(),
+             [&](std::size_t i, std::size_t j) {
+                 return sameLines(*levelsBefore[i], *levelsAfter[j]);
+             },
+             [](std::size_t, std::size_t) { return false; })) {
+        if (step.Before && step.After)
+            writer.write(*authorLevels[*step.Before], *levelsBefore[*step.Before],
+                         *levelsAfter[*step.After], *step.Before);
+        else if (step.Before)
+            writer.removeSection(author, *authorLevels[*step.Before]);
+        else
+            writer.addSection(previous ? authorLevels[*previous] : nullptr, author,
+                              *levelsAfter[*step.After]);
+        if (step.Before)
+            previous = step.Before;
+    }
+    // The other sections by their name and place.
     const auto authorSections = keyed(author.Sections);
     const auto beforeSections = keyed(exportBefore.Sections);
     const auto afterSections = keyed(exportAfter.Sections);
     for (const auto& [key, beforeSection] : beforeSections) {
+        if (key.Kind == "LEVEL")
+            continue;
         const auto afterSection = afterSections.find(key);
         const auto authorSection = authorSections.find(key);
         if (afterSection == afterSections.end())
             continue;
         if (authorSection == authorSections.end()) {
-            if (beforeSection->Lines.size() != afterSection->second->Lines.size() ||
-                !std::ranges::equal(beforeSection->Lines, afterSection->second->Lines, {},
-                                    &text::DialectLine::Text, &text::DialectLine::Text))
+            if (!sameLines(*beforeSection, *afterSection->second))
                 editor.refuse(sources.ScriptName, 0,
                               {MessageId::ProjectLinesUnmatched,
                                {beforeSection->Name, key.Ordinal,

@@ -8,6 +8,7 @@
 #include "files/PluginFiles.h"
 #include "files/ProjectFiles.h"
 #include "files/Sources.h"
+#include "script/LevelList.h"
 #include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
 
@@ -119,6 +120,26 @@ const Edit kEdits[] = {
          text.insert(0, "New ");
          return true;
      }},
+    {"a level added, named as the first",
+     [](ScriptDocument& d) {
+         const auto first = firstLevel(d);
+         if (!first || d.Levels.size() >= kMaxLevels)
+             return false;
+         addLevel(d);
+         d.Levels.back().Info.StringID = d.Levels[*first].Info.StringID;
+         return true;
+     }},
+    {"the last level removed, with its file name",
+     [](ScriptDocument& d) {
+         if (d.Levels.size() < 3)
+             return false;
+         const std::size_t file = d.Levels.back().Info.FileNameID;
+         removeLevel(d, d.Levels.size() - 1);
+         if (std::ranges::none_of(
+                 d.Levels, [&](const LevelRecord& level) { return level.Info.FileNameID == file; }))
+             removeFileName(d, file);
+         return true;
+     }},
     {"an object of the first level removed",
      [](ScriptDocument& d) {
          const auto level = firstLevel(d);
@@ -199,7 +220,7 @@ bool isExpectedRefusal(const Refusal& refusal) {
     return std::ranges::all_of(refusal.Reasons, [](const text::Diagnostic& reason) {
         const MessageId id = reason.message.id;
         return id == MessageId::ProjectSharedFile || id == MessageId::ProjectContinuedLine ||
-               id == MessageId::ProjectLinesUnmatched;
+               id == MessageId::ProjectLinesUnmatched || id == MessageId::ProjectSectionElsewhere;
     });
 }
 
