@@ -301,8 +301,8 @@ else
 fi
 
 # sync: the sources of one state changed to compile to another state's pair, by the
-# values that differ and nothing else; --dry-run prints and writes nothing; a pair it
-# cannot reach that way is refused and nothing is written.
+# values that differ and nothing else (a level added: its section); --dry-run prints and
+# writes nothing; a pair it cannot reach that way is refused and nothing is written.
 mkdir -p "$work/sync/a" "$work/sync/b"
 cp "$cases/01-minimal/SCRIPT.TXT" "$cases/01-minimal/ENGLISH.TXT" "$work/sync/a/"
 cp "$cases/01-minimal/SCRIPT.TXT" "$cases/01-minimal/ENGLISH.TXT" "$work/sync/b/"
@@ -323,9 +323,18 @@ mkdir -p "$work/sync/more"
 cp "$work/sync/a/SCRIPT.TXT" "$work/sync/a/ENGLISH.TXT" "$work/sync/more/"
 printf '\r\n[Level]\r\nName= Level One\r\nLevel= DATA\\LVL2,2\r\n' >> "$work/sync/more/SCRIPT.TXT"
 expect_status 0 "build a state with one more level" run build "$work/sync/more/SCRIPT.TXT"
+expect_status 0 "sync to a pair with one more level" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/more/SCRIPT.DAT" "$work/sync/more/ENGLISH.DAT"
+grep -q '(new line) -> \[Level\]' "$work/out" || fail "sync does not print the new section: $(cat "$work/out")"
+expect_status 0 "build the synced sources" run build "$work/sync/a/SCRIPT.TXT" -o "$work/sync/a-built"
+cmp -s "$work/sync/a-built/SCRIPT.DAT" "$work/sync/more/SCRIPT.DAT" || fail "the synced sources do not build the pair"
+# A string added cannot be written back yet: named, and nothing written.
+mkdir -p "$work/sync/strings"
+cp "$work/sync/more/SCRIPT.TXT" "$work/sync/more/ENGLISH.TXT" "$work/sync/strings/"
+printf 'One string more\r\n' >> "$work/sync/strings/ENGLISH.TXT"
+expect_status 0 "build a state with one more string" run build "$work/sync/strings/SCRIPT.TXT"
 cp "$work/sync/a/SCRIPT.TXT" "$work/sync/before-refusal.txt"
-expect_status 1 "sync to a pair with more levels" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/more/SCRIPT.DAT" "$work/sync/more/ENGLISH.DAT"
-grep -q "levels added or removed" "$work/err" || fail "sync does not name what it cannot write: $(cat "$work/err")"
+expect_status 1 "sync to a pair with one more string" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/strings/SCRIPT.DAT" "$work/sync/strings/ENGLISH.DAT"
+grep -q "strings added or removed" "$work/err" || fail "sync does not name what it cannot write: $(cat "$work/err")"
 grep -q "nothing written" "$work/err" || fail "sync does not say it wrote nothing: $(cat "$work/err")"
 cmp -s "$work/sync/a/SCRIPT.TXT" "$work/sync/before-refusal.txt" || fail "a refused sync wrote the source"
 expect_status 2 "sync with two files" run sync "$work/sync/a/SCRIPT.TXT" "$work/sync/b/SCRIPT.DAT"
