@@ -15,7 +15,7 @@ rm -rf "$work/seeds"
 fuzz/seed.sh "$work/seeds"
 status=0
 for target in fuzz_script_pair fuzz_language_file fuzz_settings_record fuzz_text_compiler \
-    fuzz_ng_chunk; do
+    fuzz_ng_chunk fuzz_write_back; do
     corpus=$work/corpus/$target
     dict=fuzz/corpus/script.dict
     if [[ $target == fuzz_text_compiler ]]; then

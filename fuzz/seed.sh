@@ -6,7 +6,7 @@ out=$1
 here=$(cd "$(dirname "$0")" && pwd)
 real=$here/../../shared/realscripts
 textsources=$here/../../shared/textsources
-mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record,fuzz_text_compiler,fuzz_ng_chunk}
+mkdir -p "$out"/{fuzz_script_pair,fuzz_language_file,fuzz_settings_record,fuzz_text_compiler,fuzz_ng_chunk,fuzz_write_back}
 
 # A pair input is a 2-byte little-endian length of SCRIPT.DAT, SCRIPT.DAT, then the language file.
 pair_seed() {
@@ -81,3 +81,8 @@ fi
 # that has an [ExtraNG] section (every file the compile asks for reads as that text).
 printf '[Language]\r\nFile= 0,English.txt\r\n#DEFINE BASE 10\r\n[Options]\r\nPlugin= 1, Plugin_A, IGNORE\r\nDiagnostic= ENABLED\r\nWorldFarView= BASE+17\r\n[Title]\r\nCustomize= CUST_BAR, 1, >\r\n  IGNORE\r\nLevel= DATA\\TITLE, 1\r\n[Level]\r\nName= Two\r\nTriggerGroup= 5, $2000, 256, $4FF\r\nWindowTitle= Two\r\nLevel= DATA\\TWO, 2\r\n\0<START_CONSTANTS>\r\nCUST_A:$10\r\n<END>\r\n[Strings]\r\nTwo\r\nS1: Tagged\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n0: Plugin_A\r\n1: Lines\\nof text\r\n' \
     > "$out/fuzz_text_compiler/dialect"
+
+# Edits written back: a project, then pairs of an edit and its argument (one of each kind,
+# then a few of them together).
+printf '\x00\x00\x63\x01\x02\x02\x50\x03\x01\x04\x00\x05\x00\x06\x00' > "$out/fuzz_write_back/each"
+printf '\x07\x00\x10\x04\x01\x03\x02' > "$out/fuzz_write_back/level"
