@@ -479,79 +479,131 @@ struct Step {
     std::optional<std::size_t> After;
 };
 
-// Two lists side by side: items `same` first; between them, items `akin` (one item
-// changed); between those, items paired in order; the rest removed or added.
-std::vector<Step> alignBy(std::size_t n, std::size_t m,
-                          const std::function<bool(std::size_t, std::size_t)>& same,
-                          const std::function<bool(std::size_t, std::size_t)>& akin) {
+using Equal = std::function<bool(std::size_t, std::size_t)>;
+
+// Two lists side by side, by rounds: the items equal by the first rule are paired first
+// (as many as can be, in order); between those pairs, by the next rule; and so on. What
+// no rule pairs is removed (of the first list) or added (of the second).
+std::vector<Step> alignBy(std::size_t n, std::size_t m, const std::vector<Equal>& rules) {
     std::vector<Step> steps;
-    // In order: pairs of `level` within [b0, b1) x [a0, a1), the gaps between them aligned
-    // by the next level.
-    std::function<void(int, std::size_t, std::size_t, std::size_t, std::size_t)> side =
-        [&](int level, std::size_t b0, std::size_t b1, std::size_t a0, std::size_t a1) {
-            if (level == 2) {
-                const std::size_t paired = std::min(b1 - b0, a1 - a0);
-                for (std::size_t k = 0; k < paired; ++k)
-                    steps.push_back({b0 + k, a0 + k});
-                for (std::size_t k = b0 + paired; k < b1; ++k)
+    std::function<void(std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)> side =
+        [&](std::size_t rule, std::size_t b0, std::size_t b1, std::size_t a0, std::size_t a1) {
+            if (rule == rules.size()) {
+                for (std::size_t k = b0; k < b1; ++k)
                     steps.push_back({k, std::nullopt});
-                for (std::size_t k = a0 + paired; k < a1; ++k)
+                for (std::size_t k = a0; k < a1; ++k)
                     steps.push_back({std::nullopt, k});
                 return;
             }
             const auto equal = [&](std::size_t i, std::size_t j) {
-                return level == 0 ? same(b0 + i, a0 + j) : akin(b0 + i, a0 + j);
+                return rules[rule](b0 + i, a0 + j);
             };
             std::size_t b = b0;
             std::size_t a = a0;
             for (const auto& [i, j] : commonPairs(b1 - b0, a1 - a0, equal)) {
-                side(level + 1, b, b0 + i, a, a0 + j);
+                side(rule + 1, b, b0 + i, a, a0 + j);
                 steps.push_back({b0 + i, a0 + j});
                 b = b0 + i + 1;
                 a = a0 + j + 1;
             }
-            side(level + 1, b, b1, a, a1);
+            side(rule + 1, b, b1, a, a1);
         };
     side(0, 0, n, 0, m);
     return steps;
 }
 
-// The lines of one word of two exports side by side: equal lines first; between them, lines
-// with the same first value (a TriggerGroup's number, an Animation's) are one line changed;
-// between those, lines paired in order; the rest removed or added.
-std::vector<Step> align(const std::vector<const text::DialectLine*>& before,
-                        const std::vector<const text::DialectLine*>& after) {
-    const auto firstValue = [](const text::DialectLine* line) {
-        const Command command = commandOf(line->Text);
-        const auto tokens = tokensOf(command.Args);
-        return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
+// The first value of a command line (a TriggerGroup's number, an Animation's).
+std::string firstValue(const text::DialectLine& line) {
+    const Command command = commandOf(line.Text);
+    const auto tokens = tokensOf(command.Args);
+    return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
+}
+
+// The lines of a section in two exports side by side: equal lines first; between them,
+// lines of one word with the same first value are one line changed; between those, lines
+// of one word in order; the rest removed or added. The whole section at once: where a
+// line is added among others matters to the extension's block, which keeps its commands
+// in the order the source gives them.
+std::vector<Step> align(const std::vector<text::DialectLine>& before,
+                        const std::vector<text::DialectLine>& after) {
+    const auto word = [](const text::DialectLine& line) {
+        return commandOf(line.Text).Word;
     };
-    return alignBy(
-        before.size(), after.size(),
-        [&](std::size_t i, std::size_t j) { return before[i]->Text == after[j]->Text; },
-        [&](std::size_t i, std::size_t j) {
-            return firstValue(before[i]) == firstValue(after[j]);
-        });
+    return alignBy(before.size(), after.size(),
+                   {[&](std::size_t i, std::size_t j) { return before[i].Text == after[j].Text; },
+                    [&](std::size_t i, std::size_t j) {
+                        return word(before[i]) == word(after[j]) &&
+                               firstValue(before[i]) == firstValue(after[j]);
+                    },
+                    [&](std::size_t i, std::size_t j) {
+                        return word(before[i]) == word(after[j]);
+                    }});
 }
 
 class SectionWriter {
 public:
-    SectionWriter(Editor& editor, const std::map<std::string, std::size_t>& includedBy)
-        : editor_(editor), includedBy_(includedBy) {}
+    SectionWriter(Editor& editor, const text::DialectSource& author,
+                  const std::map<std::string, std::size_t>& includedBy)
+        : editor_(editor), author_(author), includedBy_(includedBy) {}
 
     // Makes the author's `section` say what the export's `after` says where the export's
     // `before` said otherwise, word by word.
     void write(const text::DialectSection& section, const text::DialectSection& before,
                const text::DialectSection& after, std::size_t ordinal) {
-        std::vector<std::string> words;
-        for (const auto* lines : {&before.Lines, &after.Lines})
-            for (const text::DialectLine& line : *lines) {
-                std::string word = commandOf(line.Text).Word;
-                if (std::ranges::find(words, word) == words.end())
-                    words.push_back(std::move(word));
+        if (std::ranges::equal(before.Lines, after.Lines, {}, &text::DialectLine::Text,
+                               &text::DialectLine::Text))
+            return;
+        // The author's line of each line of the export before: word by word, in order
+        // (the export says each command the author wrote, in the author's order); none
+        // where the author has another count of that word.
+        std::map<std::string, std::vector<const text::DialectLine*>> authorByWord;
+        for (const text::DialectLine& line : section.Lines)
+            authorByWord[commandOf(line.Text).Word].push_back(&line);
+        std::map<std::string, std::size_t> beforeCount;
+        for (const text::DialectLine& line : before.Lines)
+            ++beforeCount[commandOf(line.Text).Word];
+        std::vector<const text::DialectLine*> authorOf;
+        std::map<std::string, std::size_t> seen;
+        for (const text::DialectLine& line : before.Lines) {
+            const std::string word = commandOf(line.Text).Word;
+            const auto& lines = authorByWord[word];
+            const std::size_t k = seen[word]++;
+            authorOf.push_back(lines.size() == beforeCount[word] ? lines[k] : nullptr);
+        }
+        const auto authorLine = [&](std::size_t i) -> const text::DialectLine* {
+            if (authorOf[i] == nullptr)
+                editor_.refuse(section.File, section.Line,
+                               {MessageId::ProjectLinesUnmatched,
+                                {section.Name, ordinal, commandOf(before.Lines[i].Text).Word}});
+            return authorOf[i];
+        };
+        // Each line of the export before is kept, changed into one of the export after,
+        // or removed; the lines left of the export after are added after the line before
+        // them.
+        std::optional<std::size_t> previous; // the last line of `before` passed
+        std::vector<const text::DialectLine*> pending;
+        const auto addPending = [&] {
+            if (!pending.empty())
+                add(section, previous ? authorOf[*previous] : nullptr, pending);
+            pending.clear();
+        };
+        for (const Step& step : align(before.Lines, after.Lines)) {
+            if (!step.Before) {
+                pending.push_back(&after.Lines[*step.After]);
+                continue;
             }
-        for (const std::string& word : words)
-            writeWord(section, word, linesOf(before, word), linesOf(after, word), ordinal);
+            addPending();
+            const text::DialectLine& was = before.Lines[*step.Before];
+            if (!step.After) {
+                if (const auto* line = authorLine(*step.Before))
+                    remove(*line);
+            } else if (was.Text != after.Lines[*step.After].Text) {
+                if (const auto* line = authorLine(*step.Before))
+                    change(*line, commandOf(was.Text), commandOf(after.Lines[*step.After].Text));
+            }
+            previous = step.Before;
+        }
+        addPending();
     }
 
     // Removes the author's `section`: its header and every line after it in its file up
@@ -562,10 +614,7 @@ public:
             editor_.refuse(section.File, section.Line, {MessageId::ProjectSectionElsewhere, {}});
             return;
         }
-        int end = std::numeric_limits<int>::max();
-        for (const text::DialectSection& other : author.Sections)
-            if (fileKey(other.File) == fileKey(section.File) && other.Line > section.Line)
-                end = std::min(end, other.Line);
+        const int end = sectionEnd(section);
         for (int line = section.Line; line < end && editor_.lineText(section.File, line); ++line)
             editor_.edit(section.File, line).Text.reset();
     }
@@ -614,10 +663,12 @@ private:
         return text && continues(*text) && editor_.lineText(file, line + 1).has_value();
     }
 
-    // The last line of `script` that includes `file` ("#INCLUDE "Levels\\Cave.txt""), or 0.
-    int includeLine(const std::string& script, const std::string& file) const {
+    // The last line of `script` from `from` to before `to` that includes `file`
+    // ("#INCLUDE "Levels\\Cave.txt""), or 0.
+    int includeLine(const std::string& script, const std::string& file, int from = 1,
+                    int to = std::numeric_limits<int>::max()) const {
         int found = 0;
-        for (int number = 1;; ++number) {
+        for (int number = from; number < to; ++number) {
             const auto text = editor_.lineText(script, number);
             if (!text)
                 return found;
@@ -633,15 +684,7 @@ private:
                 fileKey(rest.substr(open + 1, close - open - 1)) == fileKey(file))
                 found = number;
         }
-    }
-
-    static std::vector<const text::DialectLine*> linesOf(const text::DialectSection& section,
-                                                         const std::string& word) {
-        std::vector<const text::DialectLine*> lines;
-        for (const text::DialectLine& line : section.Lines)
-            if (commandOf(line.Text).Word == word)
-                lines.push_back(&line);
-        return lines;
+        return found;
     }
 
     // The physical lines of the author's command `line` (several when continued with
@@ -689,58 +732,23 @@ private:
                 editor_.edit(line.File, line.Line + static_cast<int>(j)).Text.reset();
     }
 
-    void writeWord(const text::DialectSection& section, const std::string& word,
-                   const std::vector<const text::DialectLine*>& before,
-                   const std::vector<const text::DialectLine*>& after, std::size_t ordinal) {
-        const auto same = [](const text::DialectLine* a, const text::DialectLine* b) {
-            return a->Text == b->Text;
-        };
-        if (std::ranges::equal(before, after, same))
-            return;
-        const std::vector<const text::DialectLine*> author = linesOf(section, word);
-        if (author.size() != before.size()) {
-            editor_.refuse(section.File, section.Line,
-                           {MessageId::ProjectLinesUnmatched, {section.Name, ordinal, word}});
-            return;
-        }
-        // Side by side, the lines of the word: each line of the export before is kept,
-        // changed into one of the export after, or removed; the lines left of the export
-        // after are added after the line before them.
-        const auto steps = align(before, after);
-        std::optional<std::size_t> previous; // the last line of `before` passed
-        std::vector<const text::DialectLine*> pending;
-        const auto addPending = [&] {
-            if (!pending.empty())
-                add(section, previous ? author[*previous] : nullptr, pending);
-            pending.clear();
-        };
-        for (const Step& step : steps) {
-            if (!step.Before) {
-                pending.push_back(after[*step.After]);
-                continue;
-            }
-            addPending();
-            if (!step.After)
-                remove(*author[*step.Before]);
-            else if (before[*step.Before]->Text != after[*step.After]->Text)
-                change(*author[*step.Before], commandOf(before[*step.Before]->Text),
-                       commandOf(after[*step.After]->Text));
-            previous = step.Before;
-        }
-        addPending();
-    }
-
     // Adds `lines` after the author's line `after` when it stands in the section's own
     // file; else after the section's last line of its own file (or its header).
     void add(const text::DialectSection& section, const text::DialectLine* after,
              const std::vector<const text::DialectLine*>& lines) {
-        const text::DialectLine* anchor =
-            after != nullptr && fileKey(after->File) == fileKey(section.File) ? after : nullptr;
-        if (anchor == nullptr)
-            for (const text::DialectLine& line : section.Lines)
-                if (fileKey(line.File) == fileKey(section.File))
-                    anchor = &line;
-        int anchorLine = anchor != nullptr ? anchor->Line : section.Line;
+        const int end = sectionEnd(section);
+        int anchorLine = 0;
+        if (after != nullptr && fileKey(after->File) == fileKey(section.File))
+            anchorLine = after->Line;
+        else if (after != nullptr)
+            anchorLine = includeLine(section.File, after->File, section.Line, end);
+        // Else after the section's last line that says something (a command, an #INCLUDE).
+        for (int line = std::min(end, lineCount(section.File) + 1);
+             anchorLine == 0 && line-- > section.Line;)
+            if (!text::trimBlanks(codeOf(*editor_.lineText(section.File, line))).empty())
+                anchorLine = line;
+        if (anchorLine == 0)
+            anchorLine = section.Line;
         // After the whole of a command continued over several lines.
         while (continuesAt(section.File, anchorLine))
             ++anchorLine;
@@ -749,7 +757,24 @@ private:
             edit.After.push_back(line->Text);
     }
 
+    // The line of the next section's header in the file of `section`, or past its end.
+    int sectionEnd(const text::DialectSection& section) const {
+        int end = std::numeric_limits<int>::max();
+        for (const text::DialectSection& other : author_.Sections)
+            if (fileKey(other.File) == fileKey(section.File) && other.Line > section.Line)
+                end = std::min(end, other.Line);
+        return end;
+    }
+
+    int lineCount(const std::string& file) const {
+        int count = 0;
+        while (editor_.lineText(file, count + 1))
+            ++count;
+        return count;
+    }
+
     Editor& editor_;
+    const text::DialectSource& author_;
     const std::map<std::string, std::size_t>& includedBy_;
 };
 
@@ -876,7 +901,7 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
         },
         plugins, ignored);
     const auto shared = includedBy(author);
-    SectionWriter writer(editor, shared);
+    SectionWriter writer(editor, author, shared);
     // The title and the levels side by side, a level added or removed found as such.
     const auto levels = [](const text::DialectSource& source) {
         std::vector<const text::DialectSection*> found;
@@ -898,12 +923,14 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
                                   &text::DialectLine::Text);
     };
     std::optional<std::size_t> previous; // the last author's level passed
-    for (const Step& step : alignBy(
-             levelsBefore.size(), levelsAfter.size(),
-             [&](std::size_t i, std::size_t j) {
-                 return sameLines(*levelsBefore[i], *levelsAfter[j]);
-             },
-             [](std::size_t, std::size_t) { return false; })) {
+    // Equal levels first; between them, levels paired in order (one changed).
+    for (const Step& step : alignBy(levelsBefore.size(), levelsAfter.size(),
+                                    {[&](std::size_t i, std::size_t j) {
+                                         return sameLines(*levelsBefore[i], *levelsAfter[j]);
+                                     },
+                                     [](std::size_t, std::size_t) {
+                                         return true;
+                                     }})) {
         if (step.Before && step.After)
             writer.write(*authorLevels[*step.Before], *levelsBefore[*step.Before],
                          *levelsAfter[*step.After], *step.Before);

@@ -8,6 +8,7 @@
 #include "files/PluginFiles.h"
 #include "files/ProjectFiles.h"
 #include "files/Sources.h"
+#include "ng/SectionEdit.h"
 #include "script/LevelList.h"
 #include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
@@ -77,6 +78,32 @@ std::optional<std::size_t> firstLevel(const ScriptDocument& document) {
     return std::nullopt;
 }
 
+// The stored commands of the first level's section of the extension block (its on/off
+// commands aside), changed by `change`; false where the level has none, or the change is
+// one the section refuses.
+bool editFirstLevelCommands(ScriptDocument& d,
+                            const std::function<bool(std::vector<ng::Command>&)>& change) {
+    const auto level = firstLevel(d);
+    if (!level || d.ExtensionBlock.empty())
+        return false;
+    const auto chunk = ng::sectionChunkOf(d.ExtensionBlock, *level + 1);
+    if (!chunk)
+        return false;
+    std::vector<ng::Command> commands = chunk->Commands;
+    if (!change(commands))
+        return false;
+    const ng::SectionChange changed =
+        ng::withSectionCommands(d.ExtensionBlock, *level + 1, commands);
+    if (changed.Refusal)
+        return false;
+    d.ExtensionBlock = changed.Block;
+    return true;
+}
+
+bool isStored(const ng::Command& command) {
+    return command.Row->Code != 0;
+}
+
 // An edit as the window makes it; false where the project has nothing it applies to.
 struct Edit {
     const char* Name;
@@ -139,6 +166,46 @@ const Edit kEdits[] = {
                  d.Levels, [&](const LevelRecord& level) { return level.Info.FileNameID == file; }))
              removeFileName(d, file);
          return true;
+     }},
+    {"an extension command of the first level changed",
+     [](ScriptDocument& d) {
+         return editFirstLevelCommands(d, [](std::vector<ng::Command>& commands) {
+             for (ng::Command& command : commands) {
+                 if (!isStored(command))
+                     continue;
+                 // Its last plain number after the first (often the command's own id).
+                 for (std::size_t i = command.Arguments.size(); i-- > 1;) {
+                     ng::Argument& argument = command.Arguments[i];
+                     if (argument.Kind == ng::ArgKind::Word && argument.Value < 0x7000) {
+                         argument.Value += 1;
+                         return true;
+                     }
+                 }
+             }
+             return false;
+         });
+     }},
+    {"an extension command of the first level removed",
+     [](ScriptDocument& d) {
+         return editFirstLevelCommands(d, [](std::vector<ng::Command>& commands) {
+             const auto last = std::ranges::find_if(commands.rbegin(), commands.rend(), isStored);
+             if (last == commands.rend())
+                 return false;
+             commands.erase(std::next(last).base());
+             return true;
+         });
+     }},
+    {"an extension command added to the first level (its first, again)",
+     [](ScriptDocument& d) {
+         return editFirstLevelCommands(d, [](std::vector<ng::Command>& commands) {
+             const auto first = std::ranges::find_if(commands, isStored);
+             if (first == commands.end() || first->Row->MaxPerSection == 1)
+                 return false;
+             const ng::Command copy = *first;
+             const auto stored = std::ranges::count_if(commands, isStored);
+             ng::insertCommand(commands, static_cast<std::size_t>(stored), copy);
+             return true;
+         });
      }},
     {"an object of the first level removed",
      [](ScriptDocument& d) {
