@@ -23,6 +23,29 @@ QString textOf(const std::optional<std::string>& line, const QString& none) {
     return line ? ui::fromCp1252(*line) : none;
 }
 
+// Why edits cannot go into the sources, each reason at its file and line.
+ui::Failure refusalOf(const project::Refusal& refusal) {
+    QStringList reasons;
+    for (const text::Diagnostic& reason : refusal.Reasons)
+        reasons << QStringLiteral("- ") +
+                       QString::fromStdString(text::formatDiagnostic(reason, Language::Italian));
+    return ui::refusalOf(
+        QStringLiteral("Le modifiche non possono essere scritte nei sorgenti del progetto:\n\n") +
+        reasons.join(u'\n') + QStringLiteral("\n\nNessun file è stato scritto."));
+}
+
+// "Script.txt:12: old -> new", one per line changed.
+QStringList changeLines(const std::vector<project::LineChange>& changes) {
+    QStringList lines;
+    for (const project::LineChange& change : changes)
+        lines << QStringLiteral("%1:%2: %3 -> %4")
+                     .arg(QString::fromStdString(change.File))
+                     .arg(change.Line)
+                     .arg(textOf(change.Old, QStringLiteral("(riga nuova)")),
+                          textOf(change.New, QStringLiteral("(tolta)")));
+    return lines;
+}
+
 } // namespace
 
 std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& project,
@@ -57,16 +80,8 @@ std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& pro
                                                        : QString::fromStdString(key))));
     }
     auto result = project::writeBack(project.loaded, project.loadedDocument, document);
-    if (const auto* refusal = std::get_if<project::Refusal>(&result)) {
-        QStringList reasons;
-        for (const text::Diagnostic& reason : refusal->Reasons)
-            reasons << QStringLiteral("- ") + QString::fromStdString(text::formatDiagnostic(
-                                                  reason, Language::Italian));
-        return ui::refusalOf(QStringLiteral("Le modifiche non possono essere scritte nei sorgenti "
-                                            "del progetto:\n\n") +
-                             reasons.join(u'\n') +
-                             QStringLiteral("\n\nNessun file è stato scritto."));
-    }
+    if (const auto* refusal = std::get_if<project::Refusal>(&result))
+        return refusalOf(*refusal);
     project::WrittenBack& written = std::get<project::WrittenBack>(result);
     ProjectSave save;
     // The sources that differ from what is on disk: an edit undone since the last save
@@ -78,13 +93,40 @@ std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& pro
     // control record's filler, which follows the sources).
     save.files.emplace_back(scriptDat, bytesOf(written.Compiled.script));
     save.files.emplace_back(languageDat, bytesOf(written.Compiled.languages.front().bytes));
-    for (const project::LineChange& change : project::linesChanged(project.onDisk, written.Edited))
-        save.changes << QStringLiteral("%1:%2: %3 -> %4")
-                            .arg(QString::fromStdString(change.File))
-                            .arg(change.Line)
-                            .arg(textOf(change.Old, QStringLiteral("(riga nuova)")),
-                                 textOf(change.New, QStringLiteral("(tolta)")));
+    save.changes = changeLines(project::linesChanged(project.onDisk, written.Edited));
     save.saved = std::move(written.Edited);
+    return save;
+}
+
+std::optional<std::variant<ProjectSave, ui::Failure>> syncProject(const QString& scriptPath,
+                                                                  const QStringList& pluginFolders,
+                                                                  const ScriptDocument& document) {
+    std::error_code error;
+    const auto folders = pathsOf(pluginFolders);
+    const std::filesystem::path script = app::pathOf(scriptPath);
+    const auto project = files::readProject(script, folders, std::nullopt, error);
+    if (!project || !project->Compiled.ok() || project->Compiled.languages.empty())
+        return std::nullopt;
+    ScriptDocument compiled;
+    try {
+        compiled =
+            readScriptPair(project->Compiled.script, project->Compiled.languages.front().bytes);
+        ScriptDocument copy = document;
+        writeScriptPair(copy);
+    } catch (const ScriptError& fault) {
+        return ui::failureOf(fault);
+    }
+    const auto result = project::writeBack(project->Sources, compiled, document);
+    if (const auto* refusal = std::get_if<project::Refusal>(&result))
+        return refusalOf(*refusal);
+    const project::WrittenBack& written = std::get<project::WrittenBack>(result);
+    ProjectSave save;
+    const auto paths = files::changedPaths(script, written);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        save.files.emplace_back(qtPathOf(paths[i]),
+                                bytesOf(written.Edited.Files.at(written.ChangedFiles[i])));
+    save.changes = changeLines(written.Changes);
+    save.saved = written.Edited;
     return save;
 }
 

@@ -43,4 +43,12 @@ std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& pro
                                                           const QString& scriptDat,
                                                           const QString& languageDat);
 
+// The author's sources at `scriptPath` (a SCRIPT.TXT that compiles, its plugins in
+// `pluginFolders`) changed as little as can be to compile to `document`: the source files
+// to write (no pair) and the lines changed; or why they cannot be. Nothing when
+// `scriptPath` holds no project that compiles.
+std::optional<std::variant<ProjectSave, ui::Failure>> syncProject(const QString& scriptPath,
+                                                                  const QStringList& pluginFolders,
+                                                                  const ScriptDocument& document);
+
 } // namespace quillmark::app

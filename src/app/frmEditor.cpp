@@ -452,6 +452,42 @@ void frmEditor::showSaved(const QString& saved) {
                           saved + QStringLiteral(".\n\n") + warning);
 }
 
+// "Esporta testo" into a project's folder: asked whether to change only the lines that
+// differ (Sì), to replace the sources with the export (No, the export goes on) or
+// nothing (Annulla). True when the export is done with (updated, or cancelled).
+bool frmEditor::exportIntoProject(const QString& scriptPath, const ProjectSave& save) {
+    const QString where = QDir::toNativeSeparators(scriptPath);
+    const QString lines =
+        save.changes.isEmpty()
+            ? QStringLiteral("I sorgenti danno già questa coppia: nessuna riga "
+                             "cambia.")
+            : QStringLiteral("Righe che cambierebbero:\n") + save.changes.join(u'\n');
+    const ui::Answer answer = prompter_.askYesNoCancel(
+        QStringLiteral("Conferma"),
+        QStringLiteral("%1 è il sorgente di un progetto. Aggiornarlo cambiando solo le righe "
+                       "che differiscono, invece di sostituirlo con l'esportazione?\n\n%2\n\n"
+                       "Sì: aggiorna i sorgenti. No: li sostituisce con l'esportazione. "
+                       "Annulla: non scrive nulla.")
+            .arg(where, lines));
+    if (answer == ui::Answer::No)
+        return false;
+    if (answer == ui::Answer::Cancel)
+        return true;
+    if (const auto failure = writeTogether(save.files, ui_->Check2->isChecked(), diskFaults_)) {
+        ui::showFailure(prompter_, *failure);
+        return true;
+    }
+    prompter_.message(
+        ui::MessageIcon::Information, QStringLiteral("Esportazione completata"),
+        save.changes.isEmpty()
+            ? QStringLiteral("Nessun file è cambiato: %1 dà già questa coppia.").arg(where)
+            : QStringLiteral("I sorgenti del progetto %1 sono stati aggiornati (%2 "
+                             "righe cambiate).")
+                  .arg(where)
+                  .arg(save.changes.size()));
+    return true;
+}
+
 // One question of ours before files on disk are replaced (the file dialogs ask none):
 // the files, and where they hold what the new ones do not (a pair loaded from text
 // sources has no extension block, a smaller project fewer levels), that first, file by
@@ -554,9 +590,24 @@ void frmEditor::exportCommand() {
                            QFileInfo(savedLanguage_).dir().filePath(languageName));
     if (!languagePath)
         return;
+    // Into a folder that holds a project's sources: offered to change only the lines
+    // that differ, rather than to replace them.
+    QString notSynced;
+    if (const auto sync = syncProject(
+            *scriptPath, pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath),
+            document_)) {
+        if (const auto* save = std::get_if<ProjectSave>(&*sync)) {
+            if (exportIntoProject(*scriptPath, *save))
+                return;
+        } else {
+            notSynced = QStringLiteral("I sorgenti del progetto non si possono aggiornare riga "
+                                       "per riga.\n") +
+                        std::get<ui::Failure>(*sync).description + QStringLiteral("\n\n");
+        }
+    }
     // An author's own sources are never replaced unasked.
     if (!confirmReplacing(QStringLiteral("L'esportazione"),
-                          exportedFilePaths(exported, *scriptPath, *languagePath), {}))
+                          exportedFilePaths(exported, *scriptPath, *languagePath), {}, notSynced))
         return;
     if (const auto failure = writeTextPair(exported, *scriptPath, *languagePath,
                                            ui_->Check2->isChecked(), diskFaults_)) {

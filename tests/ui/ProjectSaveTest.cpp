@@ -167,5 +167,48 @@ TEST_F(ProjectSaveTest, ASourceChangedOnDiskIsNotOverwritten) {
     EXPECT_EQ(readBytes(path("project/Script.dat")), dat);
 }
 
+// "Esporta testo" of the project's binary pair, edited, into the project's own folder: the
+// question offers to change only the lines that differ; "Sì" changes that one line, and
+// nothing else; "Annulla" writes nothing.
+TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiffer) {
+    if (!copyProject())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    const auto original = sources();
+    load({path("project/Script.dat"), path("project/English.dat")});
+    clickRow("lstLevels", 1);
+    const QString track = find<QLineEdit>("txtTrack")->text();
+    typeTrack(track == QStringLiteral("99") ? QStringLiteral("98") : QStringLiteral("99"));
+
+    for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::Yes}) {
+        prompter.answerPath(path("project/Script.txt"));
+        prompter.answerPath(path("project/English.txt"));
+        prompter.answerChoice(answer);
+        click("cmdExportText");
+        const auto prompts = prompter.take();
+        ASSERT_GE(prompts.size(), 3u);
+        EXPECT_EQ(prompts[2].kind, PromptKind::YesNoCancel);
+        EXPECT_TRUE(
+            prompts[2].text.contains(QStringLiteral("Righe che cambierebbero:\nScript.txt:")))
+            << prompts[2].text.toStdString();
+        if (answer == ui::Answer::Cancel) {
+            EXPECT_EQ(prompts.size(), 3u);
+            EXPECT_EQ(sources(), original);
+        }
+    }
+    const auto exported = sources();
+    int linesChanged = 0;
+    for (const auto& [name, bytes] : exported) {
+        if (bytes == original.at(name))
+            continue;
+        EXPECT_EQ(name, QStringLiteral("Script.txt"));
+        const QList<QByteArray> now = bytes.split('\n');
+        const QList<QByteArray> was = original.at(name).split('\n');
+        ASSERT_EQ(now.size(), was.size());
+        for (qsizetype i = 0; i < now.size(); ++i)
+            linesChanged += now[i] != was[i] ? 1 : 0;
+    }
+    EXPECT_EQ(linesChanged, 1);
+}
+
 } // namespace
 } // namespace quillmark::test
