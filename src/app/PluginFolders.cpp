@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace quillmark::app {
@@ -14,16 +15,31 @@ namespace {
 const QString kFileName = QStringLiteral("quillmark-plugins.ini");
 const QString kKey = QStringLiteral("plugins/folder");
 
+// A project's own folder, under its SCRIPT.TXT's full path (encoded: a key holds no '/').
+QString projectKey(const QString& scriptPath) {
+    const QString path = QFileInfo(scriptPath).absoluteFilePath();
+    return QStringLiteral("projects/") + QString::fromLatin1(path.toUtf8().toPercentEncoding());
+}
+
 } // namespace
 
-QString readPluginFolder(const QString& settingsFolder) {
+QString readPluginFolder(const QString& settingsFolder, const QString& projectScript) {
     const QSettings settings(QDir(settingsFolder).filePath(kFileName), QSettings::IniFormat);
+    if (!projectScript.isEmpty()) {
+        const QVariant own = settings.value(projectKey(projectScript));
+        if (own.isValid())
+            return own.toString();
+    }
     return settings.value(kKey).toString();
 }
 
-bool writePluginFolder(const QString& settingsFolder, const QString& folder) {
+bool writePluginFolder(const QString& settingsFolder, const QString& folder,
+                       const QString& projectScript) {
     QSettings settings(QDir(settingsFolder).filePath(kFileName), QSettings::IniFormat);
-    if (folder.isEmpty())
+    // A project's own choice, an empty one included (it then uses no other folder).
+    if (!projectScript.isEmpty())
+        settings.setValue(projectKey(projectScript), folder);
+    else if (folder.isEmpty())
         settings.remove(kKey);
     else
         settings.setValue(kKey, folder);

@@ -284,9 +284,9 @@ void frmEditor::loadCommand() {
     std::vector<ui::ReportLine> warnings;
     std::optional<OpenProject> project;
     if (fromText) {
-        auto compiled =
-            compileTextPair(*scriptPath, *languagePath,
-                            pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath));
+        auto compiled = compileTextPair(
+            *scriptPath, *languagePath,
+            pluginFolders(readPluginFolder(places_.settingsFolder, *scriptPath), *scriptPath));
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
             if (pair->sources)
                 project = OpenProject{*scriptPath, *pair->sources, pair->document, *pair->sources};
@@ -575,7 +575,8 @@ QString frmEditor::titleFileWarning() const {
 void frmEditor::exportCommand() {
     // Plugin constants by their names, from the folders "Comandi NG" looks in.
     const auto plugins = pluginNamesFor(
-        document_, pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_));
+        document_,
+        pluginFolders(readPluginFolder(places_.settingsFolder, projectScript()), loadedScript_));
     const text::ExportedText exported =
         text::exportScriptText(document_, QFileInfo(loadedScript_).fileName().toStdString(),
                                QFileInfo(loadedLanguage_).fileName().toStdString(), plugins);
@@ -594,7 +595,8 @@ void frmEditor::exportCommand() {
     // that differ, rather than to replace them.
     QString notSynced;
     if (const auto sync = syncProject(
-            *scriptPath, pluginFolders(readPluginFolder(places_.settingsFolder), *scriptPath),
+            *scriptPath,
+            pluginFolders(readPluginFolder(places_.settingsFolder, *scriptPath), *scriptPath),
             document_)) {
         if (const auto* save = std::get_if<ProjectSave>(&*sync)) {
             if (exportIntoProject(*scriptPath, *save))
@@ -638,11 +640,17 @@ void frmEditor::exportCommand() {
                      ui::groupedByKind(warnings));
 }
 
+// The SCRIPT.TXT of the project open; empty without one.
+QString frmEditor::projectScript() const {
+    return project_ ? project_->scriptPath : QString();
+}
+
 // "Cartella dei plugin..." (in "Comandi NG" and the menu "Strumenti", so that it can be
 // chosen before a SCRIPT.TXT that needs it is loaded): a folder chosen, or a remembered
 // one forgotten ("" then); nothing when the user cancels. What is chosen is remembered.
 std::optional<QString> frmEditor::choosePluginFolder() {
-    const QString remembered = readPluginFolder(places_.settingsFolder);
+    // With a project open, the folder is the project's own.
+    const QString remembered = readPluginFolder(places_.settingsFolder, projectScript());
     const ui::Answer answer =
         remembered.isEmpty()
             ? ui::Answer::Yes
@@ -660,7 +668,7 @@ std::optional<QString> frmEditor::choosePluginFolder() {
             return std::nullopt;
         folder = *chosen;
     }
-    if (!writePluginFolder(places_.settingsFolder, folder))
+    if (!writePluginFolder(places_.settingsFolder, folder, projectScript()))
         prompter_.message(ui::MessageIcon::Warning, QStringLiteral("Cartella dei plugin"),
                           QStringLiteral("La cartella scelta vale per questa volta: non si "
                                          "può ricordare in %1.")
@@ -726,7 +734,7 @@ void frmEditor::openNgCommands() {
     for (int i = 0; i < ui_->lstLevels->count(); ++i)
         levelNames << ui_->lstLevels->item(i)->text();
     const QStringList folders =
-        pluginFolders(readPluginFolder(places_.settingsFolder), loadedScript_);
+        pluginFolders(readPluginFolder(places_.settingsFolder, projectScript()), loadedScript_);
     // "Cartella dei plugin...": the folder is remembered, and Carica looks there too
     // (after the project's own).
     const auto choosePlugins = [this]() -> std::optional<std::vector<ng::PluginNames>> {

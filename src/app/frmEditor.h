@@ -108,6 +108,7 @@ private:
     void refuse(const QString& text);
     std::optional<Text> fileText(const QString& name);
     void showSaved(const QString& saved);
+    QString projectScript() const;
     bool exportIntoProject(const QString& scriptPath, const ProjectSave& save);
 
     std::unique_ptr<Ui::frmEditor> ui_;

@@ -296,6 +296,22 @@ TEST_F(TextSourcesLoadTest, MissingPluginsAreSaidOnceWithWhereToChooseTheirFolde
     EXPECT_EQ(app::readPluginFolder(programFolder.path()), folder.path());
 }
 
+// A project remembers its own plugin folder (an empty one too: none but its own folders);
+// other projects and binary pairs use the folder chosen for every pair.
+TEST_F(TextSourcesLoadTest, AProjectRemembersItsOwnPluginFolder) {
+    const QString settings = programFolder.path();
+    const QString project = QDir(work.path()).filePath(QStringLiteral("one/Script.txt"));
+    const QString other = QDir(work.path()).filePath(QStringLiteral("two/Script.txt"));
+    ASSERT_TRUE(app::writePluginFolder(settings, QStringLiteral("/every/pair")));
+    ASSERT_TRUE(app::writePluginFolder(settings, QStringLiteral("/project/own"), project));
+    EXPECT_EQ(app::readPluginFolder(settings, project), QStringLiteral("/project/own"));
+    EXPECT_EQ(app::readPluginFolder(settings, other), QStringLiteral("/every/pair"));
+    EXPECT_EQ(app::readPluginFolder(settings), QStringLiteral("/every/pair"));
+    ASSERT_TRUE(app::writePluginFolder(settings, QString(), project));
+    EXPECT_EQ(app::readPluginFolder(settings, project), QString());
+    EXPECT_EQ(app::readPluginFolder(settings), QStringLiteral("/every/pair"));
+}
+
 // The two exported files must be two files.
 TEST_F(TextSourcesLoadTest, ExportingBothTextsToOneFileIsRefused) {
     load(writeSmallPair());
