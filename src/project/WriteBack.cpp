@@ -1,5 +1,8 @@
 #include "project/WriteBack.h"
 
+#include "project/Align.h"
+#include "project/CommandText.h"
+#include "project/SourceEdits.h"
 #include "script/ExtensionBlock.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
@@ -16,6 +19,8 @@
 
 namespace quillmark::project {
 
+using namespace detail;
+
 std::string fileKey(std::string_view name) {
     std::string key = text::upperCase(name);
     std::replace(key.begin(), key.end(), '/', '\\');
@@ -28,8 +33,6 @@ const std::vector<std::uint8_t>* Sources::file(std::string_view name) const {
 }
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 text::SourceFiles lookupsOf(const Sources& sources) {
     const auto find = [&sources](std::string_view name) -> std::optional<Bytes> {
@@ -83,208 +86,6 @@ bool sameButFiller(std::span<const std::uint8_t> a, std::span<const std::uint8_t
 
 namespace {
 
-// ---------------------------------------------------------------- a file's lines
-
-// A line of a file as bytes: where its text starts and ends (its end, CR LF or LF, after).
-struct PhysicalLine {
-    std::size_t Begin = 0;
-    std::size_t End = 0;  // of the text
-    std::size_t Next = 0; // where the next line starts
-};
-
-std::vector<PhysicalLine> physicalLines(std::span<const std::uint8_t> bytes) {
-    std::vector<PhysicalLine> lines;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        std::size_t end = begin;
-        while (end < bytes.size() && bytes[end] != '\n')
-            ++end;
-        const std::size_t next = end < bytes.size() ? end + 1 : end;
-        std::size_t textEnd = end;
-        if (textEnd > begin && bytes[textEnd - 1] == '\r')
-            --textEnd;
-        lines.push_back({begin, textEnd, next});
-        begin = next;
-    }
-    return lines;
-}
-
-// What a write-back does to one line of one file.
-struct LineEdit {
-    int Line = 0;                    // 1-based
-    std::optional<std::string> Text; // the line's new text; nothing: removed
-    std::vector<std::string> After;  // lines added after it
-};
-
-// ---------------------------------------------------------------- commands
-
-// A command line cut as the write-back reads it: its word (upper case) and arguments.
-struct Command {
-    std::string Word;
-    std::string Args; // after the '=', trimmed
-};
-
-Command commandOf(std::string_view text) {
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
-        const std::size_t blank = std::min(text.find_first_of(" \t"), text.size());
-        return {text::upperCase(text::trimBlanks(text.substr(0, blank))),
-                std::string(text::trimBlanks(text.substr(blank)))};
-    }
-    return {text::upperCase(text::trimBlanks(text.substr(0, equals))),
-            std::string(text::trimBlanks(text.substr(equals + 1)))};
-}
-
-// A value of an argument list and where it stands in it.
-struct Token {
-    std::size_t Begin = 0;
-    std::size_t End = 0;
-};
-
-// Values are separated by commas and blanks, as the compilers read them.
-std::vector<Token> tokensOf(std::string_view args) {
-    std::vector<Token> tokens;
-    std::size_t at = 0;
-    while (at < args.size()) {
-        while (at < args.size() && (text::isBlank(args[at]) || args[at] == ','))
-            ++at;
-        if (at == args.size())
-            break;
-        const std::size_t begin = at;
-        while (at < args.size() && !text::isBlank(args[at]) && args[at] != ',')
-            ++at;
-        tokens.push_back({begin, at});
-    }
-    return tokens;
-}
-
-std::string_view tokenText(std::string_view args, const Token& token) {
-    return args.substr(token.Begin, token.End - token.Begin);
-}
-
-bool isNumber(std::string_view token) {
-    if (token.empty())
-        return false;
-    const char first = token.front();
-    return (first >= '0' && first <= '9') || first == '$' || first == '-';
-}
-
-std::string hexOf(std::uint32_t value, std::size_t width) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return "$" + digits;
-}
-
-// The value `exported` (as the export words it) in the style of the author's `old` token:
-// '$' hex where it was hex (as many digits at least), a name or a sum replaced by a
-// number in the line's style.
-std::string styled(std::string_view exported, std::string_view old, bool lineUsesHex) {
-    if (!isNumber(exported))
-        return std::string(exported);
-    const std::uint32_t value = text::parseNumber(exported).value;
-    const bool hex = old.starts_with('$') || (!isNumber(old) && lineUsesHex);
-    if (hex)
-        return hexOf(value, old.starts_with('$') ? old.size() - 1 : 0);
-    if (exported.starts_with('-'))
-        return std::string(exported);
-    // "001": as many digits as the author gave the old value.
-    std::string digits = std::to_string(value);
-    if (old.size() > 1 && old.front() == '0' &&
-        std::ranges::all_of(old, [](char c) { return c >= '0' && c <= '9'; }) &&
-        digits.size() < old.size())
-        digits.insert(0, old.size() - digits.size(), '0');
-    return digits;
-}
-
-std::string_view codeOf(std::string_view line) {
-    return line.substr(0, std::min(line.find(';'), line.size()));
-}
-
-// Whether the line goes on in the next one: its text (without its comment) ends in '>'.
-bool continues(std::string_view line) {
-    return text::trimBlanks(codeOf(line)).ends_with('>');
-}
-
-// A value of the author's argument list: the physical line it stands in (of a command
-// continued with '>' over several) and where.
-struct AuthorToken {
-    std::size_t Line = 0;
-    Token At;
-};
-
-// The author's command (`lines`: its physical lines, one unless continued) with its
-// arguments changed as the export's changed from `before` to `after`: only the values
-// that differ, in place, when the author's lines and both exports hold as many values;
-// else, for a command on one line, the whole argument list after the author's blanks.
-// Comments, blanks, the word and the '>' stay. Nothing when it cannot be done in place.
-std::optional<std::vector<std::string>> rewritten(std::vector<std::string> lines,
-                                                  const Command& before, const Command& after) {
-    std::vector<AuthorToken> tokens;
-    std::size_t firstBegin = 0;
-    std::size_t firstEnd = 0;
-    bool usesHex = false;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        const std::string_view code = codeOf(lines[j]);
-        std::size_t begin = 0;
-        if (j == 0) {
-            const std::size_t equals = code.find('=');
-            begin = equals == std::string_view::npos
-                        ? std::min(code.find_first_of(" \t", code.find_first_not_of(" \t")),
-                                   code.size())
-                        : equals + 1;
-        }
-        std::size_t end = code.size();
-        while (end > begin && text::isBlank(code[end - 1]))
-            --end;
-        if (j + 1 < lines.size() && end > begin && code[end - 1] == '>')
-            --end;
-        if (j == 0) {
-            firstBegin = begin;
-            firstEnd = end;
-        }
-        const std::string_view args = code.substr(begin, end - begin);
-        usesHex = usesHex || args.find('$') != std::string_view::npos;
-        for (const Token& token : tokensOf(args))
-            tokens.push_back({j, {begin + token.Begin, begin + token.End}});
-    }
-    const auto oldTokens = tokensOf(before.Args);
-    const auto newTokens = tokensOf(after.Args);
-    if (tokens.size() == oldTokens.size() && oldTokens.size() == newTokens.size() &&
-        !tokens.empty()) {
-        for (std::size_t i = tokens.size(); i-- > 0;) {
-            const std::string_view was = tokenText(before.Args, oldTokens[i]);
-            const std::string_view now = tokenText(after.Args, newTokens[i]);
-            if (was == now)
-                continue;
-            std::string& line = lines[tokens[i].Line];
-            const Token& at = tokens[i].At;
-            line.replace(
-                at.Begin, at.End - at.Begin,
-                styled(now, std::string_view(line).substr(at.Begin, at.End - at.Begin), usesHex));
-        }
-        return lines;
-    }
-    if (lines.size() != 1)
-        return std::nullopt;
-    // The blanks (TABs for alignment) the author put after the '=', or one.
-    const std::string& line = lines.front();
-    std::size_t first = firstBegin;
-    while (first < firstEnd && text::isBlank(line[first]))
-        ++first;
-    std::string out = line.substr(0, first);
-    if (first == firstBegin && !after.Args.empty())
-        out += ' ';
-    out += after.Args;
-    out += line.substr(firstEnd);
-    return std::vector<std::string>{out};
-}
-
 // ---------------------------------------------------------------- sections
 
 // Sections side by side: the title and the levels in one row (level 0 is the title), the
@@ -318,122 +119,6 @@ text::DialectSource readExport(std::span<const std::uint8_t> script) {
     return text::readDialectSource(script, "SCRIPT.TXT", nullptr, {}, ignored);
 }
 
-// The edits being gathered, by file, and why some cannot be made.
-class Editor {
-public:
-    explicit Editor(const Sources& sources) : sources_(sources) {}
-
-    void refuse(std::string file, int line, Message message) {
-        refusal_.Reasons.push_back(
-            {std::move(file), line, text::Severity::Error, std::move(message)});
-    }
-    bool refused() const { return !refusal_.Reasons.empty(); }
-    Refusal takeRefusal() { return std::move(refusal_); }
-
-    // The line as the file holds it, or nothing when the file is not among the sources.
-    std::optional<std::string> lineText(const std::string& file, int line) const {
-        const Bytes* bytes = sources_.file(file);
-        if (bytes == nullptr)
-            return std::nullopt;
-        const auto& lines = linesOf(file, *bytes);
-        if (line < 1 || static_cast<std::size_t>(line) > lines.size())
-            return std::nullopt;
-        const PhysicalLine& at = lines[static_cast<std::size_t>(line) - 1];
-        return std::string(bytes->begin() + static_cast<std::ptrdiff_t>(at.Begin),
-                           bytes->begin() + static_cast<std::ptrdiff_t>(at.End));
-    }
-
-    LineEdit& edit(const std::string& file, int line) {
-        auto& edits = edits_[fileKey(file)];
-        const auto found = std::ranges::find(edits, line, &LineEdit::Line);
-        if (found != edits.end())
-            return *found;
-        names_.try_emplace(fileKey(file), file);
-        return edits.emplace_back(LineEdit{line, lineText(file, line), {}});
-    }
-
-    // The sources with every edit made, the changes listed (at the lines they will have),
-    // the files changed named.
-    WrittenBack apply() const {
-        WrittenBack result;
-        result.Edited = sources_;
-        for (const auto& [key, unsorted] : edits_) {
-            const Bytes& bytes = *sources_.file(key);
-            const auto& lines = linesOf(key, bytes);
-            const std::string& name = names_.at(key);
-            std::vector<LineEdit> edits = unsorted;
-            std::ranges::sort(edits, {}, &LineEdit::Line);
-            Bytes out;
-            const auto put = [&out](std::string_view text) {
-                out.insert(out.end(), text.begin(), text.end());
-            };
-            std::size_t copied = 0;
-            int shift = 0; // lines added less lines removed before the current one
-            for (const LineEdit& edit : edits) {
-                const PhysicalLine& at = lines[static_cast<std::size_t>(edit.Line) - 1];
-                out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at.Begin));
-                copied = at.Next;
-                const std::string ownEnd(bytes.begin() + static_cast<std::ptrdiff_t>(at.End),
-                                         bytes.begin() + static_cast<std::ptrdiff_t>(at.Next));
-                // A line added after the file's last line, which has no end, gives it one;
-                // the file still ends without one.
-                const std::string lineEnd = ownEnd.empty() ? fileLineEnd(lines) : ownEnd;
-                std::vector<std::string> written;
-                if (edit.Text)
-                    written.push_back(*edit.Text);
-                written.insert(written.end(), edit.After.begin(), edit.After.end());
-                for (std::size_t i = 0; i < written.size(); ++i) {
-                    put(written[i]);
-                    put(i + 1 < written.size() ? std::string_view(lineEnd)
-                                               : std::string_view(ownEnd));
-                }
-                const std::optional<std::string> old = lineText(key, edit.Line);
-                int line = edit.Line + shift;
-                if (!edit.Text) {
-                    result.Changes.push_back({name, line, old, std::nullopt});
-                    --shift;
-                    --line;
-                } else if (*edit.Text != *old) {
-                    result.Changes.push_back({name, line, old, edit.Text});
-                }
-                for (const std::string& added : edit.After) {
-                    ++shift;
-                    result.Changes.push_back({name, ++line, std::nullopt, added});
-                }
-            }
-            out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end());
-            if (out != bytes) {
-                result.Edited.Files[key] = std::move(out);
-                result.ChangedFiles.push_back(key);
-            }
-        }
-        return result;
-    }
-
-private:
-    // The line end the file uses most: CR LF when its first line has one, else LF.
-    static std::string fileLineEnd(const std::vector<PhysicalLine>& lines) {
-        if (!lines.empty() && lines.front().Next > lines.front().End + 1)
-            return "\r\n";
-        return "\n";
-    }
-
-    const std::vector<PhysicalLine>& linesOf(const std::string& file, const Bytes& bytes) const {
-        const std::string key = fileKey(file);
-        auto found = lines_.find(key);
-        if (found == lines_.end())
-            found = lines_.emplace(key, physicalLines(bytes)).first;
-        return found->second;
-    }
-
-    const Sources& sources_;
-    std::map<std::string, std::vector<LineEdit>> edits_;
-    std::map<std::string, std::string> names_;
-    mutable std::map<std::string, std::vector<PhysicalLine>> lines_;
-    Refusal refusal_;
-};
-
 // How many title and level sections read a line of each included file.
 std::map<std::string, std::size_t> includedBy(const text::DialectSource& source) {
     std::map<std::string, std::size_t> count;
@@ -447,76 +132,6 @@ std::map<std::string, std::size_t> includedBy(const text::DialectSource& source)
             ++count[file];
     }
     return count;
-}
-
-// Pairs of equal items of two lists, in order, as many as can be (a longest common
-// subsequence); `equal(i, j)` compares a[i] and b[j].
-std::vector<std::pair<std::size_t, std::size_t>>
-commonPairs(std::size_t n, std::size_t m,
-            const std::function<bool(std::size_t, std::size_t)>& equal) {
-    std::vector<std::vector<std::size_t>> longest(n + 1, std::vector<std::size_t>(m + 1, 0));
-    for (std::size_t i = n; i-- > 0;)
-        for (std::size_t j = m; j-- > 0;)
-            longest[i][j] = equal(i, j) ? longest[i + 1][j + 1] + 1
-                                        : std::max(longest[i + 1][j], longest[i][j + 1]);
-    std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (std::size_t i = 0, j = 0; i < n && j < m;) {
-        if (equal(i, j)) {
-            pairs.emplace_back(i++, j++);
-        } else if (longest[i + 1][j] >= longest[i][j + 1]) {
-            ++i;
-        } else {
-            ++j;
-        }
-    }
-    return pairs;
-}
-
-// One step of two lists side by side: an item of the first and the one of the second it
-// becomes (the same, or changed), or one of either alone (removed, added).
-struct Step {
-    std::optional<std::size_t> Before;
-    std::optional<std::size_t> After;
-};
-
-using Equal = std::function<bool(std::size_t, std::size_t)>;
-
-// Two lists side by side, by rounds: the items equal by the first rule are paired first
-// (as many as can be, in order); between those pairs, by the next rule; and so on. What
-// no rule pairs is removed (of the first list) or added (of the second).
-std::vector<Step> alignBy(std::size_t n, std::size_t m, const std::vector<Equal>& rules) {
-    std::vector<Step> steps;
-    std::function<void(std::size_t, std::size_t, std::size_t, std::size_t, std::size_t)> side =
-        [&](std::size_t rule, std::size_t b0, std::size_t b1, std::size_t a0, std::size_t a1) {
-            if (rule == rules.size()) {
-                for (std::size_t k = b0; k < b1; ++k)
-                    steps.push_back({k, std::nullopt});
-                for (std::size_t k = a0; k < a1; ++k)
-                    steps.push_back({std::nullopt, k});
-                return;
-            }
-            const auto equal = [&](std::size_t i, std::size_t j) {
-                return rules[rule](b0 + i, a0 + j);
-            };
-            std::size_t b = b0;
-            std::size_t a = a0;
-            for (const auto& [i, j] : commonPairs(b1 - b0, a1 - a0, equal)) {
-                side(rule + 1, b, b0 + i, a, a0 + j);
-                steps.push_back({b0 + i, a0 + j});
-                b = b0 + i + 1;
-                a = a0 + j + 1;
-            }
-            side(rule + 1, b, b1, a, a1);
-        };
-    side(0, 0, n, 0, m);
-    return steps;
-}
-
-// The first value of a command line (a TriggerGroup's number, an Animation's).
-std::string firstValue(const text::DialectLine& line) {
-    const Command command = commandOf(line.Text);
-    const auto tokens = tokensOf(command.Args);
-    return tokens.empty() ? std::string() : std::string(tokenText(command.Args, tokens[0]));
 }
 
 // The lines of a section in two exports side by side: equal lines first; between them,
@@ -778,43 +393,6 @@ private:
     const std::map<std::string, std::size_t>& includedBy_;
 };
 
-// The language source's line `line` (a string) with the text `body` in place of its own:
-// the author's tag kept, and a comment after the string.
-std::string stringRewritten(std::string_view line, std::size_t index, std::string_view body,
-                            text::Engine engine) {
-    const bool extension = engine == text::Engine::Extension;
-    const std::string exported = text::exportedStringLine(index, body, engine);
-    const std::string_view encoded = std::string_view(exported).substr(exported.find(':') + 1);
-    const std::size_t colon = line.find(':');
-    const bool tagged =
-        colon != std::string_view::npos &&
-        (!extension || line.substr(0, colon).find_first_of(" \t") == std::string_view::npos);
-    // An untagged line whose new text holds a colon needs a tag: the export's line.
-    if (!tagged && encoded.find(':') != std::string_view::npos)
-        return exported;
-    std::string out;
-    std::size_t bodyBegin = 0;
-    if (tagged) {
-        bodyBegin = colon + 1;
-        while (extension && bodyBegin < line.size() && text::isBlank(line[bodyBegin]))
-            ++bodyBegin;
-        out = std::string(line.substr(0, bodyBegin));
-    } else {
-        while (bodyBegin < line.size() && text::isBlank(line[bodyBegin]))
-            ++bodyBegin;
-        out = std::string(line.substr(0, bodyBegin));
-    }
-    out += encoded;
-    const std::size_t comment = line.find(';', bodyBegin);
-    if (comment != std::string_view::npos) {
-        std::size_t blanks = comment;
-        while (extension && blanks > bodyBegin && text::isBlank(line[blanks - 1]))
-            --blanks;
-        out += line.substr(extension ? blanks : comment);
-    }
-    return out;
-}
-
 void writeStrings(Editor& editor, const Sources& sources, const ScriptDocument& before,
                   const ScriptDocument& after) {
     const StringTable& old = before.Texts;
@@ -995,41 +573,6 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
     if (!refusal.Reasons.empty())
         return refusal;
     return written;
-}
-
-std::vector<LineChange> linesChanged(const Sources& from, const Sources& to) {
-    std::vector<LineChange> changes;
-    for (const auto& [key, bytes] : to.Files) {
-        const Bytes* old = from.file(key);
-        if (old == nullptr || *old == bytes)
-            continue;
-        const auto textOf = [](const Bytes& file) {
-            std::vector<std::string> lines;
-            for (const PhysicalLine& line : physicalLines(file))
-                lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(line.Begin),
-                                   file.begin() + static_cast<std::ptrdiff_t>(line.End));
-            return lines;
-        };
-        const auto a = textOf(*old);
-        const auto b = textOf(bytes);
-        std::size_t head = 0;
-        while (head < a.size() && head < b.size() && a[head] == b[head])
-            ++head;
-        std::size_t tail = 0;
-        while (tail < a.size() - head && tail < b.size() - head &&
-               a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-            ++tail;
-        // Between the common start and end: lines paired in order where both have one.
-        const std::size_t removed = a.size() - head - tail;
-        const std::size_t added = b.size() - head - tail;
-        const std::string& name = key == fileKey(to.ScriptName) ? to.ScriptName : key;
-        for (std::size_t i = 0; i < std::max(removed, added); ++i) {
-            const int line = static_cast<int>(head + std::min(i, added)) + 1;
-            changes.push_back({name, line, i < removed ? std::optional(a[head + i]) : std::nullopt,
-                               i < added ? std::optional(b[head + i]) : std::nullopt});
-        }
-    }
-    return changes;
 }
 
 } // namespace quillmark::project
