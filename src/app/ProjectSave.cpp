@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace quillmark::app {
 namespace {
@@ -48,10 +49,10 @@ QStringList changeLines(const std::vector<project::LineChange>& changes) {
 
 } // namespace
 
-std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& project,
-                                                          const ScriptDocument& document,
-                                                          const QString& scriptDat,
-                                                          const QString& languageDat) {
+std::variant<ProjectSave, SharedLinesQuestion, ui::Failure>
+prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
+                   const QString& scriptDat, const QString& languageDat,
+                   project::SharedLines shared) {
     // The pair's own checks first, worded as a save of the pair words them.
     try {
         ScriptDocument copy = document;
@@ -79,9 +80,24 @@ std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& pro
                     .arg(QDir::toNativeSeparators(path ? qtPathOf(*path)
                                                        : QString::fromStdString(key))));
     }
-    auto result = project::writeBack(project.loaded, project.loadedDocument, document);
-    if (const auto* refusal = std::get_if<project::Refusal>(&result))
-        return refusalOf(*refusal);
+    auto result = project::writeBack(project.loaded, project.loadedDocument, document, shared);
+    if (const auto* refusal = std::get_if<project::Refusal>(&result)) {
+        // Only lines other levels read too: a question, not a refusal.
+        const bool onlyShared = std::ranges::all_of(refusal->Reasons, [](const auto& reason) {
+            return reason.message.id == MessageId::ProjectSharedFile;
+        });
+        if (!onlyShared)
+            return refusalOf(*refusal);
+        SharedLinesQuestion question;
+        for (const text::Diagnostic& reason : refusal->Reasons)
+            question.lines << QStringLiteral("- %1:%2 (in %3 livelli)")
+                                  .arg(QString::fromStdString(reason.file))
+                                  .arg(reason.line)
+                                  .arg(QString::fromStdString(
+                                      std::get<std::string>(reason.message.args.front().value)));
+        question.lines.removeDuplicates();
+        return question;
+    }
     project::WrittenBack& written = std::get<project::WrittenBack>(result);
     ProjectSave save;
     // The sources that differ from what is on disk: an edit undone since the last save
@@ -94,6 +110,9 @@ std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& pro
     save.files.emplace_back(scriptDat, bytesOf(written.Compiled.script));
     save.files.emplace_back(languageDat, bytesOf(written.Compiled.languages.front().bytes));
     save.changes = changeLines(project::linesChanged(project.onDisk, written.Edited));
+    if (!written.LevelsChangedWithThem.empty())
+        save.document =
+            readScriptPair(written.Compiled.script, written.Compiled.languages.front().bytes);
     save.saved = std::move(written.Edited);
     return save;
 }

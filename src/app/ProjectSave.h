@@ -32,16 +32,27 @@ struct ProjectSave {
     // Path and bytes: the sources changed, then SCRIPT.DAT and the language file.
     std::vector<std::pair<QString, QByteArray>> files;
     QStringList changes; // "SCRIPT.TXT:12: old -> new", one per line changed
+    // With lines of shared files changed for all: the pair as the saved sources give it
+    // (the other levels that read those lines changed with them), for the window to show.
+    std::optional<ScriptDocument> document;
+};
+
+// Lines the save would change in files several levels include: "General.txt:38 (in 13
+// livelli)", one each. Asked about before they are changed for all those levels.
+struct SharedLinesQuestion {
+    QStringList lines;
 };
 
 // The save of `document` into `project`, the pair compiled from the saved sources going to
 // `scriptDat` and `languageDat`; or why it cannot be made: a source file that changed on
 // disk since it was loaded or saved (it would be overwritten), or edits that cannot be
 // written back exactly (each named).
-std::variant<ProjectSave, ui::Failure> prepareProjectSave(const OpenProject& project,
-                                                          const ScriptDocument& document,
-                                                          const QString& scriptDat,
-                                                          const QString& languageDat);
+// Lines of files several levels include: asked about (SharedLinesQuestion) unless `shared`
+// says to change them for all.
+std::variant<ProjectSave, SharedLinesQuestion, ui::Failure>
+prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
+                   const QString& scriptDat, const QString& languageDat,
+                   project::SharedLines shared = project::SharedLines::Refuse);
 
 // The author's sources at `scriptPath` (a SCRIPT.TXT that compiles, its plugins in
 // `pluginFolders`) changed as little as can be to compile to `document`: the source files

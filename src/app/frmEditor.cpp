@@ -388,6 +388,19 @@ bool frmEditor::saveCommand() {
     std::optional<ProjectSave> projectSave;
     if (project_) {
         auto prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath);
+        // A line other levels read too: changed for all of them only when the user says so.
+        if (const auto* question = std::get_if<SharedLinesQuestion>(&prepared)) {
+            if (!prompter_.askRisky(
+                    QStringLiteral("Conferma"),
+                    QStringLiteral("Il salvataggio cambierebbe righe di file che più livelli "
+                                   "includono:\n\n") +
+                        question->lines.join(u'\n') +
+                        QStringLiteral("\n\nCambiarle per tutti quei livelli? (No: non "
+                                       "scrive nulla.)")))
+                return false;
+            prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath,
+                                          project::SharedLines::ChangeForAll);
+        }
         if (const auto* failure = std::get_if<ui::Failure>(&prepared)) {
             ui::showFailure(prompter_, *failure);
             return false;
@@ -414,6 +427,13 @@ bool frmEditor::saveCommand() {
     if (failure) {
         ui::showFailure(prompter_, *failure);
         return false;
+    }
+    // Levels that read a shared line changed with it: shown as the saved files hold them,
+    // one more entry of the history.
+    if (projectSave && projectSave->document) {
+        document_ = std::move(*projectSave->document);
+        history_->record(QStringLiteral("modifica dei file condivisi"), shownLevel());
+        showDocumentAgain(shownLevel());
     }
     history_->markSaved();
     savedScript_ = *scriptPath;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 
 namespace quillmark::project {
 
@@ -158,8 +159,11 @@ std::vector<Step> align(const std::vector<text::DialectLine>& before,
 class SectionWriter {
 public:
     SectionWriter(Editor& editor, const text::DialectSource& author,
-                  const std::map<std::string, std::size_t>& includedBy)
-        : editor_(editor), author_(author), includedBy_(includedBy) {}
+                  const std::map<std::string, std::size_t>& includedBy, SharedLines shared)
+        : editor_(editor), author_(author), includedBy_(includedBy), shared_(shared) {}
+
+    // The files several levels include whose lines were changed for all of them.
+    const std::set<std::string>& sharedFilesChanged() const { return sharedChanged_; }
 
     // Makes the author's `section` say what the export's `after` says where the export's
     // `before` said otherwise, word by word.
@@ -308,10 +312,12 @@ private:
     std::optional<std::vector<std::string>> linesToChange(const text::DialectLine& line) {
         const std::size_t sharing =
             includedBy_.count(fileKey(line.File)) != 0 ? includedBy_.at(fileKey(line.File)) : 0;
-        if (sharing > 1) {
+        if (sharing > 1 && shared_ == SharedLines::Refuse) {
             editor_.refuse(line.File, line.Line, {MessageId::ProjectSharedFile, {sharing}});
             return std::nullopt;
         }
+        if (sharing > 1)
+            sharedChanged_.insert(fileKey(line.File));
         std::vector<std::string> lines;
         for (int number = line.Line;; ++number) {
             const auto text = editor_.lineText(line.File, number);
@@ -391,6 +397,8 @@ private:
     Editor& editor_;
     const text::DialectSource& author_;
     const std::map<std::string, std::size_t>& includedBy_;
+    SharedLines shared_;
+    std::set<std::string> sharedChanged_;
 };
 
 void writeStrings(Editor& editor, const Sources& sources, const ScriptDocument& before,
@@ -427,10 +435,37 @@ void writeStrings(Editor& editor, const Sources& sources, const ScriptDocument& 
     }
 }
 
+// `document` with the levels `taken` as `compiled` has them: their records and their
+// chunks of the extension block.
+ScriptDocument withLevelsOf(ScriptDocument document, const ScriptDocument& compiled,
+                            const std::vector<std::size_t>& taken) {
+    for (const std::size_t level : taken)
+        if (level < document.Levels.size() && level < compiled.Levels.size())
+            document.Levels[level] = compiled.Levels[level];
+    auto chunks = splitExtensionBlock(document.ExtensionBlock);
+    const auto compiledChunks = splitExtensionBlock(compiled.ExtensionBlock);
+    if (!chunks || !compiledChunks)
+        return document;
+    const auto levelChunks = [](const std::vector<ExtensionChunk>& all) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].Tag == ExtensionTag::Level)
+                at.push_back(i);
+        return at;
+    };
+    const auto ours = levelChunks(*chunks);
+    const auto theirs = levelChunks(*compiledChunks);
+    for (const std::size_t level : taken)
+        if (level < ours.size() && level < theirs.size())
+            (*chunks)[ours[level]] = (*compiledChunks)[theirs[level]];
+    document.ExtensionBlock = joinExtensionBlock(*chunks);
+    return document;
+}
+
 } // namespace
 
 std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const ScriptDocument& before,
-                                             const ScriptDocument& after) {
+                                             const ScriptDocument& after, SharedLines shared) {
     Editor editor(sources);
     // A project's file names are those its Level= lines name: one no level uses cannot
     // be written.
@@ -478,8 +513,8 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
             return bytes != nullptr ? std::optional(*bytes) : std::nullopt;
         },
         plugins, ignored);
-    const auto shared = includedBy(author);
-    SectionWriter writer(editor, author, shared);
+    const auto sharing = includedBy(author);
+    SectionWriter writer(editor, author, sharing, shared);
     // The title and the levels side by side, a level added or removed found as such.
     const auto levels = [](const text::DialectSource& source) {
         std::vector<const text::DialectSection*> found;
@@ -553,8 +588,27 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
             refusal.Reasons.push_back(diagnostic);
     if (!refusal.Reasons.empty())
         return refusal;
-    // The one check that matters: the sources now give the edited pair.
+    // The levels that read a shared line changed for all: the edited pair, with those
+    // of them the user did not edit as the changed line makes them.
     ScriptDocument copy = after;
+    if (!writer.sharedFilesChanged().empty()) {
+        if (authorLevels.size() != after.Levels.size()) {
+            editor.refuse(
+                sources.ScriptName, 0,
+                {MessageId::ProjectLevelCount, {authorLevels.size(), after.Levels.size()}});
+            return editor.takeRefusal();
+        }
+        for (std::size_t level = 0; level < authorLevels.size(); ++level)
+            if (std::ranges::any_of(authorLevels[level]->Lines,
+                                    [&](const text::DialectLine& line) {
+                                        return writer.sharedFilesChanged().count(
+                                                   fileKey(line.File)) != 0;
+                                    }) &&
+                before.Levels[level] == after.Levels[level])
+                written.LevelsChangedWithThem.push_back(level);
+        copy = withLevelsOf(after, *written.Compiled.document, written.LevelsChangedWithThem);
+    }
+    // The one check that matters: the sources now give the edited pair.
     const ScriptPairBytes wanted = writeScriptPair(copy); // it wrote once above
     if (!sameButFiller(written.Compiled.script, wanted.script))
         refusal.Reasons.push_back({sources.ScriptName,

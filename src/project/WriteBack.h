@@ -56,6 +56,10 @@ struct LineChange {
 
 struct WrittenBack {
     std::vector<LineChange> Changes;
+    // With SharedLines::ChangeForAll, the levels that read a changed line of a file other
+    // levels include too (their index): their commands now say what the line says, and
+    // Compiled shows them so.
+    std::vector<std::size_t> LevelsChangedWithThem;
     Sources Edited;                        // the sources with the changes made
     text::CompileResult Compiled;          // their compile: the pair to write beside them
     std::vector<std::string> ChangedFiles; // the keys of the files changed, in order
@@ -67,9 +71,15 @@ struct Refusal {
     std::vector<text::Diagnostic> Reasons;
 };
 
-// The changes that make `sources` (which compile to `before`) compile to `after`.
+// A line to change in a file that several levels include: refused (it would change the
+// others too), or changed for all of them.
+enum class SharedLines { Refuse, ChangeForAll };
+
+// The changes that make `sources` (which compile to `before`) compile to `after` (and,
+// with shared lines changed for all, the other levels that read them as the lines say).
 std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const ScriptDocument& before,
-                                             const ScriptDocument& after);
+                                             const ScriptDocument& after,
+                                             SharedLines shared = SharedLines::Refuse);
 
 // The lines that differ between two versions of the same sources, file by file, as a line
 // diff finds them (a line changed, added or removed), at the lines they have in `to`

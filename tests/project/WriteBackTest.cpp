@@ -367,6 +367,51 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
                   << count.second << " refused\n";
 }
 
+// A line in a file several levels include, changed for all of them: the edited level
+// says what the user set, every other level that reads the line says it too, the rest
+// stay as they were.
+TEST(WriteBack, ASharedLineChangedForAllChangesEveryLevelThatReadsIt) {
+    const auto projects = corpusProjects();
+    if (projects.empty())
+        GTEST_SKIP() << "no corpus beside the repository";
+    int changedForAll = 0;
+    for (const Project& project : projects) {
+        SCOPED_TRACE(project.Name);
+        const auto loaded = load(project);
+        if (!loaded)
+            continue;
+        const auto level = firstLevel(loaded->Document);
+        if (!level || !loaded->Document.Levels[*level].FogEx)
+            continue;
+        ScriptDocument after = loaded->Document;
+        const std::uint8_t red = after.Levels[*level].Fog.Red == 200 ? 201 : 200;
+        after.Levels[*level].Fog.Red = red;
+        if (!std::holds_alternative<Refusal>(writeBack(loaded->Files, loaded->Document, after)))
+            continue; // the line is the level's own
+        auto result = writeBack(loaded->Files, loaded->Document, after, SharedLines::ChangeForAll);
+        ASSERT_TRUE(std::holds_alternative<WrittenBack>(result))
+            << reasons(std::get<Refusal>(result));
+        const WrittenBack& written = std::get<WrittenBack>(result);
+        ASSERT_FALSE(written.LevelsChangedWithThem.empty());
+        const text::CompileResult compiled = compile(written.Edited);
+        ASSERT_TRUE(compiled.ok());
+        const ScriptDocument saved =
+            readScriptPair(compiled.script, compiled.languages.front().bytes);
+        for (std::size_t k = 0; k < after.Levels.size(); ++k) {
+            SCOPED_TRACE(k);
+            const bool readsIt = std::ranges::find(written.LevelsChangedWithThem, k) !=
+                                 written.LevelsChangedWithThem.end();
+            if (k == *level || !readsIt) {
+                EXPECT_TRUE(saved.Levels[k] == after.Levels[k]);
+            } else {
+                EXPECT_EQ(saved.Levels[k].Fog.Red, red);
+            }
+        }
+        ++changedForAll;
+    }
+    std::cout << "[ shared  ] " << changedForAll << " fog lines changed for every level\n";
+}
+
 // The states of one project in the corpus, oldest first: the pairs of a repository whose
 // names differ only in their commit ("TRLE_P-0c28de77", "TRLE_P-12ebfb8e"; a suffix such
 // as "_Script" names another project of the same repository).

@@ -210,5 +210,61 @@ TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiff
     EXPECT_EQ(linesChanged, 1);
 }
 
+// A level's fog set in a file that two levels include: "Salva" asks first, naming the line
+// and how many levels read it; "No" writes nothing; "Sì" changes the line for both, and
+// the window shows the other level changed too (an entry of the history).
+TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOnlyWhenTheUserSaysSo) {
+    const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/trle-aod_animations-077090dd_Script"));
+    if (!from.exists())
+        GTEST_SKIP() << "no extension projects beside the repository";
+    QDir().mkpath(path("shared"));
+    for (const QString& folder : {QStringLiteral("text/Script"), QStringLiteral("plugins")}) {
+        for (const QString& name : QDir(from.filePath(folder)).entryList(QDir::Files)) {
+            const QString target = path("shared/" + name);
+            QFile::copy(from.filePath(folder + "/" + name), target);
+            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
+    prompter.answerPath(path("shared/Script.TXT"));
+    prompter.answerPath(path("shared/English.TXT"));
+    click("Command7");
+    prompter.take();
+    proposedScript = path("shared/SCRIPT.DAT");
+    proposedLanguage = path("shared/ENGLISH.DAT");
+    const QByteArray shared = readBytes(path("shared/WIP_stuff.txt"));
+    clickRow("lstLevels", 1);
+    auto* red = find<QLineEdit>("txtFog_0");
+    ASSERT_TRUE(red->text() == QStringLiteral("16")) << red->text().toStdString();
+    typeInto(red, QStringLiteral("17"));
+    finishTyping(red);
+
+    for (const bool answer : {false, true}) {
+        prompter.answerPath(proposedScript);
+        prompter.answerPath(proposedLanguage);
+        if (answer) {
+            prompter.answerYes(); // for all
+            prompter.answerYes(); // the save's own question
+        } else {
+            prompter.answerNo();
+        }
+        click("Command15");
+        const auto prompts = prompter.take();
+        ASSERT_GE(prompts.size(), 3u);
+        EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("- WIP_stuff.txt:38 (in 2 livelli)")))
+            << prompts[2].text.toStdString();
+        if (!answer) {
+            EXPECT_EQ(prompts.size(), 3u);
+            EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
+        }
+    }
+    const QList<QByteArray> now = readBytes(path("shared/WIP_stuff.txt")).split('\n');
+    const QList<QByteArray> was = shared.split('\n');
+    ASSERT_EQ(now.size(), was.size());
+    EXPECT_EQ(now[37], QByteArray(was[37]).replace("16,24,32", "17,24,32"));
+    // The other level that includes the file shows the fog it now has.
+    clickRow("lstLevels", 2);
+    EXPECT_EQ(find<QLineEdit>("txtFog_0")->text(), QStringLiteral("17"));
+}
+
 } // namespace
 } // namespace quillmark::test
