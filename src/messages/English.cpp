@@ -559,7 +559,10 @@ constexpr Catalogue kEnglishTable = {{
 
     {ProjectSharedFile,
      "this line is in a file that {1} levels include: changing it would change all of them", ""},
-    {ProjectContinuedLine, "a command continued with '>' over several lines is not rewritten", ""},
+    {ProjectContinuedLine,
+     "a command continued with '>' over several lines is rewritten only in place: here its values "
+     "change in number",
+     ""},
     {ProjectLinesUnmatched,
      "[{1}] {2}: the {3} lines of the sources and those of the pair do not match one by one", ""},
     {ProjectLevelCount,

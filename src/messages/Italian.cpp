@@ -587,7 +587,10 @@ constexpr Catalogue kItalianTable = {{
 
     {ProjectSharedFile,
      "questa riga è in un file che {1} livelli includono: cambiarla li cambierebbe tutti.", ""},
-    {ProjectContinuedLine, "un comando continuato con '>' su più righe non viene riscritto.", ""},
+    {ProjectContinuedLine,
+     "un comando continuato con '>' su più righe si riscrive solo al suo posto: qui i suoi valori "
+     "cambiano di numero.",
+     ""},
     {ProjectLinesUnmatched,
      "[{1}] {2}: le righe {3} dei sorgenti e quelle della coppia non si corrispondono una a una.",
      ""},

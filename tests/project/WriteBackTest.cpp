@@ -443,7 +443,7 @@ TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
     int refused = 0;
     std::size_t oursChanged = 0;
     std::size_t authorsChanged = 0;
-    std::map<MessageId, int> why;
+    std::map<MessageId, std::pair<int, text::Diagnostic>> why; // count, an example
     for (const auto& states : histories) {
         for (std::size_t i = 0; i + 1 < states.size(); ++i) {
             const test::NgSourcePair& from = states[i];
@@ -459,8 +459,11 @@ TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
             auto result = writeBack(loaded->Files, loaded->Document, pair);
             if (auto* refusal = std::get_if<Refusal>(&result)) {
                 ++refused;
-                for (const text::Diagnostic& reason : refusal->Reasons)
-                    ++why[reason.message.id];
+                for (const text::Diagnostic& reason : refusal->Reasons) {
+                    auto& [count, example] = why[reason.message.id];
+                    if (count++ == 0)
+                        example = reason;
+                }
                 EXPECT_FALSE(refusal->Reasons.empty());
                 continue;
             }
@@ -480,9 +483,10 @@ TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
               << " refused; " << oursChanged
               << " lines changed where the authors changed (in the files both states hold) "
               << authorsChanged << "\n";
-    for (const auto& [id, count] : why)
-        std::cout << "[ sync    ] refused " << count << " times: message " << static_cast<int>(id)
-                  << " (" << render({id, {"N", "M", "X"}}, Language::English) << ")\n";
+    for (const auto& [id, seen] : why)
+        std::cout << "[ sync    ] refused " << seen.first
+                  << " times, as in: " << text::formatDiagnostic(seen.second, Language::English)
+                  << "\n";
 }
 
 } // namespace
