@@ -9,8 +9,8 @@
 #include "files/PluginFiles.h"
 #include "files/ProjectFiles.h"
 #include "project/WriteBack.h"
-#include "script/LevelList.h"
 #include "script/ScriptIo.h"
+#include "support/ProjectEdits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -62,53 +62,6 @@ const std::vector<Loaded>& projects() {
     return loaded;
 }
 
-// One edit as the window makes it, on the level `argument` picks.
-void edit(ScriptDocument& document, std::uint8_t kind, std::uint8_t argument) {
-    const std::size_t level = 1 + argument % std::max<std::size_t>(document.Levels.size() - 1, 1);
-    if (level >= document.Levels.size())
-        return;
-    LevelRecord& record = document.Levels[level];
-    switch (kind % 7) {
-    case 0:
-        record.Info.AudioTrack = argument;
-        break;
-    case 1:
-        record.Info.Flags = static_cast<std::int16_t>(record.Info.Flags ^ (1 << (argument % 16)));
-        break;
-    case 2:
-        if (record.FogEx)
-            record.Fog.Red = argument;
-        break;
-    case 3:
-        if (record.Info.StringID < document.Texts.Strings.size())
-            document.Texts.Strings[record.Info.StringID].insert(
-                0, 1, static_cast<char>('A' + argument % 26));
-        break;
-    case 4:
-        if (document.Levels.size() < kMaxLevels) {
-            const std::uint8_t name = record.Info.StringID;
-            addLevel(document);
-            document.Levels.back().Info.StringID = name;
-        }
-        break;
-    case 5:
-        if (document.Levels.size() > 2) {
-            const std::size_t file = document.Levels.back().Info.FileNameID;
-            removeLevel(document, document.Levels.size() - 1);
-            if (std::ranges::none_of(document.Levels, [&](const LevelRecord& other) {
-                    return other.Info.FileNameID == file;
-                }))
-                removeFileName(document, file);
-        }
-        break;
-    case 6:
-        if (!record.Objects.empty())
-            record.Objects.erase(record.Objects.begin() +
-                                 static_cast<std::ptrdiff_t>(argument % record.Objects.size()));
-        break;
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptDocument after = project.Document;
     try {
         for (std::size_t at = 1; at + 1 < size && at < 33; at += 2)
-            edit(after, data[at], data[at + 1]);
+            test::editByBytes(after, data[at], data[at + 1]);
     } catch (const ScriptError&) {
         return 0; // an edit the window refuses too
     }

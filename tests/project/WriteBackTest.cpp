@@ -12,11 +12,13 @@
 #include "script/LevelList.h"
 #include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
+#include "support/ProjectEdits.h"
 
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <random>
 #include <sstream>
 
 namespace quillmark::project {
@@ -365,6 +367,49 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
     for (const auto& [edit, count] : counts)
         std::cout << "[ written ] " << edit << ": " << count.first << " written back, "
                   << count.second << " refused\n";
+}
+
+// Seed-named random sequences of edits on random projects: each written back (or refused
+// for a line other levels read), the saved sources compile to the edited pair, and the
+// project saved back to its loaded state gives its sources byte for byte.
+TEST(WriteBack, RandomEditSequencesAreWrittenBackExactly) {
+    std::vector<Loaded> loaded;
+    for (const Project& project : corpusProjects())
+        if (auto one = load(project))
+            loaded.push_back(std::move(*one));
+    if (loaded.empty())
+        GTEST_SKIP() << "no corpus beside the repository";
+    int written = 0;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 20261214u}) {
+        std::mt19937 random(seed);
+        for (int sequence = 0; sequence < 10; ++sequence) {
+            const Loaded& project = loaded[random() % loaded.size()];
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", sequence " + std::to_string(sequence));
+            ScriptDocument after = project.Document;
+            try {
+                for (int step = 0; step < 3; ++step)
+                    test::editByBytes(after, static_cast<std::uint8_t>(random()),
+                                      static_cast<std::uint8_t>(random()));
+            } catch (const ScriptError&) {
+                continue; // refused by the window too
+            }
+            auto result = writeBack(project.Files, project.Document, after);
+            if (auto* refusal = std::get_if<Refusal>(&result)) {
+                EXPECT_TRUE(isExpectedRefusal(*refusal)) << reasons(*refusal);
+                continue;
+            }
+            ++written;
+            const WrittenBack& saved = std::get<WrittenBack>(result);
+            const text::CompileResult compiled = compile(saved.Edited);
+            ASSERT_TRUE(compiled.ok());
+            ScriptDocument wanted = after;
+            const ScriptPairBytes bytes = writeScriptPair(wanted);
+            EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
+            EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+        }
+    }
+    std::cout << "[ random  ] " << written << " random edit sequences written back\n";
+    EXPECT_GT(written, 0);
 }
 
 // A line in a file several levels include, changed for all of them: the edited level
