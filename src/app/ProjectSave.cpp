@@ -60,16 +60,16 @@ prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
     } catch (const ScriptError& error) {
         return ui::failureOf(error);
     }
-    const std::filesystem::path script = app::pathOf(project.scriptPath);
+    const std::filesystem::path script = pathOf(project.scriptPath);
     const std::filesystem::path folder = script.parent_path();
     // Where each source file is: SCRIPT.TXT, and below its folder the others.
-    const auto pathOf = [&](const std::string& key) {
+    const auto sourcePath = [&](const std::string& key) {
         return key == project::fileKey(project.onDisk.ScriptName) ? std::optional(script)
                                                                   : files::findBelow(folder, key);
     };
     // A file changed by another program since: the save would overwrite that change.
     for (const auto& [key, bytes] : project.onDisk.Files) {
-        const auto path = pathOf(key);
+        const auto path = sourcePath(key);
         std::error_code error;
         const auto now = path ? files::readWholeFile(*path, error) : std::nullopt;
         if (!now || *now != bytes)
@@ -104,7 +104,8 @@ prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
     // puts the author's lines back.
     for (const auto& [key, bytes] : project.onDisk.Files)
         if (written.Edited.Files.at(key) != bytes)
-            save.files.emplace_back(qtPathOf(*pathOf(key)), bytesOf(written.Edited.Files.at(key)));
+            save.files.emplace_back(qtPathOf(*sourcePath(key)),
+                                    bytesOf(written.Edited.Files.at(key)));
     // The pair compiled from the saved sources (the same as the document's, but for the
     // control record's filler, which follows the sources).
     save.files.emplace_back(scriptDat, bytesOf(written.Compiled.script));

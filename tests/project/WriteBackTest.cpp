@@ -276,6 +276,18 @@ std::string firstDifference(const std::map<std::string, Bytes>& got,
     return "no file differs";
 }
 
+// The compile of `sources`, checked to give `wanted` (the control record's filler aside).
+text::CompileResult expectCompilesTo(const Sources& sources, ScriptDocument wanted) {
+    text::CompileResult compiled = compile(sources);
+    EXPECT_TRUE(compiled.ok());
+    if (!compiled.ok())
+        return compiled;
+    const ScriptPairBytes bytes = writeScriptPair(wanted);
+    EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
+    EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+    return compiled;
+}
+
 std::string reasons(const Refusal& refusal) {
     std::ostringstream out;
     for (const text::Diagnostic& reason : refusal.Reasons)
@@ -319,12 +331,8 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
             ++counts[edit.Name].first;
             const WrittenBack& written = std::get<WrittenBack>(result);
             // (a) The saved sources compile to the edited pair.
-            const text::CompileResult compiled = compile(written.Edited);
+            const text::CompileResult compiled = expectCompilesTo(written.Edited, after);
             ASSERT_TRUE(compiled.ok());
-            ScriptDocument expected = after;
-            const ScriptPairBytes wanted = writeScriptPair(expected);
-            EXPECT_TRUE(sameButFiller(compiled.script, wanted.script));
-            EXPECT_EQ(compiled.languages.front().bytes, wanted.language);
             // (b) Only the lines the write-back names changed, each file as a diff sees it.
             ASSERT_FALSE(written.Changes.empty());
             for (const std::string& key : written.ChangedFiles) {
@@ -356,12 +364,7 @@ TEST(WriteBack, EveryEditOfEveryRealProjectIsWrittenIntoItsOwnLinesAndBack) {
                 EXPECT_TRUE(isExpectedRefusal(*refusal)) << reasons(*refusal);
                 continue;
             }
-            const text::CompileResult reverted = compile(std::get<WrittenBack>(back).Edited);
-            ASSERT_TRUE(reverted.ok());
-            ScriptDocument original = loaded->Document;
-            const ScriptPairBytes originalBytes = writeScriptPair(original);
-            EXPECT_TRUE(sameButFiller(reverted.script, originalBytes.script));
-            EXPECT_EQ(reverted.languages.front().bytes, originalBytes.language);
+            expectCompilesTo(std::get<WrittenBack>(back).Edited, loaded->Document);
         }
     }
     for (const auto& [edit, count] : counts)
@@ -399,13 +402,7 @@ TEST(WriteBack, RandomEditSequencesAreWrittenBackExactly) {
                 continue;
             }
             ++written;
-            const WrittenBack& saved = std::get<WrittenBack>(result);
-            const text::CompileResult compiled = compile(saved.Edited);
-            ASSERT_TRUE(compiled.ok());
-            ScriptDocument wanted = after;
-            const ScriptPairBytes bytes = writeScriptPair(wanted);
-            EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
-            EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+            expectCompilesTo(std::get<WrittenBack>(result).Edited, after);
         }
     }
     std::cout << "[ random  ] " << written << " random edit sequences written back\n";
@@ -514,12 +511,7 @@ TEST(WriteBack, SyncOfEachStateToTheNextStatesPairCompilesToItOrSaysWhy) {
             }
             ++written;
             const WrittenBack& synced = std::get<WrittenBack>(result);
-            const text::CompileResult compiled = compile(synced.Edited);
-            ASSERT_TRUE(compiled.ok());
-            ScriptDocument wanted = pair;
-            const ScriptPairBytes bytes = writeScriptPair(wanted);
-            EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
-            EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
+            expectCompilesTo(synced.Edited, pair);
             oursChanged += synced.Changes.size();
             authorsChanged += linesChanged(loaded->Files, next->Files).size();
         }

@@ -46,6 +46,27 @@ protected:
         return files;
     }
 
+    // The lines that differ between two states of the sources (each file keeping its line
+    // count), file by file.
+    struct ChangedLine {
+        QString file;
+        QByteArray was;
+        QByteArray now;
+    };
+    static std::vector<ChangedLine> changedLines(const std::map<QString, QByteArray>& before,
+                                                 const std::map<QString, QByteArray>& after) {
+        std::vector<ChangedLine> changed;
+        for (const auto& [name, bytes] : after) {
+            const QList<QByteArray> now = bytes.split('\n');
+            const QList<QByteArray> was = before.at(name).split('\n');
+            EXPECT_EQ(now.size(), was.size()) << name.toStdString();
+            for (qsizetype i = 0; i < std::min(now.size(), was.size()); ++i)
+                if (now[i] != was[i])
+                    changed.push_back({name, was[i], now[i]});
+        }
+        return changed;
+    }
+
     void loadProject() {
         prompter.answerPath(path("project/Script.txt"));
         prompter.answerPath(path("project/English.txt"));
@@ -104,22 +125,11 @@ TEST_F(ProjectSaveTest, AnEditGoesIntoItsLineAndThePairIsCompiledFromTheSources)
     EXPECT_EQ(prompts[1].title, QStringLiteral("Salvataggio completato"));
     const auto saved = sources();
     // One line of SCRIPT.TXT changed, and in it only the track.
-    int linesChanged = 0;
-    for (const auto& [name, bytes] : saved) {
-        if (bytes == original.at(name))
-            continue;
-        EXPECT_EQ(name, QStringLiteral("Script.txt"));
-        const QList<QByteArray> now = bytes.split('\n');
-        const QList<QByteArray> was = original.at(name).split('\n');
-        ASSERT_EQ(now.size(), was.size());
-        for (qsizetype i = 0; i < now.size(); ++i)
-            if (now[i] != was[i]) {
-                ++linesChanged;
-                EXPECT_TRUE(now[i].contains(changed.toLatin1())) << now[i].toStdString();
-                EXPECT_TRUE(was[i].contains(track.toLatin1())) << was[i].toStdString();
-            }
-    }
-    EXPECT_EQ(linesChanged, 1);
+    const auto changes = changedLines(original, saved);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].file, QStringLiteral("Script.txt"));
+    EXPECT_TRUE(changes[0].now.contains(changed.toLatin1())) << changes[0].now.toStdString();
+    EXPECT_TRUE(changes[0].was.contains(track.toLatin1())) << changes[0].was.toStdString();
     // The DATs are the compile of the saved sources.
     const std::vector<std::uint8_t> script(saved.at("Script.txt").begin(),
                                            saved.at("Script.txt").end());
@@ -195,19 +205,9 @@ TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiff
             EXPECT_EQ(sources(), original);
         }
     }
-    const auto exported = sources();
-    int linesChanged = 0;
-    for (const auto& [name, bytes] : exported) {
-        if (bytes == original.at(name))
-            continue;
-        EXPECT_EQ(name, QStringLiteral("Script.txt"));
-        const QList<QByteArray> now = bytes.split('\n');
-        const QList<QByteArray> was = original.at(name).split('\n');
-        ASSERT_EQ(now.size(), was.size());
-        for (qsizetype i = 0; i < now.size(); ++i)
-            linesChanged += now[i] != was[i] ? 1 : 0;
-    }
-    EXPECT_EQ(linesChanged, 1);
+    const auto changes = changedLines(original, sources());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].file, QStringLiteral("Script.txt"));
 }
 
 // A level's fog set in a file that two levels include: "Salva" asks first, naming the line
