@@ -96,6 +96,9 @@ public:
     // "Carica" over the edits an earlier benchmark left: they are left, and the pair is
     // loaded (a Cancel would keep the edited document, and a save write it).
     ui::Answer askYesNoCancel(const QString&, const QString&) override { return ui::Answer::No; }
+    std::optional<int> askRiskyChoice(const QString&, const QString&, const QStringList&) override {
+        return std::nullopt;
+    }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
     std::optional<QString> savePath(const QString&, const QString&) override { return next(); }

@@ -39,6 +39,10 @@ public:
     quillmark::ui::Answer askYesNoCancel(const QString& title, const QString& text) override {
         fail(title + QStringLiteral(": ") + text);
     }
+    std::optional<int> askRiskyChoice(const QString& title, const QString& text,
+                                      const QStringList&) override {
+        fail(title + QStringLiteral(": ") + text);
+    }
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }

@@ -24,15 +24,20 @@ QString textOf(const std::optional<std::string>& line, const QString& none) {
     return line ? ui::fromCp1252(*line) : none;
 }
 
-// Why edits cannot go into the sources, each reason at its file and line.
-ui::Failure refusalOf(const project::Refusal& refusal) {
+// Each reason at its file and line, one per line.
+QString reasonLines(const project::Refusal& refusal) {
     QStringList reasons;
     for (const text::Diagnostic& reason : refusal.Reasons)
         reasons << QStringLiteral("- ") +
                        QString::fromStdString(text::formatDiagnostic(reason, Language::Italian));
+    return reasons.join(u'\n');
+}
+
+// Why edits cannot go into the sources, each reason at its file and line.
+ui::Failure refusalOf(const project::Refusal& refusal) {
     return ui::refusalOf(
         QStringLiteral("Le modifiche non possono essere scritte nei sorgenti del progetto:\n\n") +
-        reasons.join(u'\n') + QStringLiteral("\n\nNessun file è stato scritto."));
+        reasonLines(refusal) + QStringLiteral("\n\nNessun file è stato scritto."));
 }
 
 // "Script.txt:12: old -> new", one per line changed.
@@ -96,6 +101,17 @@ prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
                                   .arg(QString::fromStdString(
                                       std::get<std::string>(reason.message.args.front().value)));
         question.lines.removeDuplicates();
+        const auto own = project::writeBack(project.loaded, project.loadedDocument, document,
+                                            project::SharedLines::IntoOwnSection);
+        if (const auto* written = std::get_if<project::WrittenBack>(&own)) {
+            for (const project::OwnSectionLine& line : written->IntoOwnSections)
+                question.intoOwnSections << QStringLiteral("- %1, dopo la riga %2: %3")
+                                                .arg(QString::fromStdString(line.File))
+                                                .arg(line.AfterLine)
+                                                .arg(ui::fromCp1252(line.Text));
+        } else {
+            question.notIntoOwnSections = reasonLines(std::get<project::Refusal>(own));
+        }
         return question;
     }
     project::WrittenBack& written = std::get<project::WrittenBack>(result);

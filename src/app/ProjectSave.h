@@ -38,9 +38,13 @@ struct ProjectSave {
 };
 
 // Lines the save would change in files several levels include: "General.txt:38 (in 13
-// livelli)", one each. Asked about before they are changed for all those levels.
+// livelli)", one each. Asked about before they are changed for all those levels, or
+// written into the edited levels' own sections instead: where each would go ("Script.txt,
+// dopo la riga 75: Fog= 17,24,32"), or why that cannot be.
 struct SharedLinesQuestion {
     QStringList lines;
+    QStringList intoOwnSections;
+    QString notIntoOwnSections;
 };
 
 // The save of `document` into `project`, the pair compiled from the saved sources going to
@@ -48,7 +52,7 @@ struct SharedLinesQuestion {
 // disk since it was loaded or saved (it would be overwritten), or edits that cannot be
 // written back exactly (each named).
 // Lines of files several levels include: asked about (SharedLinesQuestion) unless `shared`
-// says to change them for all.
+// says what to do with them.
 std::variant<ProjectSave, SharedLinesQuestion, ui::Failure>
 prepareProjectSave(const OpenProject& project, const ScriptDocument& document,
                    const QString& scriptDat, const QString& languageDat,

@@ -362,6 +362,30 @@ void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scrip
 }
 
 // True when the pair (and, for a project, its sources) was written.
+std::optional<project::SharedLines>
+frmEditor::askAboutSharedLines(const SharedLinesQuestion& question) {
+    QString text = QStringLiteral("Il salvataggio cambierebbe righe di file che più livelli "
+                                  "includono:\n\n") +
+                   question.lines.join(u'\n') +
+                   QStringLiteral("\n\n\"Per tutti i livelli\" le cambia in quei file, per ogni "
+                                  "livello che li include.\n");
+    QStringList ways = {QStringLiteral("Per tutti i livelli")};
+    if (!question.intoOwnSections.isEmpty()) {
+        text += QStringLiteral("\"Solo in questo livello\" le lascia come sono e scrive le "
+                               "impostazioni nella sezione del livello:\n") +
+                question.intoOwnSections.join(u'\n') + u'\n';
+        ways << QStringLiteral("Solo in questo livello");
+    } else {
+        text += QStringLiteral("Scriverle solo nella sezione del livello non si può:\n") +
+                question.notIntoOwnSections + u'\n';
+    }
+    text += QStringLiteral("\n\"Annulla\" non scrive nulla.");
+    const auto way = prompter_.askRiskyChoice(QStringLiteral("Conferma"), text, ways);
+    if (!way)
+        return std::nullopt;
+    return *way == 0 ? project::SharedLines::ChangeForAll : project::SharedLines::IntoOwnSection;
+}
+
 bool frmEditor::saveCommand() {
     const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_);
     if (!scriptPath)
@@ -388,18 +412,13 @@ bool frmEditor::saveCommand() {
     std::optional<ProjectSave> projectSave;
     if (project_) {
         auto prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath);
-        // A line other levels read too: changed for all of them only when the user says so.
+        // A line other levels read too: changed for all of them, or written into the
+        // edited level's own section, only when the user says which.
         if (const auto* question = std::get_if<SharedLinesQuestion>(&prepared)) {
-            if (!prompter_.askRisky(
-                    QStringLiteral("Conferma"),
-                    QStringLiteral("Il salvataggio cambierebbe righe di file che più livelli "
-                                   "includono:\n\n") +
-                        question->lines.join(u'\n') +
-                        QStringLiteral("\n\nCambiarle per tutti quei livelli? (No: non "
-                                       "scrive nulla.)")))
+            const auto way = askAboutSharedLines(*question);
+            if (!way)
                 return false;
-            prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath,
-                                          project::SharedLines::ChangeForAll);
+            prepared = prepareProjectSave(*project_, document_, *scriptPath, *languagePath, *way);
         }
         if (const auto* failure = std::get_if<ui::Failure>(&prepared)) {
             ui::showFailure(prompter_, *failure);

@@ -69,6 +69,8 @@ protected:
 private:
     void loadCommand();
     bool saveCommand();
+    // How to save lines of files several levels include, as the user answers; nothing: not.
+    std::optional<project::SharedLines> askAboutSharedLines(const SharedLinesQuestion& question);
     bool mayLeaveEdits(const QString& question);
     std::optional<QString> choosePluginFolder();
     void setUpHistory();

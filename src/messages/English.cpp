@@ -586,6 +586,10 @@ constexpr Catalogue kEnglishTable = {{
      "the changed sources would not compile to the edited pair ({1} would differ); nothing is "
      "written",
      ""},
+    {ProjectOwnSectionNotExact,
+     "written into the level's own section (after {1}:{2}), this setting would not replace the "
+     "shared line's: the compile keeps both; nothing is written",
+     ""},
 
     // (end of the projects' messages)
 

@@ -615,6 +615,10 @@ constexpr Catalogue kItalianTable = {{
      "i sorgenti cambiati non darebbero la coppia modificata ({1} sarebbe diverso); nessun file è "
      "stato scritto.",
      ""},
+    {ProjectOwnSectionNotExact,
+     "scritta nella sezione del livello (dopo {1}:{2}), questa impostazione non sostituirebbe "
+     "quella della riga condivisa: la compilazione le tiene entrambe; nessun file è stato scritto.",
+     ""},
 
     // (end of the projects' messages)
 

@@ -316,7 +316,8 @@ enum class MessageId : std::uint16_t {
     ProjectUnusedFileName,   // {1} a file name no level uses
     ProjectStringCount,      // {1} the source's strings, {2} the pair's
     ProjectExtraStrings,
-    ProjectNotExact, // {1} the file that would differ
+    ProjectNotExact,           // {1} the file that would differ
+    ProjectOwnSectionNotExact, // {1} the section's file, {2} the line the setting went after
 
     // (end of the projects' messages)
 

@@ -4,6 +4,7 @@
 #include "project/CommandText.h"
 #include "project/SourceEdits.h"
 #include "script/ExtensionBlock.h"
+#include "script/ObjectList.h"
 #include "script/ScriptError.h"
 #include "script/ScriptIo.h"
 #include "text/DialectCommands.h"
@@ -165,6 +166,10 @@ public:
     // The files several levels include whose lines were changed for all of them.
     const std::set<std::string>& sharedFilesChanged() const { return sharedChanged_; }
 
+    // With SharedLines::IntoOwnSection, where sections got their own lines in place of
+    // shared ones.
+    const std::vector<OwnSectionLine>& ownSectionLines() const { return ownSectionLines_; }
+
     // Makes the author's `section` say what the export's `after` says where the export's
     // `before` said otherwise, word by word.
     void write(const text::DialectSection& section, const text::DialectSection& before,
@@ -172,23 +177,7 @@ public:
         if (std::ranges::equal(before.Lines, after.Lines, {}, &text::DialectLine::Text,
                                &text::DialectLine::Text))
             return;
-        // The author's line of each line of the export before: word by word, in order
-        // (the export says each command the author wrote, in the author's order); none
-        // where the author has another count of that word.
-        std::map<std::string, std::vector<const text::DialectLine*>> authorByWord;
-        for (const text::DialectLine& line : section.Lines)
-            authorByWord[commandOf(line.Text).Word].push_back(&line);
-        std::map<std::string, std::size_t> beforeCount;
-        for (const text::DialectLine& line : before.Lines)
-            ++beforeCount[commandOf(line.Text).Word];
-        std::vector<const text::DialectLine*> authorOf;
-        std::map<std::string, std::size_t> seen;
-        for (const text::DialectLine& line : before.Lines) {
-            const std::string word = commandOf(line.Text).Word;
-            const auto& lines = authorByWord[word];
-            const std::size_t k = seen[word]++;
-            authorOf.push_back(lines.size() == beforeCount[word] ? lines[k] : nullptr);
-        }
+        const std::vector<const text::DialectLine*> authorOf = authorLines(section, before);
         const auto authorLine = [&](std::size_t i) -> const text::DialectLine* {
             if (authorOf[i] == nullptr)
                 editor_.refuse(section.File, section.Line,
@@ -218,7 +207,8 @@ public:
                     remove(*line);
             } else if (was.Text != after.Lines[*step.After].Text) {
                 if (const auto* line = authorLine(*step.Before))
-                    change(*line, commandOf(was.Text), commandOf(after.Lines[*step.After].Text));
+                    change(section, *line, commandOf(was.Text),
+                           commandOf(after.Lines[*step.After].Text), after.Lines[*step.After]);
             }
             previous = step.Before;
         }
@@ -276,6 +266,61 @@ public:
     }
 
 private:
+    // The author's line of each line of the export's `before`, word by word: by first
+    // value where the author's lines of a word have the same first values as the
+    // export's (a level's items, which a compile sorts by ID whatever the lines' order),
+    // else in order (the export says each command the author wrote, in the author's
+    // order); none where the author has another count of that word.
+    static std::vector<const text::DialectLine*> authorLines(const text::DialectSection& section,
+                                                             const text::DialectSection& before) {
+        const auto wordOf = [](const text::DialectLine& line) {
+            return commandOf(line.Text).Word;
+        };
+        const auto valueOf = [](const text::DialectLine& line) {
+            return text::upperCase(firstValue(line));
+        };
+        std::map<std::string, std::vector<const text::DialectLine*>> authorByWord;
+        for (const text::DialectLine& line : section.Lines)
+            authorByWord[wordOf(line)].push_back(&line);
+        std::map<std::string, std::vector<std::string>> exportValues;
+        for (const text::DialectLine& line : before.Lines)
+            exportValues[wordOf(line)].push_back(valueOf(line));
+        const auto sameValues = [&](const std::string& word) {
+            std::vector<std::string> ours = exportValues[word];
+            std::vector<std::string> theirs;
+            for (const text::DialectLine* line : authorByWord[word])
+                theirs.push_back(valueOf(*line));
+            std::ranges::sort(ours);
+            std::ranges::sort(theirs);
+            return ours == theirs;
+        };
+        std::vector<const text::DialectLine*> authorOf;
+        std::map<std::string, std::vector<bool>> taken;
+        for (const text::DialectLine& line : before.Lines) {
+            const std::string word = wordOf(line);
+            const auto& lines = authorByWord[word];
+            if (lines.size() != exportValues[word].size()) {
+                authorOf.push_back(nullptr);
+                continue;
+            }
+            auto& used = taken[word];
+            used.resize(lines.size());
+            const bool byValue = sameValues(word);
+            std::size_t k = 0;
+            while (used[k] || (byValue && valueOf(*lines[k]) != valueOf(line)))
+                ++k;
+            used[k] = true;
+            authorOf.push_back(lines[k]);
+        }
+        return authorOf;
+    }
+
+    // How many sections read lines of `file` (0: SCRIPT.TXT, or a file no section reads).
+    std::size_t sharingOf(const std::string& file) const {
+        const auto found = includedBy_.find(fileKey(file));
+        return found == includedBy_.end() ? 0 : found->second;
+    }
+
     // Whether line `line` of `file` goes on in the next one.
     bool continuesAt(const std::string& file, int line) const {
         const auto text = editor_.lineText(file, line);
@@ -310,8 +355,7 @@ private:
     // '>'), or nothing, with the reason given, when they may not be changed: they are in a
     // file that other sections include too.
     std::optional<std::vector<std::string>> linesToChange(const text::DialectLine& line) {
-        const std::size_t sharing =
-            includedBy_.count(fileKey(line.File)) != 0 ? includedBy_.at(fileKey(line.File)) : 0;
+        const std::size_t sharing = sharingOf(line.File);
         if (sharing > 1 && shared_ == SharedLines::Refuse) {
             editor_.refuse(line.File, line.Line, {MessageId::ProjectSharedFile, {sharing}});
             return std::nullopt;
@@ -334,7 +378,12 @@ private:
         return lines;
     }
 
-    void change(const text::DialectLine& line, const Command& before, const Command& after) {
+    void change(const text::DialectSection& section, const text::DialectLine& line,
+                const Command& before, const Command& after, const text::DialectLine& wanted) {
+        if (shared_ == SharedLines::IntoOwnSection && sharingOf(line.File) > 1) {
+            addAfterInclude(section, line, wanted);
+            return;
+        }
         auto lines = linesToChange(line);
         if (!lines)
             return;
@@ -347,6 +396,25 @@ private:
             editor_.edit(line.File, line.Line + static_cast<int>(j)).Text = (*changed)[j];
     }
 
+    // The export's `wanted` line written into the author's `section` right after the
+    // #INCLUDE that reads `shared` (a line of a file other sections include too), so that
+    // it comes after the shared line and this section alone says it. Where the section's
+    // own lines do not include that file (it comes through another file), refused.
+    void addAfterInclude(const text::DialectSection& section, const text::DialectLine& shared,
+                         const text::DialectLine& wanted) {
+        int anchorLine = includeLine(section.File, shared.File, section.Line, sectionEnd(section));
+        if (anchorLine == 0) {
+            editor_.refuse(shared.File, shared.Line,
+                           {MessageId::ProjectSharedFile, {sharingOf(shared.File)}});
+            return;
+        }
+        while (continuesAt(section.File, anchorLine))
+            ++anchorLine;
+        editor_.edit(section.File, anchorLine).After.push_back(wanted.Text);
+        ownSectionLines_.push_back(
+            {section.File, anchorLine, shared.File, shared.Line, wanted.Text});
+    }
+
     void remove(const text::DialectLine& line) {
         if (const auto lines = linesToChange(line))
             for (std::size_t j = 0; j < lines->size(); ++j)
@@ -354,15 +422,21 @@ private:
     }
 
     // Adds `lines` after the author's line `after` when it stands in the section's own
-    // file; else after the section's last line of its own file (or its header).
+    // file or in a file only this section includes (a level's commands kept in a file of
+    // its own stay together there); else after the #INCLUDE that reads `after`, or after
+    // the section's last line of its own file (or its header).
     void add(const text::DialectSection& section, const text::DialectLine* after,
              const std::vector<const text::DialectLine*>& lines) {
         const int end = sectionEnd(section);
+        std::string anchorFile = section.File;
         int anchorLine = 0;
-        if (after != nullptr && fileKey(after->File) == fileKey(section.File))
+        if (after != nullptr &&
+            (fileKey(after->File) == fileKey(section.File) || sharingOf(after->File) <= 1)) {
+            anchorFile = after->File;
             anchorLine = after->Line;
-        else if (after != nullptr)
+        } else if (after != nullptr) {
             anchorLine = includeLine(section.File, after->File, section.Line, end);
+        }
         // Else after the section's last line that says something (a command, an #INCLUDE).
         for (int line = std::min(end, lineCount(section.File) + 1);
              anchorLine == 0 && line-- > section.Line;)
@@ -371,9 +445,9 @@ private:
         if (anchorLine == 0)
             anchorLine = section.Line;
         // After the whole of a command continued over several lines.
-        while (continuesAt(section.File, anchorLine))
+        while (continuesAt(anchorFile, anchorLine))
             ++anchorLine;
-        LineEdit& edit = editor_.edit(section.File, anchorLine);
+        LineEdit& edit = editor_.edit(anchorFile, anchorLine);
         for (const text::DialectLine* line : lines)
             edit.After.push_back(line->Text);
     }
@@ -399,6 +473,7 @@ private:
     const std::map<std::string, std::size_t>& includedBy_;
     SharedLines shared_;
     std::set<std::string> sharedChanged_;
+    std::vector<OwnSectionLine> ownSectionLines_;
 };
 
 void writeStrings(Editor& editor, const Sources& sources, const ScriptDocument& before,
@@ -588,9 +663,13 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
             refusal.Reasons.push_back(diagnostic);
     if (!refusal.Reasons.empty())
         return refusal;
-    // The levels that read a shared line changed for all: the edited pair, with those
-    // of them the user did not edit as the changed line makes them.
+    // The edited pair as a compile gives it: each level's items in the compile's order
+    // (the window adds an item at the end of its list; the sources cannot say where), and
+    // with shared lines changed for all, the levels that read them and that the user did
+    // not edit as the changed lines make them.
     ScriptDocument copy = after;
+    for (LevelRecord& level : copy.Levels)
+        level.Objects = objectsInCompiledOrder(std::move(level.Objects));
     if (!writer.sharedFilesChanged().empty()) {
         if (authorLevels.size() != after.Levels.size()) {
             editor.refuse(
@@ -606,17 +685,28 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
                                     }) &&
                 before.Levels[level] == after.Levels[level])
                 written.LevelsChangedWithThem.push_back(level);
-        copy = withLevelsOf(after, *written.Compiled.document, written.LevelsChangedWithThem);
+        copy = withLevelsOf(std::move(copy), *written.Compiled.document,
+                            written.LevelsChangedWithThem);
     }
-    // The one check that matters: the sources now give the edited pair.
+    // The one check that matters: the sources now give the edited pair. A setting
+    // written into a level's own section where the dialect reads the shared line's too (a
+    // command the extension's block keeps each of) is named as such.
     const ScriptPairBytes wanted = writeScriptPair(copy); // it wrote once above
-    if (!sameButFiller(written.Compiled.script, wanted.script))
+    const bool scriptExact = sameButFiller(written.Compiled.script, wanted.script);
+    if (!scriptExact && !writer.ownSectionLines().empty()) {
+        for (const auto& own : writer.ownSectionLines())
+            refusal.Reasons.push_back({own.Shared,
+                                       own.SharedLine,
+                                       text::Severity::Error,
+                                       {MessageId::ProjectOwnSectionNotExact,
+                                        {own.File, static_cast<std::size_t>(own.AfterLine)}}});
+    } else if (!scriptExact) {
         refusal.Reasons.push_back({sources.ScriptName,
                                    0,
                                    text::Severity::Error,
                                    {MessageId::ProjectNotExact, {std::string("SCRIPT.DAT")}}});
-    else if (written.Compiled.languages.empty() ||
-             written.Compiled.languages.front().bytes != wanted.language)
+    } else if (written.Compiled.languages.empty() ||
+               written.Compiled.languages.front().bytes != wanted.language) {
         refusal.Reasons.push_back(
             {sources.ScriptName,
              0,
@@ -624,8 +714,10 @@ std::variant<WrittenBack, Refusal> writeBack(const Sources& sources, const Scrip
              {MessageId::ProjectNotExact,
               {written.Compiled.languages.empty() ? std::string("ENGLISH.DAT")
                                                   : written.Compiled.languages.front().fileName}}});
+    }
     if (!refusal.Reasons.empty())
         return refusal;
+    written.IntoOwnSections = writer.ownSectionLines();
     return written;
 }
 

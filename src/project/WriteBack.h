@@ -54,12 +54,25 @@ struct LineChange {
     std::optional<std::string> New;
 };
 
+// A line written into a level's own section in place of a changed line of a file other
+// levels include too (SharedLines::IntoOwnSection): `Text` after line `AfterLine` of
+// `File` (the #INCLUDE that reads the shared file), for line `SharedLine` of `Shared`.
+struct OwnSectionLine {
+    std::string File;
+    int AfterLine = 0;
+    std::string Shared;
+    int SharedLine = 0;
+    std::string Text;
+};
+
 struct WrittenBack {
     std::vector<LineChange> Changes;
     // With SharedLines::ChangeForAll, the levels that read a changed line of a file other
     // levels include too (their index): their commands now say what the line says, and
     // Compiled shows them so.
     std::vector<std::size_t> LevelsChangedWithThem;
+    // With SharedLines::IntoOwnSection, the lines written in place of shared ones.
+    std::vector<OwnSectionLine> IntoOwnSections;
     Sources Edited;                        // the sources with the changes made
     text::CompileResult Compiled;          // their compile: the pair to write beside them
     std::vector<std::string> ChangedFiles; // the keys of the files changed, in order
@@ -72,8 +85,11 @@ struct Refusal {
 };
 
 // A line to change in a file that several levels include: refused (it would change the
-// others too), or changed for all of them.
-enum class SharedLines { Refuse, ChangeForAll };
+// others too), changed for all of them, or left as it is and the changed line written
+// into the level's own section after the #INCLUDE that reads the file (where the dialect
+// lets a later line replace the shared one; where it does not, the compile says so and
+// the write-back is refused).
+enum class SharedLines { Refuse, ChangeForAll, IntoOwnSection };
 
 // The changes that make `sources` (which compile to `before`) compile to `after` (and,
 // with shared lines changed for all, the other levels that read them as the lines say).

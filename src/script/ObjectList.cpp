@@ -2,8 +2,10 @@
 
 #include "script/ScriptError.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace quillmark {
 namespace {
@@ -49,6 +51,13 @@ std::vector<ObjectEntry> flattenObjects(const ItemTables& tables) {
     forEachTable(tables, [&](ObjectKind kind, const auto& table) {
         for (const auto& slot : table)
             objects.push_back(toEntry(kind, slot));
+    });
+    return objects;
+}
+
+std::vector<ObjectEntry> objectsInCompiledOrder(std::vector<ObjectEntry> objects) {
+    std::ranges::stable_sort(objects, {}, [](const ObjectEntry& entry) {
+        return std::tuple(static_cast<std::int32_t>(entry.Kind), entry.ID, entry.Piece);
     });
     return objects;
 }

@@ -51,6 +51,10 @@ constexpr std::size_t objectKindCapacity(ObjectKind kind) {
 // PickupsCombo, Examines, each table in slot order.
 std::vector<ObjectEntry> flattenObjects(const ItemTables& tables);
 
+// The list in the order a text compile gives a level's items: by kind, then ID and
+// piece (the order of the lines does not matter to it).
+std::vector<ObjectEntry> objectsInCompiledOrder(std::vector<ObjectEntry> objects);
+
 // Groups the list by kind, keeping the order within each kind. Throws when a kind
 // has more entries than its table holds or an entry has no valid kind; levelIndex
 // names the level in the message.

@@ -328,7 +328,8 @@ std::optional<LevelRecord> ScriptCompiler::buildLevel(LevelSection& section,
         record.Objects.push_back({static_cast<ObjectKind>(kind), static_cast<std::uint8_t>(id),
                                   *index, static_cast<std::uint8_t>(piece), item.values});
     }
-    // The item tables in the game's compilers' order: by kind, then ID and piece.
+    // The item tables in the game's compilers' order.
+    record.Objects = objectsInCompiledOrder(std::move(record.Objects));
     static_cast<ItemTables&>(record) = rebuildItemTables(record.Objects, 0);
     record.Objects = flattenObjects(record);
 

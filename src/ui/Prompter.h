@@ -49,6 +49,12 @@ public:
     // "Sì", "No" and "Annulla" with the question icon; "Sì" is the default button and
     // Escape (or the close box) answers "Annulla".
     virtual Answer askYesNoCancel(const QString& title, const QString& text) = 0;
+    // Ways to go on named by their buttons (`choices`, in order) and "Annulla", with the
+    // warning icon, for a step that changes more than the user may expect: "Annulla" is
+    // the default button and answers Escape (or the close box), so Enter alone never
+    // takes a way. The index of the way taken; nothing for "Annulla".
+    virtual std::optional<int> askRiskyChoice(const QString& title, const QString& text,
+                                              const QStringList& choices) = 0;
     // A one-line input box; "" when the user cancels.
     virtual QString askText(const QString& title, const QString& prompt,
                             const QString& proposed) = 0;

@@ -89,6 +89,22 @@ Answer QtPrompter::askYesNoCancel(const QString& title, const QString& text) {
     }
 }
 
+std::optional<int> QtPrompter::askRiskyChoice(const QString& title, const QString& text,
+                                              const QStringList& choices) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, dialogParent());
+    std::vector<QPushButton*> buttons;
+    for (const QString& choice : choices)
+        buttons.push_back(box.addButton(choice, QMessageBox::AcceptRole));
+    QPushButton* cancel = box.addButton(QStringLiteral("Annulla"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    const auto taken = std::ranges::find(buttons, box.clickedButton());
+    if (taken == buttons.end())
+        return std::nullopt;
+    return static_cast<int>(taken - buttons.begin());
+}
+
 QString QtPrompter::askText(const QString& title, const QString& prompt, const QString& proposed) {
     bool accepted = false;
     QString answer = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal,

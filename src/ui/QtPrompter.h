@@ -14,6 +14,8 @@ public:
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
     Answer askYesNoCancel(const QString& title, const QString& text) override;
+    std::optional<int> askRiskyChoice(const QString& title, const QString& text,
+                                      const QStringList& choices) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;

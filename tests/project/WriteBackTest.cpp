@@ -10,6 +10,7 @@
 #include "files/Sources.h"
 #include "ng/SectionEdit.h"
 #include "script/LevelList.h"
+#include "script/ObjectList.h"
 #include "script/ScriptIo.h"
 #include "support/NgSourcePairs.h"
 #include "support/ProjectEdits.h"
@@ -209,6 +210,24 @@ const Edit kEdits[] = {
              return true;
          });
      }},
+    {"an object added to the first level (a puzzle item named as the level)",
+     [](ScriptDocument& d) {
+         const auto level = firstLevel(d);
+         if (!level)
+             return false;
+         auto& objects = d.Levels[*level].Objects;
+         for (std::uint8_t id = 1; id <= objectKindIdCount(ObjectKind::Puzzle); ++id)
+             if (std::ranges::none_of(objects, [&](const ObjectEntry& object) {
+                     return object.Kind == ObjectKind::Puzzle && object.ID == id;
+                 })) {
+                 ObjectEntry added;
+                 added.ID = id;
+                 added.StringIndex = static_cast<std::int16_t>(d.Levels[*level].Info.StringID);
+                 objects.push_back(added);
+                 return true;
+             }
+         return false;
+     }},
     {"an object of the first level removed",
      [](ScriptDocument& d) {
          const auto level = firstLevel(d);
@@ -282,6 +301,9 @@ text::CompileResult expectCompilesTo(const Sources& sources, ScriptDocument want
     EXPECT_TRUE(compiled.ok());
     if (!compiled.ok())
         return compiled;
+    // A compile gives each level's items in its own order, wherever the window put them.
+    for (LevelRecord& level : wanted.Levels)
+        level.Objects = objectsInCompiledOrder(std::move(level.Objects));
     const ScriptPairBytes bytes = writeScriptPair(wanted);
     EXPECT_TRUE(sameButFiller(compiled.script, bytes.script));
     EXPECT_EQ(compiled.languages.front().bytes, bytes.language);
@@ -411,12 +433,16 @@ TEST(WriteBack, RandomEditSequencesAreWrittenBackExactly) {
 
 // A line in a file several levels include, changed for all of them: the edited level
 // says what the user set, every other level that reads the line says it too, the rest
-// stay as they were.
-TEST(WriteBack, ASharedLineChangedForAllChangesEveryLevelThatReadsIt) {
+// stay as they were. Or written into the edited level's own section: only lines added,
+// none in the shared file, and every other level as it was; or, where the compile would
+// keep the shared line's setting too, refused as such.
+TEST(WriteBack, ASharedLineIsChangedForAllOrWrittenIntoTheLevelsOwnSection) {
     const auto projects = corpusProjects();
     if (projects.empty())
         GTEST_SKIP() << "no corpus beside the repository";
     int changedForAll = 0;
+    int ownSection = 0;
+    int ownSectionRefused = 0;
     for (const Project& project : projects) {
         SCOPED_TRACE(project.Name);
         const auto loaded = load(project);
@@ -450,8 +476,30 @@ TEST(WriteBack, ASharedLineChangedForAllChangesEveryLevelThatReadsIt) {
             }
         }
         ++changedForAll;
+
+        auto own = writeBack(loaded->Files, loaded->Document, after, SharedLines::IntoOwnSection);
+        if (const auto* refusal = std::get_if<Refusal>(&own)) {
+            EXPECT_TRUE(std::ranges::all_of(refusal->Reasons, [](const text::Diagnostic& reason) {
+                return reason.message.id == MessageId::ProjectOwnSectionNotExact ||
+                       reason.message.id == MessageId::ProjectSharedFile;
+            })) << reasons(*refusal);
+            ++ownSectionRefused;
+            continue;
+        }
+        const WrittenBack& intoOwn = std::get<WrittenBack>(own);
+        EXPECT_TRUE(intoOwn.LevelsChangedWithThem.empty());
+        expectCompilesTo(intoOwn.Edited, after);
+        ASSERT_FALSE(intoOwn.Changes.empty());
+        for (const LineChange& change : intoOwn.Changes) {
+            EXPECT_FALSE(change.Old.has_value()) << change.File << ":" << change.Line;
+            EXPECT_NE(fileKey(change.File), fileKey(written.Changes.front().File));
+        }
+        ++ownSection;
     }
-    std::cout << "[ shared  ] " << changedForAll << " fog lines changed for every level\n";
+    std::cout << "[ shared  ] " << changedForAll << " fog lines changed for every level; "
+              << ownSection << " written into the level's own section instead, "
+              << ownSectionRefused << " refused there\n";
+    EXPECT_GT(ownSection + ownSectionRefused, 0);
 }
 
 // The states of one project in the corpus, oldest first: the pairs of a repository whose

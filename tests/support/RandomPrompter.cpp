@@ -47,6 +47,14 @@ ui::Answer RandomPrompter::askYesNoCancel(const QString& title, const QString& t
     return answers[std::uniform_int_distribution<std::size_t>(0, answers.size() - 1)(random_)];
 }
 
+std::optional<int> RandomPrompter::askRiskyChoice(const QString& title, const QString& text,
+                                                  const QStringList& choices) {
+    prompts_.push_back(riskyChoice(title, text, choices));
+    const int pick =
+        std::uniform_int_distribution<int>(0, static_cast<int>(choices.size()))(random_);
+    return pick == choices.size() ? std::nullopt : std::optional(pick);
+}
+
 QString RandomPrompter::askText(const QString& title, const QString& prompt,
                                 const QString& proposed) {
     prompts_.push_back(input(title, prompt, proposed));

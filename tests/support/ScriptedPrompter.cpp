@@ -5,7 +5,7 @@
 namespace quillmark::test {
 
 Prompt message(ui::MessageIcon icon, const QString& title, const QString& text) {
-    return {PromptKind::Message, icon, title, text, {}};
+    return {PromptKind::Message, icon, title, text, {}, {}};
 }
 
 Prompt error(const QString& text) {
@@ -13,42 +13,49 @@ Prompt error(const QString& text) {
 }
 
 Prompt question(const QString& title, const QString& text) {
-    return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}};
+    return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}, {}};
 }
 
 Prompt riskyQuestion(const QString& title, const QString& text) {
-    return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}};
+    return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}, {}};
 }
 
 Prompt threeWayQuestion(const QString& title, const QString& text) {
-    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}};
+    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}, {}};
+}
+
+Prompt riskyChoice(const QString& title, const QString& text, const QStringList& choices) {
+    return {PromptKind::Choice, ui::MessageIcon::Warning, title, text, {}, choices};
 }
 
 Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
-    return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed};
+    return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed, {}};
 }
 
 Prompt openDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, proposed};
+    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, proposed, {}};
 }
 
 Prompt saveDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed};
+    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed, {}};
 }
 
 Prompt folderDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed};
+    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed, {}};
 }
 
 void PrintTo(const Prompt& prompt, std::ostream* out) {
-    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel", "text",
-                                        "open",    "save",   "folder"};
+    static const char* const kinds[] = {"message", "yes/no", "yes/no/cancel", "choice",
+                                        "text",    "open",   "save",          "folder"};
     static const char* const icons[] = {"none", "information", "question", "warning", "error"};
     *out << "{" << kinds[static_cast<int>(prompt.kind)] << ", "
          << icons[static_cast<int>(prompt.icon)] << ", \"" << prompt.title.toStdString() << "\", \""
          << prompt.text.toStdString() << "\"";
     if (!prompt.proposed.isEmpty())
         *out << ", proposed \"" << prompt.proposed.toStdString() << "\"";
+    if (!prompt.choices.isEmpty())
+        *out << ", choices \"" << prompt.choices.join(QStringLiteral("\", \"")).toStdString()
+             << "\"";
     *out << "}";
 }
 
@@ -93,6 +100,11 @@ bool ScriptedPrompter::askRisky(const QString& title, const QString& text) {
 
 ui::Answer ScriptedPrompter::askYesNoCancel(const QString& title, const QString& text) {
     return next<ui::Answer>(threeWayQuestion(title, text)).value_or(ui::Answer::Cancel);
+}
+
+std::optional<int> ScriptedPrompter::askRiskyChoice(const QString& title, const QString& text,
+                                                    const QStringList& choices) {
+    return next<std::optional<int>>(riskyChoice(title, text, choices)).value_or(std::nullopt);
 }
 
 QString ScriptedPrompter::askText(const QString& title, const QString& prompt,

@@ -16,14 +16,15 @@
 
 namespace quillmark::test {
 
-enum class PromptKind { Message, YesNo, YesNoCancel, Text, OpenPath, SavePath, FolderPath };
+enum class PromptKind { Message, YesNo, YesNoCancel, Choice, Text, OpenPath, SavePath, FolderPath };
 
 struct Prompt {
     PromptKind kind = PromptKind::Message;
     ui::MessageIcon icon = ui::MessageIcon::None;
     QString title;
-    QString text;     // the message, question or input prompt; empty for file dialogs
-    QString proposed; // the input box's proposed text, the file dialog's proposed path
+    QString text;        // the message, question or input prompt; empty for file dialogs
+    QString proposed;    // the input box's proposed text, the file dialog's proposed path
+    QStringList choices; // a choice's ways to go on, "Annulla" aside
 
     friend bool operator==(const Prompt&, const Prompt&) = default;
 };
@@ -35,6 +36,8 @@ Prompt question(const QString& title, const QString& text);
 Prompt riskyQuestion(const QString& title, const QString& text);
 // A question with "Sì", "No" and "Annulla".
 Prompt threeWayQuestion(const QString& title, const QString& text);
+// Ways to go on named by their buttons, and "Annulla": warning icon, "Annulla" by default.
+Prompt riskyChoice(const QString& title, const QString& text, const QStringList& choices);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
 Prompt openDialog(const QString& title, const QString& proposed = {});
 Prompt saveDialog(const QString& title, const QString& proposed = {});
@@ -51,6 +54,8 @@ public:
     void answerText(const QString& text) { answers_.emplace_back(text); }
     // The answer to a question with "Sì", "No" and "Annulla".
     void answerChoice(ui::Answer answer) { answers_.emplace_back(answer); }
+    // The way taken at a choice (its index), or "Annulla" (nothing).
+    void answerWay(std::optional<int> way) { answers_.emplace_back(way); }
     void answerPath(const QString& path) { answers_.emplace_back(std::optional<QString>(path)); }
     void cancelPath() { answers_.emplace_back(std::optional<QString>()); }
 
@@ -64,13 +69,16 @@ public:
     bool askYesNo(const QString& title, const QString& text) override;
     bool askRisky(const QString& title, const QString& text) override;
     ui::Answer askYesNoCancel(const QString& title, const QString& text) override;
+    std::optional<int> askRiskyChoice(const QString& title, const QString& text,
+                                      const QStringList& choices) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
     std::optional<QString> openPath(const QString& title, const QString& proposed) override;
     std::optional<QString> savePath(const QString& title, const QString& proposed) override;
     std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:
-    using Answer = std::variant<bool, ui::Answer, QString, std::optional<QString>>;
+    using Answer =
+        std::variant<bool, ui::Answer, QString, std::optional<QString>, std::optional<int>>;
     template <typename T> std::optional<T> next(const Prompt& prompt);
 
     std::deque<Answer> answers_;

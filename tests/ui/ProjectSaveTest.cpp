@@ -211,9 +211,12 @@ TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiff
 }
 
 // A level's fog set in a file that two levels include: "Salva" asks first, naming the line
-// and how many levels read it; "No" writes nothing; "Sì" changes the line for both, and
-// the window shows the other level changed too (an entry of the history).
-TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOnlyWhenTheUserSaysSo) {
+// and how many levels read it, and where the level's own line would go. "Annulla" writes
+// nothing; "Solo in questo livello" leaves the shared file and adds the level's own fog
+// line after its #INCLUDE, the other level as it was; "Per tutti i livelli" changes the
+// shared line for both (that line gone again), and the window shows the other level
+// changed too.
+TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOrForOneLevelAsTheUserSays) {
     const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/trle-aod_animations-077090dd_Script"));
     if (!from.exists())
         GTEST_SKIP() << "no extension projects beside the repository";
@@ -232,35 +235,56 @@ TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOnlyWhenTheUserSaysSo) 
     proposedScript = path("shared/SCRIPT.DAT");
     proposedLanguage = path("shared/ENGLISH.DAT");
     const QByteArray shared = readBytes(path("shared/WIP_stuff.txt"));
+    const QByteArray script = readBytes(path("shared/Script.TXT"));
     clickRow("lstLevels", 1);
     auto* red = find<QLineEdit>("txtFog_0");
     ASSERT_TRUE(red->text() == QStringLiteral("16")) << red->text().toStdString();
     typeInto(red, QStringLiteral("17"));
     finishTyping(red);
 
-    for (const bool answer : {false, true}) {
+    const auto save = [&](std::optional<int> way) {
         prompter.answerPath(proposedScript);
         prompter.answerPath(proposedLanguage);
-        if (answer) {
-            prompter.answerYes(); // for all
+        prompter.answerWay(way);
+        if (way)
             prompter.answerYes(); // the save's own question
-        } else {
-            prompter.answerNo();
-        }
         click("Command15");
         const auto prompts = prompter.take();
-        ASSERT_GE(prompts.size(), 3u);
-        EXPECT_TRUE(prompts[2].text.contains(QStringLiteral("- WIP_stuff.txt:38 (in 2 livelli)")))
-            << prompts[2].text.toStdString();
-        if (!answer) {
-            EXPECT_EQ(prompts.size(), 3u);
-            EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
-        }
-    }
+        EXPECT_GE(prompts.size(), 3u);
+        return prompts.size() < 3 ? Prompt{} : prompts[2];
+    };
+    const Prompt asked = save(std::nullopt);
+    EXPECT_EQ(asked.kind, PromptKind::Choice);
+    EXPECT_EQ(asked.choices, QStringList({QStringLiteral("Per tutti i livelli"),
+                                          QStringLiteral("Solo in questo livello")}));
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("- WIP_stuff.txt:38 (in 2 livelli)")))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("- Script.TXT, dopo la riga 75: Fog=")))
+        << asked.text.toStdString();
+    EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
+    EXPECT_EQ(readBytes(path("shared/Script.TXT")), script);
+
+    // Only this level: one line added to SCRIPT.TXT after the #INCLUDE, nothing else.
+    save(1);
+    EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
+    QList<QByteArray> lines = readBytes(path("shared/Script.TXT")).split('\n');
+    const QList<QByteArray> was = script.split('\n');
+    ASSERT_EQ(lines.size(), was.size() + 1);
+    EXPECT_TRUE(lines[75].startsWith("Fog=")) << lines[75].toStdString();
+    EXPECT_TRUE(lines[75].contains("17")) << lines[75].toStdString();
+    lines.removeAt(75);
+    EXPECT_EQ(lines, was);
+    clickRow("lstLevels", 2);
+    EXPECT_EQ(find<QLineEdit>("txtFog_0")->text(), QStringLiteral("16"));
+
+    // For all: the shared line changed, the level's own line gone again.
+    clickRow("lstLevels", 1);
+    save(0);
+    EXPECT_EQ(readBytes(path("shared/Script.TXT")), script);
     const QList<QByteArray> now = readBytes(path("shared/WIP_stuff.txt")).split('\n');
-    const QList<QByteArray> was = shared.split('\n');
-    ASSERT_EQ(now.size(), was.size());
-    EXPECT_EQ(now[37], QByteArray(was[37]).replace("16,24,32", "17,24,32"));
+    const QList<QByteArray> before = shared.split('\n');
+    ASSERT_EQ(now.size(), before.size());
+    EXPECT_EQ(now[37], QByteArray(before[37]).replace("16,24,32", "17,24,32"));
     // The other level that includes the file shows the fog it now has.
     clickRow("lstLevels", 2);
     EXPECT_EQ(find<QLineEdit>("txtFog_0")->text(), QStringLiteral("17"));
