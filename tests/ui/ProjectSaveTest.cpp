@@ -2,11 +2,14 @@
 // the edit into the author's own lines, and the pair compiled from them, after one question
 // that lists both; undone and saved again, the sources are as they were, byte for byte.
 
+#include "DialogTesting.h"
 #include "EditorFixture.h"
+#include "dialogs/frmNgCommands.h"
 #include "files/Sources.h"
 #include "project/WriteBack.h"
 #include "support/WidgetActions.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -18,24 +21,27 @@ class ProjectSaveTest : public EditorFixture {
 protected:
     QString path(const QString& name) const { return QDir(work.path()).filePath(name); }
 
-    // The project's text files and plugins copied into project/, its DATs too; false
-    // without the corpus.
-    bool copyProject() {
-        const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/TRLE_P-0c28de77"));
+    // A corpus project's text files and plugins copied into project/ (its DATs too, where
+    // it has them as `dats`); false without the corpus.
+    bool copyProject(const QString& name = QStringLiteral("TRLE_P-0c28de77"),
+                     const QString& dats = QStringLiteral("dat/Engine")) {
+        const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/") + name);
         if (!from.exists())
             return false;
         QDir().mkpath(path("project"));
-        const auto copy = [&](const QString& file, const QString& name) {
-            const QString target = path("project/" + name);
-            QFile::copy(from.filePath(file), target);
-            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const auto copy = [&](const QString& file, const QString& target) {
+            QFile::copy(from.filePath(file), path("project/" + target));
+            QFile::setPermissions(path("project/" + target),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         };
         for (const QString& file : QDir(from.filePath("text/Script")).entryList(QDir::Files))
             copy("text/Script/" + file, file);
         for (const QString& plugin : QDir(from.filePath("plugins")).entryList(QDir::Files))
             copy("plugins/" + plugin, plugin);
-        copy("dat/Engine/Script.dat", "Script.dat");
-        copy("dat/Engine/English.dat", "English.dat");
+        if (!dats.isEmpty()) {
+            copy(dats + "/Script.dat", "Script.dat");
+            copy(dats + "/English.dat", "English.dat");
+        }
         return true;
     }
 
@@ -44,6 +50,35 @@ protected:
         for (const QString& name : QDir(path("project")).entryList({"*.txt"}, QDir::Files))
             files[name] = readBytes(path("project/" + name));
         return files;
+    }
+
+    // The lines that differ between two states of the sources, as a line diff sees them.
+    static std::vector<project::LineChange> diff(const std::map<QString, QByteArray>& before,
+                                                 const std::map<QString, QByteArray>& after) {
+        const auto asSources = [](const std::map<QString, QByteArray>& files) {
+            project::Sources sources;
+            for (const auto& [name, bytes] : files)
+                sources.Files[project::fileKey(name.toStdString())] = {bytes.begin(), bytes.end()};
+            return sources;
+        };
+        return project::linesChanged(asSources(before), asSources(after));
+    }
+
+    // Whether the pair beside the project is what its sources compile to.
+    void expectPairCompiledFromSources(const QString& scriptText) {
+        const QByteArray source = readBytes(path("project/" + scriptText));
+        const std::vector<std::filesystem::path> plugins = {path("project").toStdString()};
+        const text::CompileResult compiled = files::compileSources(
+            {path("project/" + scriptText).toStdString(),
+             std::vector<std::uint8_t>(source.begin(), source.end()), std::nullopt, plugins,
+             std::nullopt});
+        ASSERT_TRUE(compiled.ok());
+        const QByteArray scriptDat = readBytes(path("project/Script.dat"));
+        EXPECT_TRUE(project::sameButFiller(
+            compiled.script, std::vector<std::uint8_t>(scriptDat.begin(), scriptDat.end())));
+        const QByteArray languageDat = readBytes(path("project/English.dat"));
+        EXPECT_EQ(compiled.languages.front().bytes,
+                  std::vector<std::uint8_t>(languageDat.begin(), languageDat.end()));
     }
 
     // The lines that differ between two states of the sources (each file keeping its line
@@ -131,24 +166,68 @@ TEST_F(ProjectSaveTest, AnEditGoesIntoItsLineAndThePairIsCompiledFromTheSources)
     EXPECT_TRUE(changes[0].now.contains(changed.toLatin1())) << changes[0].now.toStdString();
     EXPECT_TRUE(changes[0].was.contains(track.toLatin1())) << changes[0].was.toStdString();
     // The DATs are the compile of the saved sources.
-    const std::vector<std::uint8_t> script(saved.at("Script.txt").begin(),
-                                           saved.at("Script.txt").end());
-    const std::vector<std::filesystem::path> plugins = {path("project").toStdString()};
-    const text::CompileResult compiled = files::compileSources(
-        {path("project/Script.txt").toStdString(), script, std::nullopt, plugins, std::nullopt});
-    ASSERT_TRUE(compiled.ok());
-    const QByteArray scriptDat = readBytes(path("project/Script.dat"));
-    EXPECT_TRUE(project::sameButFiller(
-        compiled.script, std::vector<std::uint8_t>(scriptDat.begin(), scriptDat.end())));
-    const QByteArray languageDat = readBytes(path("project/English.dat"));
-    EXPECT_EQ(compiled.languages.front().bytes,
-              std::vector<std::uint8_t>(languageDat.begin(), languageDat.end()));
+    expectPairCompiledFromSources(QStringLiteral("Script.txt"));
 
     // Undone and saved: the sources as the author wrote them.
     window->undoAction()->trigger();
     prompts = saveProject(true);
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(sources(), original);
+}
+
+// A level renamed (another string picked as its name) and an extension command added to
+// it, in a project whose one level keeps its lines in files of its own: "Salva" changes
+// its Name= line and adds the command beside its neighbour in the block, in the file that
+// neighbour stands in, and nothing else; the pair is the compile of the saved sources.
+TEST_F(ProjectSaveTest, ARenamedLevelAndAnAddedCommandGoIntoTheLevelsOwnFiles) {
+    if (!copyProject(QStringLiteral("trle-aod_animations-08c6746b_Script"), {}))
+        GTEST_SKIP() << "no extension projects beside the repository";
+    const auto original = sources();
+    prompter.answerPath(path("project/Script.TXT"));
+    prompter.answerPath(path("project/English.TXT"));
+    click("Command7");
+    prompter.take();
+    clickRow("lstLevels", 1);
+    auto* name = find<QComboBox>("cmbName");
+    const QString oldName = name->currentText();
+    ASSERT_EQ(oldName, QStringLiteral("Demo - Lara - TE"));
+    chooseEntry(name, name->currentIndex() + 1);
+    const QString newName = name->currentText();
+    ASSERT_NE(newName, oldName);
+    ASSERT_TRUE(test::whileOpen<dialogs::frmNgCommands>(
+        find<QAbstractButton>("cmdNgCommands"), [](dialogs::frmNgCommands& dialog) {
+            control<QComboBox>(dialog, "cmbSection")->setCurrentIndex(2);
+            control<QLineEdit>(dialog, "txtCommand")
+                ->setText(QStringLiteral("ColorRGB= 152, 1, 2, 3"));
+            control<QAbstractButton>(dialog, "cmdAdd")->click();
+        }));
+
+    prompter.answerPath(path("project/Script.dat"));
+    prompter.answerPath(path("project/English.dat"));
+    prompter.answerYes();
+    click("Command15");
+    const auto prompts = prompter.take();
+    ASSERT_EQ(prompts.size(), 4u);
+    EXPECT_EQ(prompts[3].title, QStringLiteral("Salvataggio completato"));
+
+    const auto changes = diff(original, sources());
+    ASSERT_EQ(changes.size(), 2u);
+    // The name, in place, in the level's own file.
+    const auto renamed = std::ranges::find_if(changes, [](const project::LineChange& change) {
+        return change.Old.has_value();
+    });
+    ASSERT_NE(renamed, changes.end());
+    EXPECT_EQ(renamed->File, "DEMO_TE.TXT");
+    EXPECT_EQ(*renamed->Old, "Name=\t\t\t" + oldName.toStdString());
+    EXPECT_EQ(*renamed->New, "Name=\t\t\t" + newName.toStdString());
+    // The command, added in a file only this level reads, not in SCRIPT.TXT.
+    const auto added = std::ranges::find_if(changes, [](const project::LineChange& change) {
+        return !change.Old.has_value();
+    });
+    ASSERT_NE(added, changes.end());
+    EXPECT_EQ(added->New, "ColorRGB= 152, 1, 2, 3");
+    EXPECT_NE(added->File, "SCRIPT.TXT");
+    expectPairCompiledFromSources(QStringLiteral("Script.TXT"));
 }
 
 // A source changed by another program after "Carica" is never overwritten: the save says
