@@ -68,10 +68,10 @@ protected:
     void expectPairCompiledFromSources(const QString& scriptText) {
         const QByteArray source = readBytes(path("project/" + scriptText));
         const std::vector<std::filesystem::path> plugins = {path("project").toStdString()};
-        const text::CompileResult compiled = files::compileSources(
-            {path("project/" + scriptText).toStdString(),
-             std::vector<std::uint8_t>(source.begin(), source.end()), std::nullopt, plugins,
-             std::nullopt});
+        const text::CompileResult compiled =
+            files::compileSources({path("project/" + scriptText).toStdString(),
+                                   std::vector<std::uint8_t>(source.begin(), source.end()),
+                                   std::nullopt, plugins, std::nullopt});
         ASSERT_TRUE(compiled.ok());
         const QByteArray scriptDat = readBytes(path("project/Script.dat"));
         EXPECT_TRUE(project::sameButFiller(
@@ -213,17 +213,15 @@ TEST_F(ProjectSaveTest, ARenamedLevelAndAnAddedCommandGoIntoTheLevelsOwnFiles) {
     const auto changes = diff(original, sources());
     ASSERT_EQ(changes.size(), 2u);
     // The name, in place, in the level's own file.
-    const auto renamed = std::ranges::find_if(changes, [](const project::LineChange& change) {
-        return change.Old.has_value();
-    });
+    const auto renamed = std::ranges::find_if(
+        changes, [](const project::LineChange& change) { return change.Old.has_value(); });
     ASSERT_NE(renamed, changes.end());
     EXPECT_EQ(renamed->File, "DEMO_TE.TXT");
     EXPECT_EQ(*renamed->Old, "Name=\t\t\t" + oldName.toStdString());
     EXPECT_EQ(*renamed->New, "Name=\t\t\t" + newName.toStdString());
     // The command, added in a file only this level reads, not in SCRIPT.TXT.
-    const auto added = std::ranges::find_if(changes, [](const project::LineChange& change) {
-        return !change.Old.has_value();
-    });
+    const auto added = std::ranges::find_if(
+        changes, [](const project::LineChange& change) { return !change.Old.has_value(); });
     ASSERT_NE(added, changes.end());
     EXPECT_EQ(added->New, "ColorRGB= 152, 1, 2, 3");
     EXPECT_NE(added->File, "SCRIPT.TXT");
