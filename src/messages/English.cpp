@@ -581,7 +581,11 @@ constexpr Catalogue kEnglishTable = {{
      "the language file has {2} strings where its source has {1}: strings added or removed are not "
      "written back",
      ""},
-    {ProjectExtraStrings, "changed [ExtraNG] strings are not written back", ""},
+    {ProjectExtraStrings,
+     "[ExtraNG] strings are written back only where the language source has an [ExtraNG] section "
+     "whose lines give the pair's strings, and a string read from a file only where no other line "
+     "reads that file",
+     ""},
     {ProjectNotExact,
      "the changed sources would not compile to the edited pair ({1} would differ); nothing is "
      "written",

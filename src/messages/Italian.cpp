@@ -610,7 +610,11 @@ constexpr Catalogue kItalianTable = {{
      "il file della lingua ha {2} stringhe dove il suo sorgente ne ha {1}: le stringhe aggiunte o "
      "tolte non vengono riscritte.",
      ""},
-    {ProjectExtraStrings, "le stringhe di [ExtraNG] cambiate non vengono riscritte.", ""},
+    {ProjectExtraStrings,
+     "le stringhe di [ExtraNG] si riscrivono solo dove il sorgente della lingua ha una sezione "
+     "[ExtraNG] le cui righe danno le stringhe della coppia, e una stringa letta da un file solo "
+     "dove nessun'altra riga legge quel file.",
+     ""},
     {ProjectNotExact,
      "i sorgenti cambiati non darebbero la coppia modificata ({1} sarebbe diverso); nessun file è "
      "stato scritto.",

@@ -177,35 +177,48 @@ std::string firstValue(const text::DialectLine& line) {
 std::string stringRewritten(std::string_view line, std::size_t index, std::string_view body,
                             text::Engine engine) {
     const bool extension = engine == text::Engine::Extension;
-    const std::string exported = text::exportedStringLine(index, body, engine);
-    const std::string_view encoded = std::string_view(exported).substr(exported.find(':') + 1);
     const std::size_t colon = line.find(':');
     const bool tagged =
         colon != std::string_view::npos &&
         (!extension || line.substr(0, colon).find_first_of(" \t") == std::string_view::npos);
-    // An untagged line whose new text holds a colon needs a tag: the export's line.
-    if (!tagged && encoded.find(':') != std::string_view::npos)
-        return exported;
-    std::string out;
     std::size_t bodyBegin = 0;
     if (tagged) {
         bodyBegin = colon + 1;
         while (extension && bodyBegin < line.size() && text::isBlank(line[bodyBegin]))
             ++bodyBegin;
-        out = std::string(line.substr(0, bodyBegin));
     } else {
         while (bodyBegin < line.size() && text::isBlank(line[bodyBegin]))
             ++bodyBegin;
-        out = std::string(line.substr(0, bodyBegin));
     }
-    out += encoded;
+    // The blanks before a comment are read into the string (but for the classic
+    // compiler's TAB, which ends it): they stay where the new text ends in them, else
+    // the comment follows the text at once. What comes from the first such TAB on is
+    // never text, and stays.
     const std::size_t comment = line.find(';', bodyBegin);
+    std::string_view textBlanks;
+    std::string_view after;
     if (comment != std::string_view::npos) {
-        std::size_t blanks = comment;
-        while (extension && blanks > bodyBegin && text::isBlank(line[blanks - 1]))
-            --blanks;
-        out += line.substr(extension ? blanks : comment);
+        std::size_t gap = comment;
+        while (gap > bodyBegin && text::isBlank(line[gap - 1]))
+            --gap;
+        const std::size_t tab = extension ? std::string_view::npos : line.find('\t', gap);
+        const std::size_t free = std::min(tab, comment);
+        textBlanks = line.substr(gap, free - gap);
+        after = line.substr(free);
+        if (body.ends_with(textBlanks))
+            body.remove_suffix(textBlanks.size());
+        else
+            textBlanks = {};
     }
+    const std::string exported = text::exportedStringLine(index, body, engine);
+    const std::string_view encoded = std::string_view(exported).substr(exported.find(':') + 1);
+    // An untagged line whose new text holds a colon needs a tag: the export's line.
+    if (!tagged && encoded.find(':') != std::string_view::npos)
+        return exported + std::string(textBlanks) + std::string(after);
+    std::string out(line.substr(0, bodyBegin));
+    out += encoded;
+    out += textBlanks;
+    out += after;
     return out;
 }
 

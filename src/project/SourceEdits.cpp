@@ -77,7 +77,46 @@ WrittenBack Editor::apply() const {
             result.ChangedFiles.push_back(key);
         }
     }
+    for (const auto& [key, bytes] : wholeFiles_) {
+        const Bytes& old = *sources_.file(key);
+        if (bytes == old)
+            continue;
+        const auto changes = changedLines(names_.at(key), old, bytes);
+        result.Changes.insert(result.Changes.end(), changes.begin(), changes.end());
+        result.Edited.Files[key] = bytes;
+        result.ChangedFiles.push_back(key);
+    }
     return result;
+}
+
+std::vector<LineChange> changedLines(const std::string& name, std::span<const std::uint8_t> from,
+                                     std::span<const std::uint8_t> to) {
+    const auto textOf = [](std::span<const std::uint8_t> file) {
+        std::vector<std::string> lines;
+        for (const PhysicalLine& line : physicalLines(file))
+            lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(line.Begin),
+                               file.begin() + static_cast<std::ptrdiff_t>(line.End));
+        return lines;
+    };
+    const auto a = textOf(from);
+    const auto b = textOf(to);
+    std::size_t head = 0;
+    while (head < a.size() && head < b.size() && a[head] == b[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+        ++tail;
+    // Between the common start and end: lines paired in order where both have one.
+    const std::size_t removed = a.size() - head - tail;
+    const std::size_t added = b.size() - head - tail;
+    std::vector<LineChange> changes;
+    for (std::size_t i = 0; i < std::max(removed, added); ++i) {
+        const int line = static_cast<int>(head + std::min(i, added)) + 1;
+        changes.push_back({name, line, i < removed ? std::optional(a[head + i]) : std::nullopt,
+                           i < added ? std::optional(b[head + i]) : std::nullopt});
+    }
+    return changes;
 }
 
 } // namespace detail
@@ -90,31 +129,9 @@ std::vector<LineChange> linesChanged(const Sources& from, const Sources& to) {
         const Bytes* old = from.file(key);
         if (old == nullptr || *old == bytes)
             continue;
-        const auto textOf = [](const Bytes& file) {
-            std::vector<std::string> lines;
-            for (const PhysicalLine& line : physicalLines(file))
-                lines.emplace_back(file.begin() + static_cast<std::ptrdiff_t>(line.Begin),
-                                   file.begin() + static_cast<std::ptrdiff_t>(line.End));
-            return lines;
-        };
-        const auto a = textOf(*old);
-        const auto b = textOf(bytes);
-        std::size_t head = 0;
-        while (head < a.size() && head < b.size() && a[head] == b[head])
-            ++head;
-        std::size_t tail = 0;
-        while (tail < a.size() - head && tail < b.size() - head &&
-               a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
-            ++tail;
-        // Between the common start and end: lines paired in order where both have one.
-        const std::size_t removed = a.size() - head - tail;
-        const std::size_t added = b.size() - head - tail;
         const std::string& name = key == fileKey(to.ScriptName) ? to.ScriptName : key;
-        for (std::size_t i = 0; i < std::max(removed, added); ++i) {
-            const int line = static_cast<int>(head + std::min(i, added)) + 1;
-            changes.push_back({name, line, i < removed ? std::optional(a[head + i]) : std::nullopt,
-                               i < added ? std::optional(b[head + i]) : std::nullopt});
-        }
+        const auto ofFile = changedLines(name, *old, bytes);
+        changes.insert(changes.end(), ofFile.begin(), ofFile.end());
     }
     return changes;
 }

@@ -27,6 +27,10 @@ struct PhysicalLine {
 
 std::vector<PhysicalLine> physicalLines(std::span<const std::uint8_t> bytes);
 
+// The lines that differ between two versions of the file `name`, as a line diff finds them.
+std::vector<LineChange> changedLines(const std::string& name, std::span<const std::uint8_t> from,
+                                     std::span<const std::uint8_t> to);
+
 // What a write-back does to one line of one file.
 struct LineEdit {
     int Line = 0;                    // 1-based
@@ -68,6 +72,13 @@ public:
         return edits.emplace_back(LineEdit{line, lineText(file, line), {}});
     }
 
+    // The whole of `file` replaced by `bytes`: a string an [ExtraNG] line reads from a
+    // file of its own ("@ExtraNG_3.txt").
+    void replaceFile(const std::string& file, Bytes bytes) {
+        names_.try_emplace(fileKey(file), file);
+        wholeFiles_[fileKey(file)] = std::move(bytes);
+    }
+
     // The sources with every edit made, the changes listed (at the lines they will have),
     // the files changed named.
     WrittenBack apply() const;
@@ -90,6 +101,7 @@ private:
 
     const Sources& sources_;
     std::map<std::string, std::vector<LineEdit>> edits_;
+    std::map<std::string, Bytes> wholeFiles_;
     std::map<std::string, std::string> names_;
     mutable std::map<std::string, std::vector<PhysicalLine>> lines_;
     Refusal refusal_;

@@ -8,6 +8,8 @@
 #include "files/PluginFiles.h"
 #include "files/ProjectFiles.h"
 #include "files/Sources.h"
+#include "ng/BlockText.h"
+#include "ng/ExtraStrings.h"
 #include "ng/SectionEdit.h"
 #include "script/LevelList.h"
 #include "script/ObjectList.h"
@@ -148,6 +150,20 @@ const Edit kEdits[] = {
              return false;
          std::string& text = d.Texts.Strings[d.Levels[*level].Info.StringID];
          text.insert(0, "New ");
+         return true;
+     }},
+    {"the first [ExtraNG] string's text",
+     [](ScriptDocument& d) {
+         auto strings = ng::extraStringsOfBlock(d.Texts.ExtensionBlock);
+         if (!strings || strings->empty())
+             return false;
+         ng::ExtraString& first = strings->front();
+         first.Text.insert(0, "New ");
+         first.Padding = ng::standardPadding(first.Text);
+         const auto chunk = ng::encodeExtraStrings(*strings);
+         if (!chunk)
+             return false;
+         d.Texts.ExtensionBlock = joinExtensionBlock({*chunk});
          return true;
      }},
     {"a level added, named as the first",
@@ -500,6 +516,78 @@ TEST(WriteBack, ASharedLineIsChangedForAllOrWrittenIntoTheLevelsOwnSection) {
               << ownSection << " written into the level's own section instead, "
               << ownSectionRefused << " refused there\n";
     EXPECT_GT(ownSection + ownSectionRefused, 0);
+}
+
+// The extension's strings of a small project ([ExtraNG] of its language source) changed,
+// removed and added: each change in its own line (a comment kept), or in the file the line
+// reads the string from (its CR LF kept); the sources compile to the edited pair.
+TEST(WriteBack, ExtensionStringsAreWrittenIntoTheirLinesOrTheirFiles) {
+    const auto bytes = [](std::string_view text) {
+        return Bytes(text.begin(), text.end());
+    };
+    Sources sources;
+    sources.ScriptName = "SCRIPT.TXT";
+    sources.Files["SCRIPT.TXT"] =
+        bytes("[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n[Title]\r\nLevel= "
+              "DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\nCustomize= CUST_BAR, 1\r\n"
+              "Level= data\\Ones,2\r\n");
+    const std::string english = "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n"
+                                "[ExtraNG]\r\n0: Plain ; a note\r\n1: @Diary.txt\r\n5: Other\r\n";
+    sources.Files["ENGLISH.TXT"] = bytes(english);
+    sources.Files["DIARY.TXT"] = bytes("Line one\r\nLine two\r\n");
+    const text::CompileResult compiled = compile(sources);
+    ASSERT_TRUE(compiled.ok());
+    const ScriptDocument before = readScriptPair(compiled.script, compiled.languages.front().bytes);
+    using Strings = std::vector<ng::ExtraString>;
+    ASSERT_EQ(ng::extraStringsOfBlock(before.Texts.ExtensionBlock).value_or(Strings{}).size(), 3u);
+
+    const struct {
+        const char* name;
+        std::function<void(Strings&)> edit;
+        std::string english;
+        std::string diary;
+    } cases[] = {
+        // The blank before the comment is the string's: it stays where the text keeps it.
+        {"a text on its line, its last blank kept", [](Strings& s) { s[0].Text = "Changed "; },
+         "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n0: Changed ; a "
+         "note\r\n1: @Diary.txt\r\n5: Other\r\n",
+         "Line one\r\nLine two\r\n"},
+        {"a text on its line, without the blank", [](Strings& s) { s[0].Text = "Changed"; },
+         "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n0: Changed; a "
+         "note\r\n1: @Diary.txt\r\n5: Other\r\n",
+         "Line one\r\nLine two\r\n"},
+        {"a text read from a file", [](Strings& s) { s[1].Text = "First\nSecond\nThird\n"; },
+         english, "First\r\nSecond\r\nThird\r\n"},
+        {"a string removed, one added",
+         [](Strings& s) {
+             s.erase(s.begin() + 2);
+             s.push_back({7, "Added", 0});
+         },
+         "[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n[ExtraNG]\r\n0: Plain ; a "
+         "note\r\n1: @Diary.txt\r\n7: Added\r\n",
+         "Line one\r\nLine two\r\n"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        ScriptDocument after = before;
+        Strings strings = *ng::extraStringsOfBlock(after.Texts.ExtensionBlock);
+        one.edit(strings);
+        for (ng::ExtraString& string : strings)
+            string.Padding = ng::standardPadding(string.Text);
+        after.Texts.ExtensionBlock = joinExtensionBlock({*ng::encodeExtraStrings(strings)});
+        auto result = writeBack(sources, before, after);
+        ASSERT_TRUE(std::holds_alternative<WrittenBack>(result))
+            << reasons(std::get<Refusal>(result));
+        const WrittenBack& written = std::get<WrittenBack>(result);
+        const auto textOf = [&](const char* key) {
+            const Bytes& file = written.Edited.Files.at(key);
+            return std::string(file.begin(), file.end());
+        };
+        EXPECT_EQ(textOf("ENGLISH.TXT"), one.english);
+        EXPECT_EQ(textOf("DIARY.TXT"), one.diary);
+        EXPECT_EQ(written.Edited.Files.at("SCRIPT.TXT"), sources.Files.at("SCRIPT.TXT"));
+        expectCompilesTo(written.Edited, after);
+    }
 }
 
 // The states of one project in the corpus, oldest first: the pairs of a repository whose
