@@ -590,6 +590,52 @@ TEST(WriteBack, ExtensionStringsAreWrittenIntoTheirLinesOrTheirFiles) {
     }
 }
 
+// A classic project's level name, a string whose line has a comment after a TAB (which
+// ends the string) or after a blank (which is the string's): the new text on that line,
+// the comment kept, and the sources compile to the edited pair.
+TEST(WriteBack, AStringsCommentStaysAndItsBlanksOnlyWhereTheTextHasThem) {
+    const auto bytes = [](std::string_view text) {
+        return Bytes(text.begin(), text.end());
+    };
+    const struct {
+        std::string line;
+        std::string name; // what the line gives
+        std::string renamed;
+        std::string expected;
+    } cases[] = {
+        {"Level One\t; the first", "Level One", "Level Two", "Level Two\t; the first"},
+        {"Level One \t; the first", "Level One ", "Level Two ", "Level Two \t; the first"},
+        {"Level One \t; the first", "Level One ", "Level Two", "Level Two\t; the first"},
+        {"Level One ; the first", "Level One ", "Level Two", "Level Two; the first"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.line);
+        Sources sources;
+        sources.ScriptName = "SCRIPT.TXT";
+        sources.Engine = text::Engine::Classic;
+        sources.Files["SCRIPT.TXT"] =
+            bytes("[Language]\r\nFile= 0,English.txt\r\n[Title]\r\nLevel= DATA\\TITLE,1\r\n"
+                  "[Level]\r\nName= " +
+                  one.name + "\r\nLevel= data\\Ones,2\r\n");
+        sources.Files["ENGLISH.TXT"] =
+            bytes("[Strings]\r\n" + one.line + "\r\n[PSXStrings]\r\n[PCStrings]\r\n");
+        const text::CompileResult compiled = compile(sources);
+        ASSERT_TRUE(compiled.ok());
+        const ScriptDocument before =
+            readScriptPair(compiled.script, compiled.languages.front().bytes);
+        ASSERT_EQ(before.Texts.Strings.front(), one.name + '\0');
+        ScriptDocument after = before;
+        after.Texts.Strings.front() = one.renamed + '\0';
+        auto result = writeBack(sources, before, after);
+        ASSERT_TRUE(std::holds_alternative<WrittenBack>(result))
+            << reasons(std::get<Refusal>(result));
+        const Bytes& english = std::get<WrittenBack>(result).Edited.Files.at("ENGLISH.TXT");
+        EXPECT_EQ(std::string(english.begin(), english.end()),
+                  "[Strings]\r\n" + one.expected + "\r\n[PSXStrings]\r\n[PCStrings]\r\n");
+        expectCompilesTo(std::get<WrittenBack>(result).Edited, after);
+    }
+}
+
 // The states of one project in the corpus, oldest first: the pairs of a repository whose
 // names differ only in their commit ("TRLE_P-0c28de77", "TRLE_P-12ebfb8e"; a suffix such
 // as "_Script" names another project of the same repository).
