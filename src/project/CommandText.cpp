@@ -101,8 +101,11 @@ bool continues(std::string_view line) {
 // The author's command (`lines`: its physical lines, one unless continued) with its
 // arguments changed as the export's changed from `before` to `after`: only the values
 // that differ, in place, when the author's lines and both exports hold as many values;
-// else, for a command on one line, the whole argument list after the author's blanks.
-// Comments, blanks, the word and the '>' stay. Nothing when it cannot be done in place.
+// for a command over several lines whose values change in number, also those past the
+// new count removed and those past the old one added after the last; else, for a
+// command on one line, the whole argument list after the author's blanks. Comments,
+// blanks and the word stay, and the '>' where values stay after it. Nothing when it
+// cannot be done in place.
 std::optional<std::vector<std::string>> rewritten(std::vector<std::string> lines,
                                                   const Command& before, const Command& after) {
     std::vector<AuthorToken> tokens;
@@ -135,9 +138,53 @@ std::optional<std::vector<std::string>> rewritten(std::vector<std::string> lines
     }
     const auto oldTokens = tokensOf(before.Args);
     const auto newTokens = tokensOf(after.Args);
-    if (tokens.size() == oldTokens.size() && oldTokens.size() == newTokens.size() &&
-        !tokens.empty()) {
-        for (std::size_t i = tokens.size(); i-- > 0;) {
+    // A command over several lines whose values change in number (a TriggerGroup's
+    // triples added or removed): the values both hold changed in place, those past the
+    // new count removed from their lines, those past the old count added after the last.
+    const bool sameCount = !tokens.empty() && tokens.size() == oldTokens.size() &&
+                           oldTokens.size() == newTokens.size();
+    const bool reshaped = lines.size() > 1 && !tokens.empty() &&
+                          tokens.size() == oldTokens.size() && !newTokens.empty() &&
+                          newTokens.size() != oldTokens.size();
+    if (reshaped) {
+        if (newTokens.size() > tokens.size()) {
+            std::string added;
+            for (std::size_t i = tokens.size(); i < newTokens.size(); ++i)
+                (added += ", ") += tokenText(after.Args, newTokens[i]);
+            lines[tokens.back().Line].insert(tokens.back().At.End, added);
+        }
+        // Line by line from the last, the values removed from each: from the end of the
+        // value kept before them on that line, or from the first of them with the comma
+        // and blanks after the last.
+        for (std::size_t last = tokens.size(); last-- > newTokens.size();) {
+            std::size_t first = last;
+            while (first > newTokens.size() && tokens[first - 1].Line == tokens[last].Line)
+                --first;
+            std::string& line = lines[tokens[last].Line];
+            const bool keptBefore = first > 0 && tokens[first - 1].Line == tokens[last].Line;
+            const std::size_t from = keptBefore ? tokens[first - 1].At.End : tokens[first].At.Begin;
+            std::size_t to = tokens[last].At.End;
+            while (!keptBefore && to < line.size() && (text::isBlank(line[to]) || line[to] == ','))
+                ++to;
+            line.erase(from, to - from);
+            last = first;
+        }
+        // The command now ends on the line of its last value: the '>' there goes (with
+        // the comma before it), and so does that of each line after it, left without
+        // values (one left blank is taken out by the caller).
+        if (newTokens.size() < tokens.size()) {
+            const AuthorToken& lastKept = tokens[newTokens.size() - 1];
+            for (std::size_t j = lastKept.Line; j < lines.size(); ++j) {
+                if (!continues(lines[j]))
+                    continue;
+                const std::size_t mark = codeOf(lines[j]).rfind('>');
+                const std::size_t from = j == lastKept.Line ? lastKept.At.End : mark;
+                lines[j].erase(from, mark + 1 - from);
+            }
+        }
+    }
+    if (sameCount || reshaped) {
+        for (std::size_t i = std::min(tokens.size(), newTokens.size()); i-- > 0;) {
             const std::string_view was = tokenText(before.Args, oldTokens[i]);
             const std::string_view now = tokenText(after.Args, newTokens[i]);
             if (was == now)

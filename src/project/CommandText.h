@@ -45,8 +45,11 @@ bool continues(std::string_view line);
 // The author's command (`lines`: its physical lines, one unless continued) with its
 // arguments changed as the export's changed from `before` to `after`: only the values
 // that differ, in place, when the author's lines and both exports hold as many values;
-// else, for a command on one line, the whole argument list after the author's blanks.
-// Comments, blanks, the word and the '>' stay. Nothing when it cannot be done in place.
+// for a command over several lines whose values change in number, also those past the
+// new count removed and those past the old one added after the last (a line left
+// without values: blank); else, for a command on one line, the whole argument list after
+// the author's blanks. Comments, blanks and the word stay, and the '>' where values stay
+// after it. Nothing when it cannot be done in place.
 std::optional<std::vector<std::string>> rewritten(std::vector<std::string> lines,
                                                   const Command& before, const Command& after);
 

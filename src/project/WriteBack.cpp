@@ -393,8 +393,14 @@ private:
             editor_.refuse(line.File, line.Line, {MessageId::ProjectContinuedLine, {}});
             return;
         }
-        for (std::size_t j = 0; j < changed->size(); ++j)
-            editor_.edit(line.File, line.Line + static_cast<int>(j)).Text = (*changed)[j];
+        // A line of a continued command left blank (its values and '>' gone) goes.
+        for (std::size_t j = 0; j < changed->size(); ++j) {
+            LineEdit& edit = editor_.edit(line.File, line.Line + static_cast<int>(j));
+            if (text::trimBlanks((*changed)[j]).empty())
+                edit.Text.reset();
+            else
+                edit.Text = (*changed)[j];
+        }
     }
 
     // The export's `wanted` line written into the author's `section` right after the

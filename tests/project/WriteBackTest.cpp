@@ -636,6 +636,75 @@ TEST(WriteBack, AStringsCommentStaysAndItsBlanksOnlyWhereTheTextHasThem) {
     }
 }
 
+// A TriggerGroup continued with '>' over three lines, its triples added or removed: the
+// values both hold stay in place, those past the new count leave their lines (the '>'
+// goes where no value follows; a line left blank goes, one with a comment stays), new
+// ones follow the last; the sources compile to the edited pair.
+TEST(WriteBack, AContinuedCommandGainsOrLosesValuesOnItsOwnLines) {
+    const auto bytes = [](std::string_view text) {
+        return Bytes(text.begin(), text.end());
+    };
+    const std::string head = "[Language]\r\nFile= 0,English.txt\r\n[Options]\r\n[Title]\r\n"
+                             "Level= DATA\\TITLE,1\r\n[Level]\r\nName= Level One\r\n";
+    const std::string tail = "Level= data\\Ones,2\r\n";
+    Sources sources;
+    sources.ScriptName = "SCRIPT.TXT";
+    sources.Files["SCRIPT.TXT"] = bytes(head +
+                                        "TriggerGroup= 1, $2000, 10, $1, >\t; first\r\n"
+                                        "\t$2000, 11, $2, >\r\n"
+                                        "\t$2000, 12, $3\t; last\r\n" +
+                                        tail);
+    sources.Files["ENGLISH.TXT"] =
+        bytes("[Strings]\r\nLevel One\r\n[PSXStrings]\r\n[PCStrings]\r\n");
+    const text::CompileResult compiled = compile(sources);
+    ASSERT_TRUE(compiled.ok()) << compiled.diagnostics.size();
+    const ScriptDocument before = readScriptPair(compiled.script, compiled.languages.front().bytes);
+
+    using Values = std::vector<std::uint32_t>;
+    const struct {
+        const char* name;
+        std::function<void(Values&)> edit;
+        std::string lines; // the command's lines after
+    } cases[] = {
+        {"a triple added",
+         [](Values& v) {
+             v.insert(v.end(), {0x2000, 13, 4});
+         },
+         "TriggerGroup= 1, $2000, 10, $1, >\t; first\r\n\t$2000, 11, $2, >\r\n"
+         "\t$2000, 12, $3, $2000, 13, $4\t; last\r\n"},
+        {"the last triple removed", [](Values& v) { v.resize(v.size() - 3); },
+         "TriggerGroup= 1, $2000, 10, $1, >\t; first\r\n\t$2000, 11, $2\r\n\t; last\r\n"},
+        {"the last two triples removed", [](Values& v) { v.resize(v.size() - 6); },
+         "TriggerGroup= 1, $2000, 10, $1\t; first\r\n\t; last\r\n"},
+        // The values after it move up one triple, each in its place.
+        {"a triple inserted second",
+         [](Values& v) {
+             v.insert(v.begin(), {0x2000, 9, 0});
+         }, // the first triple: arguments of its own
+         "TriggerGroup= 1, $2000, 10, $1, >\t; first\r\n\t$2000, 9, $0, >\r\n"
+         "\t$2000, 11, $2, $2000, 12, $3\t; last\r\n"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        ScriptDocument after = before;
+        ASSERT_TRUE(editFirstLevelCommands(after, [&](std::vector<ng::Command>& commands) {
+            for (ng::Command& command : commands)
+                for (ng::Argument& argument : command.Arguments)
+                    if (!argument.Items.empty()) {
+                        one.edit(argument.Items);
+                        return true;
+                    }
+            return false;
+        }));
+        auto result = writeBack(sources, before, after);
+        ASSERT_TRUE(std::holds_alternative<WrittenBack>(result))
+            << reasons(std::get<Refusal>(result));
+        const Bytes& script = std::get<WrittenBack>(result).Edited.Files.at("SCRIPT.TXT");
+        EXPECT_EQ(std::string(script.begin(), script.end()), head + one.lines + tail);
+        expectCompilesTo(std::get<WrittenBack>(result).Edited, after);
+    }
+}
+
 // The states of one project in the corpus, oldest first: the pairs of a repository whose
 // names differ only in their commit ("TRLE_P-0c28de77", "TRLE_P-12ebfb8e"; a suffix such
 // as "_Script" names another project of the same repository).
