@@ -297,6 +297,7 @@ private:
         };
         std::vector<const text::DialectLine*> authorOf;
         std::map<std::string, std::vector<bool>> taken;
+        std::map<std::string, bool> matchByValue;
         for (const text::DialectLine& line : before.Lines) {
             const std::string word = wordOf(line);
             const auto& lines = authorByWord[word];
@@ -305,8 +306,11 @@ private:
                 continue;
             }
             auto& used = taken[word];
-            used.resize(lines.size());
-            const bool byValue = sameValues(word);
+            if (used.empty()) {
+                used.resize(lines.size());
+                matchByValue[word] = sameValues(word);
+            }
+            const bool byValue = matchByValue[word];
             std::size_t k = 0;
             while (used[k] || (byValue && valueOf(*lines[k]) != valueOf(line)))
                 ++k;
