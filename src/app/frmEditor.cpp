@@ -24,10 +24,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -53,7 +57,8 @@ QString removalQuestion(const QString& entry) {
 
 frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<Ui::frmEditor>()), prompter_(prompter),
-      programFolder_(programFolder), places_(programPlaces(programFolder)) {
+      programFolder_(programFolder), places_(programPlaces(programFolder)),
+      recent_(places_.settingsFolder) {
     auto* form = new QWidget(this);
     ui_->setupUi(form);
     setCentralWidget(form);
@@ -69,7 +74,10 @@ frmEditor::frmEditor(ui::Prompter& prompter, const QString& programFolder, QWidg
     entrySizes_ = std::make_shared<ui::EntrySizes>();
     ui::measureEntriesOnce(*ui_->lstLevels, entrySizes_);
     ui::measureEntriesOnce(*ui_->lstFileNames, entrySizes_);
+    setUpFileMenu();
     setUpHistory();
+    // Files dropped from a file manager load as "Carica" would load them.
+    setAcceptDrops(true);
 
     connect(ui_->Command7, &QPushButton::clicked, this, &frmEditor::loadCommand);
     connect(ui_->Command15, &QPushButton::clicked, this, &frmEditor::saveCommand);
@@ -248,21 +256,117 @@ void frmEditor::reselectLevel() {
     ui_->lstLevels->setCurrentRow(row);
 }
 
+namespace {
+
+const QString kLeaveEditsToLoad =
+    QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?");
+
+// Whether a file's name says it is the script of a pair (SCRIPT.DAT, Script.txt).
+bool namesAScript(const QString& path) {
+    return QFileInfo(path).fileName().startsWith(QStringLiteral("script"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void frmEditor::loadCommand() {
     // Another pair would replace the edits: asked first, as "Esci" asks.
-    if (!mayLeaveEdits(QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?")))
+    if (!mayLeaveEdits(kLeaveEditsToLoad))
         return;
     const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), loadedScript_);
     if (!scriptPath)
         return;
+    loadChosen(*scriptPath, std::nullopt);
+}
+
+void frmEditor::openFiles(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    if (paths.size() > 2) {
+        prompter_.message(ui::MessageIcon::Error, kErrorTitle,
+                          QStringLiteral("Si apre una coppia alla volta: SCRIPT.DAT con il suo "
+                                         "file di lingua, o uno SCRIPT.TXT. Nessun file è stato "
+                                         "caricato."));
+        return;
+    }
+    if (!mayLeaveEdits(kLeaveEditsToLoad))
+        return;
+    QString script = paths.front();
+    std::optional<QString> language;
+    if (paths.size() == 2) {
+        language = paths.back();
+        if (namesAScript(*language) && !namesAScript(script))
+            std::swap(script, *language);
+    } else if (const QString beside = languageBeside(script); QFileInfo(beside).isFile()) {
+        language = beside;
+    }
+    loadChosen(script, language);
+}
+
+void frmEditor::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && std::ranges::all_of(urls, &QUrl::isLocalFile))
+        event->acceptProposedAction();
+}
+
+void frmEditor::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    openFiles(paths);
+}
+
+// "File": "Carica" again, and the pairs and projects opened last ("File recenti",
+// numbered for the keyboard: Alt+F, R, 1).
+void frmEditor::setUpFileMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* load = file->addAction(QStringLiteral("&Carica..."));
+    load->setObjectName(QStringLiteral("actLoad"));
+    connect(load, &QAction::triggered, this, &frmEditor::loadCommand);
+    recentMenu_ = file->addMenu(QStringLiteral("File &recenti"));
+    recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
+    rebuildRecentMenu();
+}
+
+void frmEditor::rebuildRecentMenu() {
+    recentMenu_->clear();
+    int number = 0;
+    for (const RecentPair& pair : recent_.entries()) {
+        QAction* entry = recentMenu_->addAction(
+            QStringLiteral("&%1 %2 (%3)")
+                .arg(++number)
+                .arg(QDir::toNativeSeparators(pair.script), QFileInfo(pair.language).fileName()));
+        connect(entry, &QAction::triggered, this, [this, pair] { openRecent(pair); });
+    }
+    recentMenu_->setEnabled(number > 0);
+}
+
+// An entry whose files are gone leaves the list, with a word.
+void frmEditor::openRecent(const RecentPair& pair) {
+    for (const QString& path : {pair.script, pair.language})
+        if (!QFileInfo(path).isFile()) {
+            recent_.remove(pair);
+            rebuildRecentMenu();
+            prompter_.message(ui::MessageIcon::Information, QStringLiteral("File recenti"),
+                              QStringLiteral("%1 non c'è più: la voce è stata tolta dai file "
+                                             "recenti.")
+                                  .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+    if (mayLeaveEdits(kLeaveEditsToLoad))
+        loadChosen(pair.script, pair.language);
+}
+
+void frmEditor::loadChosen(const QString& scriptPath, std::optional<QString> languagePath) {
     // A SCRIPT.TXT is compiled in memory with its language source, and shown as a
     // loaded pair.
-    const bool fromText = isTextSource(*scriptPath);
+    const bool fromText = isTextSource(scriptPath);
     // A SCRIPT.DAT that cannot be read is said before its language file is asked for,
     // in one box with the sentence that ends every failed load.
     if (!fromText)
-        if (auto fault = scriptFileFault(*scriptPath)) {
-            const QString notLoaded = QDir::toNativeSeparators(*scriptPath) +
+        if (auto fault = scriptFileFault(scriptPath)) {
+            const QString notLoaded = QDir::toNativeSeparators(scriptPath) +
                                       QStringLiteral(" non è stato caricato correttamente");
             if (fault->missingEnd) { // the game's own words stand alone
                 ui::showFailure(prompter_, *fault);
@@ -275,9 +379,10 @@ void frmEditor::loadCommand() {
         }
     // The language file of the script just chosen, never the last pair's: accepting the
     // proposal must not join one project's SCRIPT.DAT to another's strings.
-    const auto languagePath = prompter_.openPath(fromText ? QStringLiteral("Apri <language>.TXT")
-                                                          : QStringLiteral("Apri <language>.DAT"),
-                                                 languageBeside(*scriptPath));
+    if (!languagePath)
+        languagePath = prompter_.openPath(fromText ? QStringLiteral("Apri <language>.TXT")
+                                                   : QStringLiteral("Apri <language>.DAT"),
+                                          languageBeside(scriptPath));
     if (!languagePath)
         return;
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
@@ -285,36 +390,38 @@ void frmEditor::loadCommand() {
     std::optional<OpenProject> project;
     if (fromText) {
         auto compiled = compileTextPair(
-            *scriptPath, *languagePath,
-            pluginFolders(readPluginFolder(places_.settingsFolder, *scriptPath), *scriptPath));
+            scriptPath, *languagePath,
+            pluginFolders(readPluginFolder(places_.settingsFolder, scriptPath), scriptPath));
         if (auto* pair = std::get_if<CompiledPair>(&compiled)) {
             if (pair->sources)
-                project = OpenProject{*scriptPath, *pair->sources, pair->document, *pair->sources};
+                project = OpenProject{scriptPath, *pair->sources, pair->document, *pair->sources};
             loaded = std::move(pair->document);
             warnings = pair->warnings;
         } else {
             loaded = std::get<ui::Failure>(compiled);
         }
     } else {
-        loaded = loadPair(*scriptPath, *languagePath);
+        loaded = loadPair(scriptPath, *languagePath);
     }
     if (const auto* failure = std::get_if<ui::Failure>(&loaded)) {
         ui::showFailure(prompter_, *failure);
         // The file at fault, as its path is written: an upper-cased path names another
         // file, or none, where names keep their case.
-        const QString faulty = failure->file.isEmpty() ? *scriptPath : failure->file;
+        const QString faulty = failure->file.isEmpty() ? scriptPath : failure->file;
         refuse(QDir::toNativeSeparators(faulty) +
                QStringLiteral(" non è stato caricato correttamente"));
         return;
     }
-    showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), *scriptPath, *languagePath);
+    showLoadedDocument(std::get<ScriptDocument>(std::move(loaded)), scriptPath, *languagePath);
     project_ = std::move(project);
-    showLoadNotices(*scriptPath, *languagePath);
+    showLoadNotices(scriptPath, *languagePath);
     if (!warnings.empty())
         prompter_.report(ui::MessageIcon::Information, QStringLiteral("Avvisi del compilatore"),
-                         QFileInfo(*scriptPath).fileName() +
+                         QFileInfo(scriptPath).fileName() +
                              QStringLiteral(" è stato compilato con questi avvisi:"),
                          ui::groupedByKind(warnings));
+    recent_.add({scriptPath, *languagePath});
+    rebuildRecentMenu();
 }
 
 void frmEditor::showLoadedDocument(ScriptDocument document, const QString& scriptPath,

@@ -3,6 +3,7 @@
 #include "app/PairFiles.h"
 #include "app/ProgramPlaces.h"
 #include "app/ProjectSave.h"
+#include "app/RecentFiles.h"
 #include "script/ScriptDocument.h"
 #include "ui/Prompter.h"
 
@@ -12,6 +13,7 @@
 
 class QAction;
 class QListWidget;
+class QMenu;
 
 namespace Ui {
 class frmEditor;
@@ -63,11 +65,24 @@ public:
     // Whether the pair differs from what was last loaded or saved.
     bool hasUnsavedChanges() const;
 
+    // Files given from outside (the program's arguments, a drop on the window): a
+    // SCRIPT.DAT or SCRIPT.TXT, with or without its language file (then found as "Carica"
+    // finds it, or asked for), loaded as "Carica" loads, after the unsaved-edits question.
+    void openFiles(const QStringList& paths);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void loadCommand();
+    // The load of "Carica" once SCRIPT.DAT (or SCRIPT.TXT) is chosen: its language file
+    // asked for when not given.
+    void loadChosen(const QString& scriptPath, std::optional<QString> languagePath);
+    void setUpFileMenu();
+    void rebuildRecentMenu();
+    void openRecent(const RecentPair& pair);
     bool saveCommand();
     // How to save lines of files several levels include, as the user answers; nothing: not.
     std::optional<project::SharedLines> askAboutSharedLines(const SharedLinesQuestion& question);
@@ -142,6 +157,8 @@ private:
     // The sizes of the entries of the lists that show the pair's texts: the level list,
     // the file-name list and the string editor's list.
     std::shared_ptr<ui::EntrySizes> entrySizes_;
+    RecentFiles recent_;
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace quillmark::app

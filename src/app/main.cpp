@@ -24,6 +24,9 @@ int main(int argc, char* argv[]) {
         editor = std::make_unique<quillmark::app::frmEditor>(
             prompter, QCoreApplication::applicationDirPath());
         editor->show();
+        // Files named on the command line, by the file manager ("Apri con") or by a
+        // drop on the program's icon open at once.
+        editor->openFiles(QCoreApplication::arguments().mid(1));
     });
     splash->show();
     return application.exec();

@@ -313,9 +313,9 @@ TEST_F(UndoTest, TheKeysAndTheMenu) {
     EXPECT_TRUE(window->document() == edited);
 
     const QList<QAction*> menus = window->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 2); // and "Strumenti"
-    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Modifica"));
-    EXPECT_EQ(menus[0]->menu()->actions(), (QList<QAction*>{undo(), redo()}));
+    ASSERT_EQ(menus.size(), 3); // "File", "Modifica", "Strumenti"
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("&Modifica"));
+    EXPECT_EQ(menus[1]->menu()->actions(), (QList<QAction*>{undo(), redo()}));
 }
 
 // The "*" follows the saved state: on after an edit, off when undoing comes back to
