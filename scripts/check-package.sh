@@ -29,6 +29,7 @@ expected=(
     bin/quillmark-script
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
+    share/mime/packages/$id.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/doc/quillmark/Manuale.pdf
     share/doc/quillmark/copyright
@@ -46,6 +47,20 @@ desktop-file-validate "$prefix/share/applications/$id.desktop"
 grep -q "^Exec=xdg-open $prefix/share/doc/quillmark/Manuale.pdf$" \
     "$prefix/share/applications/$id.desktop" || fail "the menu entry's manual action points elsewhere"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+# The entry takes files ("Apri con", a drop on it) of the MIME types the program
+# installs, and those types name SCRIPT.DAT and SCRIPT.TXT in any case.
+grep -q "^Exec=quillmark %F$" "$prefix/share/applications/$id.desktop" ||
+    fail "the menu entry does not pass files to the program"
+mkdir -p "$work/mime/packages"
+cp "$prefix/share/mime/packages/$id.xml" "$work/mime/packages/"
+# (It notes on stderr that the folder is not one the desktop searches.)
+update-mime-database "$work/mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "the MIME types do not read"; }
+for type in $(sed -n 's/^MimeType=//p' "$prefix/share/applications/$id.desktop" | tr ';' ' '); do
+    [[ -f $work/mime/$type.xml ]] || fail "the menu entry names $type, which is not installed"
+done
+for name in SCRIPT.DAT Script.txt; do
+    grep -qi "script\.${name##*.}" "$work/mime/globs2" || fail "no MIME type for $name"
+done
 
 echo "== cpack -G DEB"
 rm -f "$build"/quillmark_*.deb
@@ -58,7 +73,7 @@ dpkg-deb -c "$deb" >"$work/contents"
 for file in "${expected[@]}"; do
     grep -q " \./usr/$file\$" "$work/contents" || fail "not in the package: /usr/$file"
 done
-stray=$(grep -v -E ' \./usr/((share/)?$|(bin|share/(applications|metainfo|icons|doc))(/|$))' \
+stray=$(grep -v -E ' \./usr/((share/)?$|(bin|share/(applications|metainfo|mime|icons|doc))(/|$))' \
     "$work/contents" || true)
 [[ -z $stray ]] || fail "the package holds files outside the expected folders: $stray"
 depends=$(dpkg-deb -f "$deb" Depends)

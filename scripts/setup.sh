@@ -18,7 +18,7 @@ editor=(
 test=("${editor[@]}" libgtest-dev libgmock-dev libbenchmark-dev)
 ci=(
     clang clang-format libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file shared-mime-info
 )
 windows=(
     g++ cmake make qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
