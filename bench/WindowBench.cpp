@@ -100,8 +100,12 @@ public:
         return std::nullopt;
     }
     QString askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openPath(const QString&, const QString&) override { return next(); }
-    std::optional<QString> savePath(const QString&, const QString&) override { return next(); }
+    std::optional<QString> openPath(const QString&, const QString&, ui::FileKind) override {
+        return next();
+    }
+    std::optional<QString> savePath(const QString&, const QString&, ui::FileKind) override {
+        return next();
+    }
     std::optional<QString> folderPath(const QString&, const QString&) override { return next(); }
 
 private:

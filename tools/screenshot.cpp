@@ -46,14 +46,18 @@ public:
     QString askText(const QString& title, const QString& prompt, const QString&) override {
         fail(title + QStringLiteral(": ") + prompt);
     }
-    std::optional<QString> openPath(const QString& title, const QString&) override {
+    std::optional<QString> openPath(const QString& title, const QString&,
+                                    quillmark::ui::FileKind) override {
         if (paths_.empty())
             fail(title);
         QString path = paths_.front();
         paths_.pop_front();
         return path;
     }
-    std::optional<QString> savePath(const QString& title, const QString&) override { fail(title); }
+    std::optional<QString> savePath(const QString& title, const QString&,
+                                    quillmark::ui::FileKind) override {
+        fail(title);
+    }
     std::optional<QString> folderPath(const QString& title, const QString&) override {
         fail(title);
     }

@@ -261,6 +261,11 @@ namespace {
 const QString kLeaveEditsToLoad =
     QStringLiteral("Salvare le modifiche prima di caricare un'altra coppia?");
 
+// `name` (a path: its file name) in the folder of `path`.
+QString inFolderOf(const QString& path, const QString& name) {
+    return QFileInfo(path).dir().filePath(QFileInfo(name).fileName());
+}
+
 // Whether a file's name says it is the script of a pair (SCRIPT.DAT, Script.txt).
 bool namesAScript(const QString& path) {
     return QFileInfo(path).fileName().startsWith(QStringLiteral("script"), Qt::CaseInsensitive);
@@ -272,7 +277,8 @@ void frmEditor::loadCommand() {
     // Another pair would replace the edits: asked first, as "Esci" asks.
     if (!mayLeaveEdits(kLeaveEditsToLoad))
         return;
-    const auto scriptPath = prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), loadedScript_);
+    const auto scriptPath =
+        prompter_.openPath(QStringLiteral("Apri SCRIPT.DAT"), loadedScript_, ui::FileKind::Pair);
     if (!scriptPath)
         return;
     loadChosen(*scriptPath, std::nullopt);
@@ -380,9 +386,10 @@ void frmEditor::loadChosen(const QString& scriptPath, std::optional<QString> lan
     // The language file of the script just chosen, never the last pair's: accepting the
     // proposal must not join one project's SCRIPT.DAT to another's strings.
     if (!languagePath)
-        languagePath = prompter_.openPath(fromText ? QStringLiteral("Apri <language>.TXT")
-                                                   : QStringLiteral("Apri <language>.DAT"),
-                                          languageBeside(scriptPath));
+        languagePath = prompter_.openPath(
+            fromText ? QStringLiteral("Apri <language>.TXT")
+                     : QStringLiteral("Apri <language>.DAT"),
+            languageBeside(scriptPath), fromText ? ui::FileKind::TextSources : ui::FileKind::Pair);
     if (!languagePath)
         return;
     std::variant<ScriptDocument, ui::Failure> loaded = ui::Failure{};
@@ -494,11 +501,14 @@ frmEditor::askAboutSharedLines(const SharedLinesQuestion& question) {
 }
 
 bool frmEditor::saveCommand() {
-    const auto scriptPath = prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_);
+    const auto scriptPath =
+        prompter_.savePath(QStringLiteral("Salva SCRIPT.DAT"), savedScript_, ui::FileKind::Pair);
     if (!scriptPath)
         return false;
+    // The language file in the folder just chosen for SCRIPT.DAT: a pair stays together.
     const auto languagePath =
-        prompter_.savePath(QStringLiteral("Salva <language>.DAT"), savedLanguage_);
+        prompter_.savePath(QStringLiteral("Salva <language>.DAT"),
+                           inFolderOf(*scriptPath, savedLanguage_), ui::FileKind::Pair);
     if (!languagePath)
         return false;
     // Where names differ only in case, Linux keeps two files: said plainly first.
@@ -726,15 +736,16 @@ void frmEditor::exportCommand() {
     const text::ExportedText exported =
         text::exportScriptText(document_, QFileInfo(loadedScript_).fileName().toStdString(),
                                QFileInfo(loadedLanguage_).fileName().toStdString(), plugins);
-    const auto scriptPath =
-        prompter_.savePath(QStringLiteral("Esporta SCRIPT.TXT"), textBeside(savedScript_));
+    const auto scriptPath = prompter_.savePath(QStringLiteral("Esporta SCRIPT.TXT"),
+                                               textBeside(savedScript_), ui::FileKind::TextSources);
     if (!scriptPath)
         return;
-    // Named as SCRIPT.TXT names it, so that a compiler finds it.
+    // Named as SCRIPT.TXT names it, so that a compiler finds it, in the folder just
+    // chosen for SCRIPT.TXT.
     const QString languageName = QString::fromStdString(exported.languageFileName);
     const auto languagePath =
         prompter_.savePath(QStringLiteral("Esporta <language>.TXT"),
-                           QFileInfo(savedLanguage_).dir().filePath(languageName));
+                           inFolderOf(*scriptPath, languageName), ui::FileKind::TextSources);
     if (!languagePath)
         return;
     // Into a folder that holds a project's sources: offered to change only the lines

@@ -12,6 +12,11 @@ namespace quillmark::ui {
 
 enum class MessageIcon { None, Information, Question, Warning, Error };
 
+// What a file dialog is for: the binary pair (SCRIPT.DAT, <language>.DAT) or its text
+// sources (SCRIPT.TXT, <language>.TXT). The dialog offers that kind's filter first, and
+// a name of that kind keeps its one extension.
+enum class FileKind { Pair, TextSources };
+
 // The answers of a question that can also be called off.
 enum class Answer { Yes, No, Cancel };
 
@@ -60,8 +65,10 @@ public:
                             const QString& proposed) = 0;
     // The file dialogs of "Carica" and "Salva", their name field holding `proposed`
     // (may be empty); nothing when cancelled.
-    virtual std::optional<QString> openPath(const QString& title, const QString& proposed) = 0;
-    virtual std::optional<QString> savePath(const QString& title, const QString& proposed) = 0;
+    virtual std::optional<QString> openPath(const QString& title, const QString& proposed,
+                                            FileKind kind) = 0;
+    virtual std::optional<QString> savePath(const QString& title, const QString& proposed,
+                                            FileKind kind) = 0;
     // A folder, starting at `proposed`; nothing when the user cancels.
     virtual std::optional<QString> folderPath(const QString& title, const QString& proposed) = 0;
 };

@@ -33,12 +33,35 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-const QString kFilter = QStringLiteral("Tomb Raider IV DAT files (*.dat);;All files (*)");
-// "Carica" also opens a pair's text sources.
-const QString kOpenFilter = QStringLiteral(
-    "Tomb Raider IV DAT files (*.dat);;Tomb Raider IV script sources (*.txt);;All files (*)");
+const QString kPairFilter = QStringLiteral("Tomb Raider IV DAT files (*.dat)");
+const QString kTextFilter = QStringLiteral("Tomb Raider IV script sources (*.txt)");
+const QString kAllFilter = QStringLiteral("All files (*)");
+
+QString suffixOf(FileKind kind) {
+    return kind == FileKind::Pair ? QStringLiteral(".dat") : QStringLiteral(".txt");
+}
 
 } // namespace
+
+QString openFilter(FileKind kind) {
+    const QStringList filters = kind == FileKind::Pair
+                                    ? QStringList{kPairFilter, kTextFilter, kAllFilter}
+                                    : QStringList{kTextFilter, kPairFilter, kAllFilter};
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString saveFilter(FileKind kind) {
+    return QStringList{kind == FileKind::Pair ? kPairFilter : kTextFilter, kAllFilter}.join(
+        QStringLiteral(";;"));
+}
+
+QString withoutDoubledExtension(const QString& path, FileKind kind) {
+    const QString suffix = suffixOf(kind);
+    if (!path.endsWith(suffix))
+        return path;
+    const QString stem = path.chopped(suffix.size());
+    return stem.endsWith(suffix, Qt::CaseInsensitive) ? stem : path;
+}
 
 void QtPrompter::message(MessageIcon icon, const QString& title, const QString& text) {
     if (isLongMessage(text)) {
@@ -112,8 +135,10 @@ QString QtPrompter::askText(const QString& title, const QString& prompt, const Q
     return accepted ? answer : QString();
 }
 
-std::optional<QString> QtPrompter::openPath(const QString& title, const QString& proposed) {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), title, proposed, kOpenFilter);
+std::optional<QString> QtPrompter::openPath(const QString& title, const QString& proposed,
+                                            FileKind kind) {
+    const QString path =
+        QFileDialog::getOpenFileName(dialogParent(), title, proposed, openFilter(kind));
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -126,13 +151,15 @@ std::optional<QString> QtPrompter::folderPath(const QString& title, const QStrin
     return path;
 }
 
-std::optional<QString> QtPrompter::savePath(const QString& title, const QString& proposed) {
+std::optional<QString> QtPrompter::savePath(const QString& title, const QString& proposed,
+                                            FileKind kind) {
     // The program asks its own one question for every file a command would replace.
-    const QString path = QFileDialog::getSaveFileName(dialogParent(), title, proposed, kFilter,
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), title, proposed, saveFilter(kind), nullptr,
+                                     QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return std::nullopt;
-    return path;
+    return withoutDoubledExtension(path, kind);
 }
 
 } // namespace quillmark::ui

@@ -17,9 +17,20 @@ public:
     std::optional<int> askRiskyChoice(const QString& title, const QString& text,
                                       const QStringList& choices) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
-    std::optional<QString> openPath(const QString& title, const QString& proposed) override;
-    std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> openPath(const QString& title, const QString& proposed,
+                                    FileKind kind) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposed,
+                                    FileKind kind) override;
     std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 };
+
+// The file dialogs' filters: the kind's own first; an open dialog offers the other kind
+// too ("Carica" opens text sources as well as a pair).
+QString openFilter(FileKind kind);
+QString saveFilter(FileKind kind);
+
+// A saved name without the extension a dialog added to one that had it already in
+// other case ("Script.DAT" accepted in Windows' dialog comes back "Script.DAT.dat").
+QString withoutDoubledExtension(const QString& path, FileKind kind);
 
 } // namespace quillmark::ui

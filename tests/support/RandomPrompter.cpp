@@ -70,13 +70,15 @@ std::optional<QString> RandomPrompter::nextPath() {
     return path;
 }
 
-std::optional<QString> RandomPrompter::openPath(const QString& title, const QString& proposed) {
-    prompts_.push_back(openDialog(title, proposed));
+std::optional<QString> RandomPrompter::openPath(const QString& title, const QString& proposed,
+                                                ui::FileKind kind) {
+    prompts_.push_back(openDialog(title, proposed, kind));
     return nextPath();
 }
 
-std::optional<QString> RandomPrompter::savePath(const QString& title, const QString& proposed) {
-    prompts_.push_back(saveDialog(title, proposed));
+std::optional<QString> RandomPrompter::savePath(const QString& title, const QString& proposed,
+                                                ui::FileKind kind) {
+    prompts_.push_back(saveDialog(title, proposed, kind));
     return nextPath();
 }
 

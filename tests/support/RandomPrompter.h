@@ -31,8 +31,10 @@ public:
     std::optional<int> askRiskyChoice(const QString& title, const QString& text,
                                       const QStringList& choices) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
-    std::optional<QString> openPath(const QString& title, const QString& proposed) override;
-    std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> openPath(const QString& title, const QString& proposed,
+                                    ui::FileKind kind) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposed,
+                                    ui::FileKind kind) override;
     std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:

@@ -5,7 +5,7 @@
 namespace quillmark::test {
 
 Prompt message(ui::MessageIcon icon, const QString& title, const QString& text) {
-    return {PromptKind::Message, icon, title, text, {}, {}};
+    return {PromptKind::Message, icon, title, text, {}, {}, {}};
 }
 
 Prompt error(const QString& text) {
@@ -13,35 +13,35 @@ Prompt error(const QString& text) {
 }
 
 Prompt question(const QString& title, const QString& text) {
-    return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}, {}};
+    return {PromptKind::YesNo, ui::MessageIcon::Question, title, text, {}, {}, {}};
 }
 
 Prompt riskyQuestion(const QString& title, const QString& text) {
-    return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}, {}};
+    return {PromptKind::YesNo, ui::MessageIcon::Warning, title, text, {}, {}, {}};
 }
 
 Prompt threeWayQuestion(const QString& title, const QString& text) {
-    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}, {}};
+    return {PromptKind::YesNoCancel, ui::MessageIcon::Question, title, text, {}, {}, {}};
 }
 
 Prompt riskyChoice(const QString& title, const QString& text, const QStringList& choices) {
-    return {PromptKind::Choice, ui::MessageIcon::Warning, title, text, {}, choices};
+    return {PromptKind::Choice, ui::MessageIcon::Warning, title, text, {}, choices, {}};
 }
 
 Prompt input(const QString& title, const QString& prompt, const QString& proposed) {
-    return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed, {}};
+    return {PromptKind::Text, ui::MessageIcon::None, title, prompt, proposed, {}, {}};
 }
 
-Prompt openDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, proposed, {}};
+Prompt openDialog(const QString& title, const QString& proposed, ui::FileKind kind) {
+    return {PromptKind::OpenPath, ui::MessageIcon::None, title, {}, proposed, {}, kind};
 }
 
-Prompt saveDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed, {}};
+Prompt saveDialog(const QString& title, const QString& proposed, ui::FileKind kind) {
+    return {PromptKind::SavePath, ui::MessageIcon::None, title, {}, proposed, {}, kind};
 }
 
 Prompt folderDialog(const QString& title, const QString& proposed) {
-    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed, {}};
+    return {PromptKind::FolderPath, ui::MessageIcon::None, title, {}, proposed, {}, {}};
 }
 
 void PrintTo(const Prompt& prompt, std::ostream* out) {
@@ -53,6 +53,8 @@ void PrintTo(const Prompt& prompt, std::ostream* out) {
          << prompt.text.toStdString() << "\"";
     if (!prompt.proposed.isEmpty())
         *out << ", proposed \"" << prompt.proposed.toStdString() << "\"";
+    if (prompt.kind == PromptKind::OpenPath || prompt.kind == PromptKind::SavePath)
+        *out << (prompt.fileKind == ui::FileKind::Pair ? ", pair" : ", text sources");
     if (!prompt.choices.isEmpty())
         *out << ", choices \"" << prompt.choices.join(QStringLiteral("\", \"")).toStdString()
              << "\"";
@@ -112,12 +114,14 @@ QString ScriptedPrompter::askText(const QString& title, const QString& prompt,
     return next<QString>(input(title, prompt, proposed)).value_or(QString());
 }
 
-std::optional<QString> ScriptedPrompter::openPath(const QString& title, const QString& proposed) {
-    return next<std::optional<QString>>(openDialog(title, proposed)).value_or(std::nullopt);
+std::optional<QString> ScriptedPrompter::openPath(const QString& title, const QString& proposed,
+                                                  ui::FileKind kind) {
+    return next<std::optional<QString>>(openDialog(title, proposed, kind)).value_or(std::nullopt);
 }
 
-std::optional<QString> ScriptedPrompter::savePath(const QString& title, const QString& proposed) {
-    return next<std::optional<QString>>(saveDialog(title, proposed)).value_or(std::nullopt);
+std::optional<QString> ScriptedPrompter::savePath(const QString& title, const QString& proposed,
+                                                  ui::FileKind kind) {
+    return next<std::optional<QString>>(saveDialog(title, proposed, kind)).value_or(std::nullopt);
 }
 
 std::optional<QString> ScriptedPrompter::folderPath(const QString& title, const QString& proposed) {

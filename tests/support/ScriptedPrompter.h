@@ -25,6 +25,7 @@ struct Prompt {
     QString text;        // the message, question or input prompt; empty for file dialogs
     QString proposed;    // the input box's proposed text, the file dialog's proposed path
     QStringList choices; // a choice's ways to go on, "Annulla" aside
+    ui::FileKind fileKind = ui::FileKind::Pair; // an open or save dialog's
 
     friend bool operator==(const Prompt&, const Prompt&) = default;
 };
@@ -39,8 +40,10 @@ Prompt threeWayQuestion(const QString& title, const QString& text);
 // Ways to go on named by their buttons, and "Annulla": warning icon, "Annulla" by default.
 Prompt riskyChoice(const QString& title, const QString& text, const QStringList& choices);
 Prompt input(const QString& title, const QString& prompt, const QString& proposed);
-Prompt openDialog(const QString& title, const QString& proposed = {});
-Prompt saveDialog(const QString& title, const QString& proposed = {});
+Prompt openDialog(const QString& title, const QString& proposed = {},
+                  ui::FileKind kind = ui::FileKind::Pair);
+Prompt saveDialog(const QString& title, const QString& proposed = {},
+                  ui::FileKind kind = ui::FileKind::Pair);
 Prompt folderDialog(const QString& title, const QString& proposed = {});
 
 void PrintTo(const Prompt& prompt, std::ostream* out);
@@ -72,8 +75,10 @@ public:
     std::optional<int> askRiskyChoice(const QString& title, const QString& text,
                                       const QStringList& choices) override;
     QString askText(const QString& title, const QString& prompt, const QString& proposed) override;
-    std::optional<QString> openPath(const QString& title, const QString& proposed) override;
-    std::optional<QString> savePath(const QString& title, const QString& proposed) override;
+    std::optional<QString> openPath(const QString& title, const QString& proposed,
+                                    ui::FileKind kind) override;
+    std::optional<QString> savePath(const QString& title, const QString& proposed,
+                                    ui::FileKind kind) override;
     std::optional<QString> folderPath(const QString& title, const QString& proposed) override;
 
 private:

@@ -140,7 +140,11 @@ protected:
         if (prompts.size() < 2)
             return {};
         EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT"), proposedScript));
-        EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Salva <language>.DAT"), proposedLanguage));
+        // The language file proposed in the folder just chosen for SCRIPT.DAT.
+        EXPECT_EQ(prompts[1],
+                  saveDialog(QStringLiteral("Salva <language>.DAT"),
+                             QFileInfo(scriptPath).dir().filePath(
+                                 QFileInfo(proposedLanguage).fileName())));
         std::vector<Prompt> messages(prompts.begin() + 2, prompts.end());
         std::erase_if(messages, [](const Prompt& shown) {
             return shown.kind == PromptKind::YesNo &&

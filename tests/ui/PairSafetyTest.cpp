@@ -90,7 +90,8 @@ TEST_F(PairSafetyTest, TheLanguageDialogProposesTheChosenScriptsOwnLanguageFile)
     click("Command7");
     const auto prompts = prompter.take();
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), path("D/INGLESE.TXT")));
+    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), path("D/INGLESE.TXT"),
+                                     ui::FileKind::TextSources));
 }
 
 // A pair without the extension's block saved over files that hold one (a project's
@@ -175,7 +176,8 @@ TEST_F(PairSafetyTest, AProjectsScriptTxtLoadsWithItsBlockAndSavesOverItsDats) {
     click("Command7");
     auto prompts = prompter.take();
     ASSERT_GE(prompts.size(), 2u);
-    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), languageTxt));
+    EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), languageTxt,
+                                     ui::FileKind::TextSources));
     for (std::size_t i = 2; i < prompts.size(); ++i) // the compiler's warnings, if any
         EXPECT_EQ(prompts[i].title, QStringLiteral("Avvisi del compilatore"))
             << prompts[i].text.toStdString();

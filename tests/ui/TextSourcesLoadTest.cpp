@@ -45,7 +45,8 @@ protected:
         if (prompts.size() < 2)
             return {};
         EXPECT_EQ(prompts[0], openDialog(QStringLiteral("Apri SCRIPT.DAT"), proposedScript));
-        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), expectedLanguage));
+        EXPECT_EQ(prompts[1], openDialog(QStringLiteral("Apri <language>.TXT"), expectedLanguage,
+                                         ui::FileKind::TextSources));
         return {prompts.begin() + 2, prompts.end()};
     }
 };
@@ -119,9 +120,10 @@ TEST_F(TextSourcesLoadTest, ExportWritesTextThatLoadsBackAsTheSamePair) {
     click("cmdExportText");
     const auto prompts = prompter.take();
     ASSERT_EQ(prompts.size(), 3u);
-    EXPECT_EQ(prompts[0],
-              saveDialog(QStringLiteral("Esporta SCRIPT.TXT"), app::textBeside(pair.script)));
-    EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Esporta <language>.TXT"), language));
+    EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Esporta SCRIPT.TXT"),
+                                     app::textBeside(pair.script), ui::FileKind::TextSources));
+    EXPECT_EQ(prompts[1], saveDialog(QStringLiteral("Esporta <language>.TXT"), language,
+                                     ui::FileKind::TextSources));
     EXPECT_EQ(prompts[2].title, QStringLiteral("Esportazione completata"));
     EXPECT_TRUE(prompts[2].text.startsWith(QDir::toNativeSeparators(script) +
                                            QStringLiteral(" e ") +
