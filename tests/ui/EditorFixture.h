@@ -141,10 +141,11 @@ protected:
             return {};
         EXPECT_EQ(prompts[0], saveDialog(QStringLiteral("Salva SCRIPT.DAT"), proposedScript));
         // The language file proposed in the folder just chosen for SCRIPT.DAT.
-        EXPECT_EQ(prompts[1],
-                  saveDialog(QStringLiteral("Salva <language>.DAT"),
-                             QFileInfo(scriptPath).dir().filePath(
-                                 QFileInfo(proposedLanguage).fileName())));
+        EXPECT_EQ(
+            prompts[1],
+            saveDialog(
+                QStringLiteral("Salva <language>.DAT"),
+                QFileInfo(scriptPath).dir().filePath(QFileInfo(proposedLanguage).fileName())));
         std::vector<Prompt> messages(prompts.begin() + 2, prompts.end());
         std::erase_if(messages, [](const Prompt& shown) {
             return shown.kind == PromptKind::YesNo &&
