@@ -31,7 +31,7 @@ bool replacementsLoseNothing(const fs::path& folder, const Outputs& outputs) {
         const auto kind = i == 0 ? PairFile::Script : PairFile::Language;
         const auto losses = replacementLosses(kind, *old, *bytes);
         for (const auto& loss : losses)
-            std::cerr << "quillmark-script: " << english(messageOf(loss, target->string()))
+            std::cerr << "quillmark-script: " << english(messageOf(loss, shownPath(*target)))
                       << ".\n";
         if (!losses.empty())
             ++filesLosing;
@@ -49,7 +49,8 @@ int build(const fs::path& scriptPath, const FileArguments& given) {
     std::string why;
     const auto source = readFile(scriptPath, why);
     if (!source) {
-        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        std::cerr << "quillmark-script: cannot read " << shownPath(scriptPath) << ": " << why
+                  << "\n";
         return kFailure;
     }
     const auto folders = files::pluginFolders(scriptPath, given.pluginFolders);

@@ -34,14 +34,14 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
         return kFailure;
     const ScriptDocument& document = *read;
     const auto& texts = document.Texts;
-    std::cout << scriptPath.filename().string() << ": " << document.Levels.size()
+    std::cout << shownPath(scriptPath.filename()) << ": " << document.Levels.size()
               << " levels (the title included), " << document.FileNames.size()
               << " level file names\n";
     std::cout << "language files:";
     for (const auto& name : document.LanguageFiles)
         std::cout << " " << shown(name);
     std::cout << "\n";
-    std::cout << languagePath.filename().string() << ": " << texts.NumGeneric << " strings, "
+    std::cout << shownPath(languagePath.filename()) << ": " << texts.NumGeneric << " strings, "
               << texts.NumPSX << " PlayStation strings, " << texts.NumPC << " PC strings\n";
     for (std::size_t i = 0; i < document.Levels.size(); ++i) {
         const auto& level = document.Levels[i];
@@ -61,7 +61,7 @@ int check(const fs::path& scriptPath, const fs::path& languagePath) {
     for (const auto& text : texts.Strings)
         strings.push_back(shown(text));
     ng::reportExtensionBlock(std::cout, document, levelNames, strings);
-    ng::reportLanguageBlock(std::cout, texts.ExtensionBlock, languagePath.filename().string());
+    ng::reportLanguageBlock(std::cout, texts.ExtensionBlock, shownPath(languagePath.filename()));
     return kSuccess;
 }
 

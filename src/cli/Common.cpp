@@ -16,6 +16,17 @@ std::string english(const Message& message) {
     return render(message, Language::English);
 }
 
+fs::path argumentPath(const std::string& argument) {
+    return fs::path(std::u8string(argument.begin(), argument.end()));
+}
+
+std::string shownPath(const fs::path& path) {
+    fs::path preferred = path;
+    preferred.make_preferred();
+    const std::u8string text = preferred.u8string();
+    return {text.begin(), text.end()};
+}
+
 std::optional<Bytes> readFile(const fs::path& path, std::string& why) {
     std::error_code error;
     auto bytes = files::readWholeFile(path, error);
@@ -34,12 +45,13 @@ std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::pat
     std::string why;
     const auto script = readFile(scriptPath, why);
     if (!script) {
-        std::cerr << "quillmark-script: cannot read " << scriptPath.string() << ": " << why << "\n";
+        std::cerr << "quillmark-script: cannot read " << shownPath(scriptPath) << ": " << why
+                  << "\n";
         return std::nullopt;
     }
     const auto language = readFile(languagePath, why);
     if (!language) {
-        std::cerr << "quillmark-script: cannot read " << languagePath.string() << ": " << why
+        std::cerr << "quillmark-script: cannot read " << shownPath(languagePath) << ": " << why
                   << "\n";
         return std::nullopt;
     }
@@ -48,9 +60,9 @@ std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::pat
         for (const auto& notice : document.LoadNotices)
             std::cerr << "warning: "
                       << english(messageOf(
-                             notice, (notice.File == PairFile::Script ? scriptPath : languagePath)
-                                         .filename()
-                                         .string()))
+                             notice,
+                             shownPath((notice.File == PairFile::Script ? scriptPath : languagePath)
+                                           .filename())))
                       << "\n";
         return document;
     } catch (const ScriptError& error) {
@@ -63,17 +75,17 @@ std::optional<ScriptDocument> readPair(const fs::path& scriptPath, const fs::pat
 bool replaceAll(std::span<const files::NewFile> files) {
     if (const auto failure = files::replaceFiles(files)) {
         if (failure->ReadOnly) {
-            std::cerr << "quillmark-script: " << failure->File.string()
+            std::cerr << "quillmark-script: " << shownPath(failure->File)
                       << " is read-only; nothing was written.\n";
         } else {
-            std::cerr << "quillmark-script: cannot write " << failure->File.string() << ": "
+            std::cerr << "quillmark-script: cannot write " << shownPath(failure->File) << ": "
                       << failure->Error.message() << "\n";
             for (const auto& kept : failure->NotRestored) {
-                std::cerr << "quillmark-script: " << kept.Target.string()
+                std::cerr << "quillmark-script: " << shownPath(kept.Target)
                           << " is already replaced and could not be put back ("
                           << kept.Error.message() << ")";
                 if (!kept.Copy.empty())
-                    std::cerr << "; its old bytes are in " << kept.Copy.string();
+                    std::cerr << "; its old bytes are in " << shownPath(kept.Copy);
                 std::cerr << "\n";
             }
             if (failure->NotRestored.empty())
@@ -82,7 +94,7 @@ bool replaceAll(std::span<const files::NewFile> files) {
         return false;
     }
     for (const auto& file : files)
-        std::cout << "wrote " << file.Target.string() << "\n";
+        std::cout << "wrote " << shownPath(file.Target) << "\n";
     return true;
 }
 
@@ -100,7 +112,7 @@ bool writeAll(const fs::path& folder, const Outputs& outputs) {
     std::error_code folderError;
     const bool madeFolder = fs::create_directories(folder, folderError);
     if (folderError) {
-        std::cerr << "quillmark-script: cannot create the folder " << folder.string() << ": "
+        std::cerr << "quillmark-script: cannot create the folder " << shownPath(folder) << ": "
                   << folderError.message() << "; nothing was written.\n";
         return false;
     }

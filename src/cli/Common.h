@@ -27,6 +27,13 @@ constexpr int kUsage = 2;
 // Everything the libraries tell is worded in English here.
 std::string english(const Message& message);
 
+// A path given on the command line: main() hands every argument on as UTF-8 (on Windows
+// too, where the ANSI command line cannot hold every name a folder may have).
+fs::path argumentPath(const std::string& argument);
+
+// A path as the user reads it: UTF-8, with the system's separators ('\' on Windows).
+std::string shownPath(const fs::path& path);
+
 // The bytes of a file, or nothing and `why`.
 std::optional<Bytes> readFile(const fs::path& path, std::string& why);
 

@@ -19,7 +19,7 @@ bool replacesNoFile(const fs::path& folder, const Outputs& outputs) {
     for (const auto& output : outputs)
         if (const auto target =
                 files::findIgnoringCase(folder, files::fromSourceName(output.first))) {
-            std::cerr << "quillmark-script: " << target->string()
+            std::cerr << "quillmark-script: " << shownPath(*target)
                       << " exists; --force replaces it.\n";
             none = false;
         }
@@ -41,7 +41,7 @@ int exportText(const fs::path& scriptPath, const fs::path& languagePath,
     const auto plugins = text::pluginNamesOfBlock(
         *document, [&](std::string_view name) { return files::pluginScript(folders, name); });
     const text::ExportedText exported = text::exportScriptText(
-        *document, scriptPath.filename().string(), languagePath.filename().string(), plugins);
+        *document, shownPath(scriptPath.filename()), shownPath(languagePath.filename()), plugins);
     for (const auto& warning : exported.warnings)
         std::cerr << "warning: " << text::formatExportWarning(warning, Language::English) << "\n";
     const fs::path folder = given.outputFolder.value_or(

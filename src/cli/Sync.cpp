@@ -27,7 +27,7 @@ int sync(const FileArguments& given, bool dryRun) {
     std::error_code error;
     const auto project = files::readProject(scriptText, folders, given.engine, error);
     if (!project) {
-        std::cerr << "quillmark-script: cannot read " << scriptText.string() << ": "
+        std::cerr << "quillmark-script: cannot read " << shownPath(scriptText) << ": "
                   << error.message() << "\n";
         return kFailure;
     }

@@ -16,11 +16,16 @@
 
 #include "cli/Common.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <system_error>
 #include <variant>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -103,7 +108,7 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
         } else if (args[i] == "-o") {
             if (i + 1 == args.size())
                 return std::string("-o needs a folder");
-            read.outputFolder = args[++i];
+            read.outputFolder = argumentPath(args[++i]);
         } else if (allowed.engine && args[i] == "--engine") {
             if (i + 1 == args.size())
                 return std::string("--engine needs classic or ng");
@@ -117,9 +122,9 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
         } else if (allowed.plugins && args[i] == "--plugins") {
             if (i + 1 == args.size())
                 return std::string("--plugins needs a folder");
-            read.pluginFolders.emplace_back(args[++i]);
+            read.pluginFolders.push_back(argumentPath(args[++i]));
         } else if (read.files.size() < count && !args[i].starts_with("-")) {
-            read.files.emplace_back(args[i]);
+            read.files.push_back(argumentPath(args[i]));
         } else {
             return "unexpected argument '" + args[i] + "'";
         }
@@ -130,17 +135,14 @@ std::variant<FileArguments, std::string> fileArguments(const std::vector<std::st
     std::error_code error;
     if (read.outputFolder && fs::exists(*read.outputFolder, error) &&
         !fs::is_directory(*read.outputFolder, error))
-        return "not a folder: " + read.outputFolder->string();
+        return "not a folder: " + shownPath(*read.outputFolder);
     for (const fs::path& folder : read.pluginFolders)
         if (!fs::is_directory(folder, error))
-            return "not a folder: " + folder.string();
+            return "not a folder: " + shownPath(folder);
     return read;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
     if (args.empty())
         return usage("no command given");
     const std::string& command = args[0];
@@ -181,7 +183,29 @@ int main(int argc, char** argv) {
     if (command == "check") {
         if (args.size() != 3)
             return usage("check needs SCRIPT.DAT and LANGUAGE.DAT");
-        return check(args[1], args[2]);
+        return check(argumentPath(args[1]), argumentPath(args[2]));
     }
     return usage("unknown command '" + command + "'");
 }
+
+} // namespace
+
+#ifdef _WIN32
+// The wide command line (linked with -municode): every name Windows can give, as UTF-8,
+// and the console told to show UTF-8.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string argument(static_cast<std::size_t>(std::max(size, 1)) - 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, argument.data(), size, nullptr, nullptr);
+        args.push_back(std::move(argument));
+    }
+    SetConsoleOutputCP(CP_UTF8);
+    return run(args);
+}
+#else
+int main(int argc, char** argv) {
+    return run({argv + 1, argv + argc});
+}
+#endif

@@ -188,6 +188,22 @@ cmp -s "$work/keep/script.txt" "$work/export-out/SCRIPT.TXT" || fail "--force di
 cmp -s "$work/keep/English.txt" "$work/export-out/ENGLISH.TXT" || fail "--force did not replace English.txt"
 [ "$(ls -A "$work/keep" | tr '\n' ' ')" = "English.txt script.txt " ] || fail "--force wrote beside the files it replaces: $(ls -A "$work/keep")"
 
+# A folder whose name no ANSI code page holds: read, written and named in full (on
+# Windows with its own separators).
+unicode="$work/Łódź_日本"
+mkdir "$unicode"
+cp "$cases/43-language-slots/SCRIPT.DAT" "$cases/43-language-slots/ENGLISH.DAT" "$unicode/"
+expect_status 0 "check a pair in a Unicode folder" run check "$unicode/SCRIPT.DAT" "$unicode/ENGLISH.DAT"
+expect_status 0 "export a pair into a Unicode folder" run export "$unicode/SCRIPT.DAT" "$unicode/ENGLISH.DAT" -o "$unicode/text"
+[ -f "$unicode/text/SCRIPT.TXT" ] || fail "export did not write into $unicode/text: $(ls -A "$unicode")"
+if ((${#launcher[@]})); then
+    grep -qF 'Łódź_日本\text\SCRIPT.TXT' "$work/out" || fail "export named its file otherwise: $(cat "$work/out")"
+else
+    grep -qF "$unicode/text/SCRIPT.TXT" "$work/out" || fail "export named its file otherwise: $(cat "$work/out")"
+fi
+expect_status 0 "build in a Unicode folder" run build "$unicode/text/SCRIPT.TXT" --force
+cmp -s "$unicode/text/SCRIPT.DAT" "$cases/43-language-slots/SCRIPT.DAT" || fail "build in a Unicode folder changed SCRIPT.DAT"
+
 # A broken pair: exit 1, nothing written.
 mkdir "$work/broken"
 head -c 20 "$cases/43-language-slots/SCRIPT.DAT" > "$work/broken/SCRIPT.DAT"
