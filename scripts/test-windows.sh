@@ -40,6 +40,25 @@ windows_dlls='kernel32|msvcrt|api-ms-win-core-[a-z0-9-]+|advapi32|authz|comdlg32
 windows_dlls+='|dwmapi|dxgi|gdi32|imm32|mpr|netapi32|ole32|oleaut32|shcore|shell32|shlwapi'
 windows_dlls+='|user32|userenv|uxtheme|version|winmm|ws2_32|wtsapi32'
 
+# Both programs carry their version resource (Explorer's "Dettagli": the build's version,
+# the product's name, the licence) and the program's icon.
+version=$(sed -n 's/^project(Quillmark VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+for program in build/windows/src/app/quillmark.exe build/windows/src/cli/quillmark-script.exe; do
+    texts=$(strings -el "$program")
+    for text in "$version" Quillmark "GNU General Public License, version 3 or later" \
+        "$(basename "$program")"; do
+        echo "$texts" | grep -qxF "$text" || {
+            echo "$(basename "$program") has no version resource with \"$text\"" >&2
+            exit 1
+        }
+    done
+    # The icon group and its images: the resource section holds the PNGs of every side.
+    [[ $(LC_ALL=C grep -ao $'\x89PNG' "$program" | wc -l) -ge 7 ]] || {
+        echo "$(basename "$program") carries no icon" >&2
+        exit 1
+    }
+done
+
 (cd build/windows && rm -f quillmark-*.zip && cpack)
 zip=$(ls build/windows/quillmark-*-windows-x86_64.zip)
 listing=$(unzip -Z1 "$zip" | grep -v '/$')

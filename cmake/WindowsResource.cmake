@@ -1,0 +1,18 @@
+# quillmark_windows_resource(TARGET DESCRIPTION [ICON file])
+# Gives a Windows executable its version resource (name, version, licence, from the
+# project's VERSION) and, with ICON, its icon: what Explorer shows for the .exe.
+function(quillmark_windows_resource target description)
+    cmake_parse_arguments(PARSE_ARGV 2 _resource "" "ICON" "")
+    set(QUILLMARK_RC_NAME ${target})
+    set(QUILLMARK_RC_DESCRIPTION "${description}")
+    set(QUILLMARK_RC_ICON "")
+    if(_resource_ICON)
+        set(QUILLMARK_RC_ICON "1 ICON \"${_resource_ICON}\"")
+    endif()
+    set(_rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/version.rc.in ${_rc} @ONLY)
+    target_sources(${target} PRIVATE ${_rc})
+    if(_resource_ICON)
+        set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${_resource_ICON})
+    endif()
+endfunction()
