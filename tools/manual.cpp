@@ -1,6 +1,12 @@
 // Turns the Markdown manual into a PDF with Qt's own Markdown reader and PDF writer,
 // so the manual needs no tool beyond the Qt the program is built with. Pictures named
 // in the Markdown are read from files beside it and fitted to the width of the text.
+//
+//     quillmark-manual MANUAL.md OUTPUT [--system linux|windows] [--markdown]
+//
+// The manual of one system: passages between "<!-- solo linux -->" (or windows) and
+// "<!-- fine -->" are kept for that system only (Linux by default). --markdown writes
+// the manual's Markdown as kept, not the PDF.
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +15,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,11 +69,47 @@ bool addPictures(QTextDocument& document, const QString& folder) {
     return true;
 }
 
+// The manual as `system` reads it: the passages for another system left out, with the
+// lines that mark them.
+QString forSystem(const QString& markdown, const QString& system) {
+    QStringList kept;
+    std::optional<QString> passage; // the system of the passage the line is in
+    for (const QString& line : markdown.split(u'\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("<!-- solo ")) &&
+            trimmed.endsWith(QStringLiteral("-->"))) {
+            passage = trimmed.mid(10).chopped(3).trimmed();
+            continue;
+        }
+        if (trimmed == QStringLiteral("<!-- fine -->")) {
+            passage.reset();
+            continue;
+        }
+        if (!passage || *passage == system)
+            kept << line;
+    }
+    return kept.join(u'\n');
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quillmark-manual MANUAL.md MANUAL.pdf\n");
+    QString system = QStringLiteral("linux");
+    bool markdownOnly = false;
+    QStringList files;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QStringLiteral("--system") && i + 1 < argc)
+            system = QString::fromLocal8Bit(argv[++i]);
+        else if (argument == QStringLiteral("--markdown"))
+            markdownOnly = true;
+        else
+            files << argument;
+    }
+    if (files.size() != 2 ||
+        (system != QStringLiteral("linux") && system != QStringLiteral("windows"))) {
+        std::fprintf(stderr, "usage: quillmark-manual MANUAL.md OUTPUT [--system linux|windows] "
+                             "[--markdown]\n");
         return 2;
     }
     // Writing a PDF needs no screen.
@@ -73,21 +117,30 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
 
-    const QString input = QString::fromLocal8Bit(argv[1]);
+    const QString input = files[0];
     QFile source(input);
     if (!source.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "quillmark-manual: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "quillmark-manual: cannot read %s\n", qPrintable(input));
         return 1;
+    }
+    const QString markdown = forSystem(QString::fromUtf8(source.readAll()), system);
+    if (markdownOnly) {
+        QFile output(files[1]);
+        if (!output.open(QIODevice::WriteOnly) || output.write(markdown.toUtf8()) < 0) {
+            std::fprintf(stderr, "quillmark-manual: cannot write %s\n", qPrintable(files[1]));
+            return 1;
+        }
+        return 0;
     }
     QTextDocument document;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(10);
     document.setDefaultFont(font);
-    document.setMarkdown(QString::fromUtf8(source.readAll()));
+    document.setMarkdown(markdown);
     if (!addPictures(document, QFileInfo(input).absolutePath()))
         return 1;
 
-    QPdfWriter writer(QString::fromLocal8Bit(argv[2]));
+    QPdfWriter writer(files[1]);
     writer.setTitle(QStringLiteral("Quillmark - Manuale"));
     writer.setCreator(QStringLiteral("Quillmark"));
     writer.setResolution(300);
