@@ -9,9 +9,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
-#include <QSaveFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QString>
 #include <cstdio>
 #include <optional>
@@ -45,10 +45,10 @@ QByteArray iconFile(const std::vector<std::pair<int, QByteArray>>& images) {
     for (const auto& [side, png] : images) {
         appendLittleEndian(out, side >= 256 ? 0 : static_cast<quint32>(side), 1); // width
         appendLittleEndian(out, side >= 256 ? 0 : static_cast<quint32>(side), 1); // height
-        appendLittleEndian(out, 0, 1);  // no palette
-        appendLittleEndian(out, 0, 1);  // reserved
-        appendLittleEndian(out, 1, 2);  // colour planes
-        appendLittleEndian(out, 32, 2); // bits per pixel
+        appendLittleEndian(out, 0, 1);                                            // no palette
+        appendLittleEndian(out, 0, 1);                                            // reserved
+        appendLittleEndian(out, 1, 2);                                            // colour planes
+        appendLittleEndian(out, 32, 2);                                           // bits per pixel
         appendLittleEndian(out, static_cast<quint32>(png.size()), 4);
         appendLittleEndian(out, offset, 4);
         offset += static_cast<quint32>(png.size());
