@@ -28,21 +28,23 @@ QString readPluginFolder(const QString& settingsFolder, const QString& projectSc
     if (!projectScript.isEmpty()) {
         const QVariant own = settings.value(projectKey(projectScript));
         if (own.isValid())
-            return own.toString();
+            return QDir::fromNativeSeparators(own.toString());
     }
-    return settings.value(kKey).toString();
+    return QDir::fromNativeSeparators(settings.value(kKey).toString());
 }
 
 bool writePluginFolder(const QString& settingsFolder, const QString& folder,
                        const QString& projectScript) {
     QSettings settings(QDir(settingsFolder).filePath(kFileName), QSettings::IniFormat);
+    // Written as the user reads paths on the system ('\' on Windows).
+    const QString shown = QDir::toNativeSeparators(folder);
     // A project's own choice, an empty one included (it then uses no other folder).
     if (!projectScript.isEmpty())
-        settings.setValue(projectKey(projectScript), folder);
+        settings.setValue(projectKey(projectScript), shown);
     else if (folder.isEmpty())
         settings.remove(kKey);
     else
-        settings.setValue(kKey, folder);
+        settings.setValue(kKey, shown);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

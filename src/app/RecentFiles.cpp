@@ -24,8 +24,9 @@ RecentFiles::RecentFiles(QString settingsFolder)
     const int count = settings.beginReadArray(QStringLiteral("recent"));
     for (int i = 0; i < count && entries_.size() < kMaxEntries; ++i) {
         settings.setArrayIndex(i);
-        RecentPair pair{settings.value(QStringLiteral("script")).toString(),
-                        settings.value(QStringLiteral("language")).toString()};
+        RecentPair pair{
+            QDir::fromNativeSeparators(settings.value(QStringLiteral("script")).toString()),
+            QDir::fromNativeSeparators(settings.value(QStringLiteral("language")).toString())};
         if (!pair.script.isEmpty() && !pair.language.isEmpty())
             entries_.push_back(std::move(pair));
     }
@@ -51,8 +52,10 @@ void RecentFiles::write() const {
     settings.beginWriteArray(QStringLiteral("recent"), static_cast<int>(entries_.size()));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         settings.setArrayIndex(static_cast<int>(i));
-        settings.setValue(QStringLiteral("script"), entries_[i].script);
-        settings.setValue(QStringLiteral("language"), entries_[i].language);
+        // As the user reads paths on the system ('\' on Windows).
+        settings.setValue(QStringLiteral("script"), QDir::toNativeSeparators(entries_[i].script));
+        settings.setValue(QStringLiteral("language"),
+                          QDir::toNativeSeparators(entries_[i].language));
     }
     settings.endArray();
 }

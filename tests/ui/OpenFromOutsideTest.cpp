@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QUrl>
 
 namespace quillmark::test {
@@ -142,6 +143,12 @@ TEST_F(OpenFromOutsideTest, RecentPairsAreRememberedAcrossRunsAndGoneOnesLeaveTh
         QStringLiteral("&1 %1 (ENGLISH.DAT)").arg(QDir::toNativeSeparators(first.script)),
         QStringLiteral("&2 %1 (ENGLISH.DAT)").arg(QDir::toNativeSeparators(second.script))};
     EXPECT_EQ(recentEntries(), expected);
+
+    // Kept as the system writes paths.
+    const QSettings kept(QDir(programFolder.path()).filePath(QStringLiteral("recent.ini")),
+                         QSettings::IniFormat);
+    EXPECT_EQ(kept.value(QStringLiteral("recent/1/script")).toString(),
+              QDir::toNativeSeparators(first.script));
 
     // The next run.
     openWindow();
