@@ -10,7 +10,6 @@
 #include "script/ScriptIo.h"
 #include "text/DialectCommands.h"
 #include "text/DialectSource.h"
-#include "text/LanguageText.h"
 #include "text/SourceLines.h"
 #include "text/TextExporter.h"
 
