@@ -7,6 +7,7 @@
 #include "text/SourceLines.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillmark::project::detail {
 
@@ -108,8 +109,9 @@ void writeExtraStrings(Editor& editor, const Sources& sources, const ScriptDocum
             continue;
         }
         // The compile reads the file with its CRs dropped: they go back where it had them.
+        constexpr std::string_view kCrLf = "\r\n";
         const bool crLf =
-            std::ranges::search(*file, std::string_view("\r\n")).begin() != file->end();
+            std::search(file->begin(), file->end(), kCrLf.begin(), kCrLf.end()) != file->end();
         Bytes bytes;
         for (const char c : string.Text) {
             if (c == '\n' && crLf)
