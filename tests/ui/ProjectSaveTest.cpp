@@ -81,34 +81,18 @@ protected:
                   std::vector<std::uint8_t>(languageDat.begin(), languageDat.end()));
     }
 
-    // The lines that differ between two states of the sources (each file keeping its line
-    // count), file by file.
-    struct ChangedLine {
-        QString file;
-        QByteArray was;
-        QByteArray now;
-    };
-    static std::vector<ChangedLine> changedLines(const std::map<QString, QByteArray>& before,
-                                                 const std::map<QString, QByteArray>& after) {
-        std::vector<ChangedLine> changed;
-        for (const auto& [name, bytes] : after) {
-            const QList<QByteArray> now = bytes.split('\n');
-            const QList<QByteArray> was = before.at(name).split('\n');
-            EXPECT_EQ(now.size(), was.size()) << name.toStdString();
-            for (qsizetype i = 0; i < std::min(now.size(), was.size()); ++i)
-                if (now[i] != was[i])
-                    changed.push_back({name, was[i], now[i]});
-        }
-        return changed;
-    }
-
-    void loadProject() {
-        prompter.answerPath(path("project/Script.txt"));
-        prompter.answerPath(path("project/English.txt"));
+    // "Carica" of project/`script` with its language source; "Salva" will be answered
+    // with the DATs named.
+    void loadProject(const QString& script = QStringLiteral("Script.txt"),
+                     const QString& language = QStringLiteral("English.txt"),
+                     const QString& scriptDat = QStringLiteral("Script.dat"),
+                     const QString& languageDat = QStringLiteral("English.dat")) {
+        prompter.answerPath(path("project/" + script));
+        prompter.answerPath(path("project/" + language));
         click("Command7");
         prompter.take();
-        proposedScript = path("project/Script.dat");
-        proposedLanguage = path("project/English.dat");
+        proposedScript = path("project/" + scriptDat);
+        proposedLanguage = path("project/" + languageDat);
     }
 
     void typeTrack(const QString& text) {
@@ -160,11 +144,12 @@ TEST_F(ProjectSaveTest, AnEditGoesIntoItsLineAndThePairIsCompiledFromTheSources)
     EXPECT_EQ(prompts[1].title, QStringLiteral("Salvataggio completato"));
     const auto saved = sources();
     // One line of SCRIPT.TXT changed, and in it only the track.
-    const auto changes = changedLines(original, saved);
+    const auto changes = diff(original, saved);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].file, QStringLiteral("Script.txt"));
-    EXPECT_TRUE(changes[0].now.contains(changed.toLatin1())) << changes[0].now.toStdString();
-    EXPECT_TRUE(changes[0].was.contains(track.toLatin1())) << changes[0].was.toStdString();
+    EXPECT_EQ(changes[0].File, "SCRIPT.TXT");
+    ASSERT_TRUE(changes[0].Old && changes[0].New); // changed in place
+    EXPECT_NE(changes[0].New->find(changed.toStdString()), std::string::npos) << *changes[0].New;
+    EXPECT_NE(changes[0].Old->find(track.toStdString()), std::string::npos) << *changes[0].Old;
     // The DATs are the compile of the saved sources.
     expectPairCompiledFromSources(QStringLiteral("Script.txt"));
 
@@ -183,10 +168,7 @@ TEST_F(ProjectSaveTest, ARenamedLevelAndAnAddedCommandGoIntoTheLevelsOwnFiles) {
     if (!copyProject(QStringLiteral("trle-aod_animations-08c6746b_Script"), {}))
         GTEST_SKIP() << "no extension projects beside the repository";
     const auto original = sources();
-    prompter.answerPath(path("project/Script.TXT"));
-    prompter.answerPath(path("project/English.TXT"));
-    click("Command7");
-    prompter.take();
+    loadProject(QStringLiteral("Script.TXT"), QStringLiteral("English.TXT"));
     clickRow("lstLevels", 1);
     auto* name = find<QComboBox>("cmbName");
     const QString oldName = name->currentText();
@@ -282,9 +264,10 @@ TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiff
             EXPECT_EQ(sources(), original);
         }
     }
-    const auto changes = changedLines(original, sources());
+    const auto changes = diff(original, sources());
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].file, QStringLiteral("Script.txt"));
+    EXPECT_EQ(changes[0].File, "SCRIPT.TXT");
+    EXPECT_TRUE(changes[0].Old && changes[0].New); // changed in place
 }
 
 // A level's fog set in a file that two levels include: "Salva" asks first, naming the line
@@ -294,25 +277,12 @@ TEST_F(ProjectSaveTest, AnExportIntoTheProjectsFolderChangesOnlyTheLinesThatDiff
 // shared line for both (that line gone again), and the window shows the other level
 // changed too.
 TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOrForOneLevelAsTheUserSays) {
-    const QDir from(QStringLiteral(QUILLMARK_NGSOURCES_DIR "/trle-aod_animations-077090dd_Script"));
-    if (!from.exists())
+    if (!copyProject(QStringLiteral("trle-aod_animations-077090dd_Script"), {}))
         GTEST_SKIP() << "no extension projects beside the repository";
-    QDir().mkpath(path("shared"));
-    for (const QString& folder : {QStringLiteral("text/Script"), QStringLiteral("plugins")}) {
-        for (const QString& name : QDir(from.filePath(folder)).entryList(QDir::Files)) {
-            const QString target = path("shared/" + name);
-            QFile::copy(from.filePath(folder + "/" + name), target);
-            QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-    }
-    prompter.answerPath(path("shared/Script.TXT"));
-    prompter.answerPath(path("shared/English.TXT"));
-    click("Command7");
-    prompter.take();
-    proposedScript = path("shared/SCRIPT.DAT");
-    proposedLanguage = path("shared/ENGLISH.DAT");
-    const QByteArray shared = readBytes(path("shared/WIP_stuff.txt"));
-    const QByteArray script = readBytes(path("shared/Script.TXT"));
+    loadProject(QStringLiteral("Script.TXT"), QStringLiteral("English.TXT"),
+                QStringLiteral("SCRIPT.DAT"), QStringLiteral("ENGLISH.DAT"));
+    const QByteArray shared = readBytes(path("project/WIP_stuff.txt"));
+    const QByteArray script = readBytes(path("project/Script.TXT"));
     clickRow("lstLevels", 1);
     auto* red = find<QLineEdit>("txtFog_0");
     ASSERT_TRUE(red->text() == QStringLiteral("16")) << red->text().toStdString();
@@ -338,13 +308,13 @@ TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOrForOneLevelAsTheUserS
         << asked.text.toStdString();
     EXPECT_TRUE(asked.text.contains(QStringLiteral("- Script.TXT, dopo la riga 75: Fog=")))
         << asked.text.toStdString();
-    EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
-    EXPECT_EQ(readBytes(path("shared/Script.TXT")), script);
+    EXPECT_EQ(readBytes(path("project/WIP_stuff.txt")), shared);
+    EXPECT_EQ(readBytes(path("project/Script.TXT")), script);
 
     // Only this level: one line added to SCRIPT.TXT after the #INCLUDE, nothing else.
     save(1);
-    EXPECT_EQ(readBytes(path("shared/WIP_stuff.txt")), shared);
-    QList<QByteArray> lines = readBytes(path("shared/Script.TXT")).split('\n');
+    EXPECT_EQ(readBytes(path("project/WIP_stuff.txt")), shared);
+    QList<QByteArray> lines = readBytes(path("project/Script.TXT")).split('\n');
     const QList<QByteArray> was = script.split('\n');
     ASSERT_EQ(lines.size(), was.size() + 1);
     EXPECT_TRUE(lines[75].startsWith("Fog=")) << lines[75].toStdString();
@@ -357,8 +327,8 @@ TEST_F(ProjectSaveTest, ALineOfASharedFileIsChangedForAllOrForOneLevelAsTheUserS
     // For all: the shared line changed, the level's own line gone again.
     clickRow("lstLevels", 1);
     save(0);
-    EXPECT_EQ(readBytes(path("shared/Script.TXT")), script);
-    const QList<QByteArray> now = readBytes(path("shared/WIP_stuff.txt")).split('\n');
+    EXPECT_EQ(readBytes(path("project/Script.TXT")), script);
+    const QList<QByteArray> now = readBytes(path("project/WIP_stuff.txt")).split('\n');
     const QList<QByteArray> before = shared.split('\n');
     ASSERT_EQ(now.size(), before.size());
     EXPECT_EQ(now[37], QByteArray(before[37]).replace("16,24,32", "17,24,32"));
